@@ -1,0 +1,19 @@
+#pragma once
+
+#include "TableDef.h"
+
+namespace xumexam {
+
+// Every table, field, type and width of the data model, written once. The server creates its
+// schema from it; the client's datasets take their persistent fields from it.
+class Catalogue
+{
+public:
+    static const QVector<TableDef> &tables();
+    // Lookups ignore case, as the client's statements do.
+    static const TableDef *table(const QString &name);
+    static const TableDef *tableForProvider(const QString &provider);
+    static QStringList providers();
+};
+
+} // namespace xumexam

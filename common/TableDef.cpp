@@ -1,0 +1,38 @@
+#include "TableDef.h"
+
+namespace xumexam {
+
+int TableDef::fieldIndex(const QString &fieldName) const
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+const FieldDef *TableDef::field(const QString &fieldName) const
+{
+    const int i = fieldIndex(fieldName);
+    return i < 0 ? nullptr : &fields[i];
+}
+
+QString TableDef::rowIdColumn() const
+{
+    if (hasHiddenRowId())
+        return hiddenRowId;
+    return key.value(0);
+}
+
+QString TableDef::autoIncColumn() const
+{
+    if (hasHiddenRowId())
+        return hiddenRowId;
+    for (const FieldDef &f : fields) {
+        if (f.type == FieldType::AutoInc)
+            return f.name;
+    }
+    return QString();
+}
+
+} // namespace xumexam

@@ -1,0 +1,67 @@
+#include "WireValue.h"
+
+namespace xumexam {
+
+QDateTime wallClock(const QDateTime &value)
+{
+    if (!value.isValid())
+        return value;
+    return QDateTime(value.date(), value.time());
+}
+
+QCborValue toCbor(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QCborValue(QCborValue::Null);
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return QCborValue(qint64(value.toBool() ? 1 : 0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QCborValue(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QCborValue(value.toDouble());
+    case QMetaType::QByteArray:
+        return QCborValue(value.toByteArray());
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = value.toDateTime();
+        return QCborValue(QDateTime(dt.date(), dt.time(), Qt::UTC));
+    }
+    default:
+        return QCborValue(value.toString());
+    }
+}
+
+QVariant fromCbor(const QCborValue &value)
+{
+    switch (value.type()) {
+    case QCborValue::Integer:
+        return QVariant(value.toInteger());
+    case QCborValue::Double:
+        return QVariant(value.toDouble());
+    case QCborValue::String:
+        return QVariant(value.toString());
+    case QCborValue::ByteArray:
+        return QVariant(value.toByteArray());
+    case QCborValue::DateTime: {
+        const QDateTime utc = value.toDateTime().toUTC();
+        return QVariant(QDateTime(utc.date(), utc.time()));
+    }
+    case QCborValue::True:
+        return QVariant(qint64(1));
+    case QCborValue::False:
+        return QVariant(qint64(0));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace xumexam

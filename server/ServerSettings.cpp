@@ -1,0 +1,142 @@
+#include "ServerSettings.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QSettings>
+
+namespace xumexam {
+
+bool ServerSettings::loadIni(const QString &path, QString *error)
+{
+    if (!QFile::exists(path)) {
+        *error = QStringLiteral("settings file %1 does not exist").arg(path);
+        return false;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError) {
+        *error = QStringLiteral("settings file %1 cannot be read").arg(path);
+        return false;
+    }
+    listenAddress = ini.value(QStringLiteral("server/listen"), listenAddress).toString();
+    port = ini.value(QStringLiteral("server/port"), port).toInt();
+    workers = ini.value(QStringLiteral("server/workers"), workers).toInt();
+    maxRequestBytes = ini.value(QStringLiteral("server/maxRequestBytes"), maxRequestBytes).toLongLong();
+    keepAliveSeconds = ini.value(QStringLiteral("server/keepAliveSeconds"), keepAliveSeconds).toInt();
+    keepAliveMaxRequests =
+        ini.value(QStringLiteral("server/keepAliveMaxRequests"), keepAliveMaxRequests).toInt();
+    clientVersion = ini.value(QStringLiteral("server/clientVersion"), clientVersion).toString();
+    clockShiftSeconds = ini.value(QStringLiteral("server/clockShiftSeconds"), clockShiftSeconds).toLongLong();
+    tlsCertificate = ini.value(QStringLiteral("server/tlsCertificate"), tlsCertificate).toString();
+    tlsKey = ini.value(QStringLiteral("server/tlsKey"), tlsKey).toString();
+    database = ini.value(QStringLiteral("database/location"), database).toString();
+    databasePasswordFile =
+        ini.value(QStringLiteral("database/passwordFile"), databasePasswordFile).toString();
+    return true;
+}
+
+bool ServerSettings::parse(const QStringList &arguments, ServerSettings *settings, QString *error,
+                           bool *helpShown)
+{
+    *helpShown = false;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("XUMEXAM application server"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve (default)"));
+    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Settings file."),
+                                    QStringLiteral("file"));
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on."),
+                                    QStringLiteral("address"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port (0: any free port)."),
+                                  QStringLiteral("port"));
+    const QCommandLineOption database(QStringLiteral("database"),
+                                      QStringLiteral("sqlite:PATH or postgresql://USER@HOST:PORT/NAME."),
+                                      QStringLiteral("location"));
+    const QCommandLineOption passwordFile(QStringLiteral("database-password-file"),
+                                          QStringLiteral("File holding the database password."),
+                                          QStringLiteral("file"));
+    const QCommandLineOption version(QStringLiteral("client-version"),
+                                     QStringLiteral("Current client version answered by GetVersion."),
+                                     QStringLiteral("version"));
+    const QCommandLineOption workers(QStringLiteral("workers"), QStringLiteral("Worker threads."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption maxRequest(QStringLiteral("max-request-bytes"),
+                                        QStringLiteral("Request size limit."), QStringLiteral("bytes"));
+    const QCommandLineOption clockShift(QStringLiteral("clock-shift"),
+                                        QStringLiteral("Seconds added to the clock of GetServerTime."),
+                                        QStringLiteral("seconds"));
+    const QCommandLineOption clockStart(
+        QStringLiteral("clock-start"),
+        QStringLiteral("Date-time the server clock reads at start (yyyy-MM-ddTHH:mm:ss)."),
+        QStringLiteral("datetime"));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("TLS certificate (PEM)."),
+                                     QStringLiteral("file"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("TLS private key (PEM)."),
+                                    QStringLiteral("file"));
+    parser.addOptions({config, listen, port, database, passwordFile, version, workers, maxRequest, clockShift,
+                       clockStart, tlsCert, tlsKey});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return false;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *helpShown = true;
+        *error = parser.helpText();
+        return false;
+    }
+    ServerSettings s;
+    QString iniPath = parser.value(config);
+    if (iniPath.isEmpty())
+        iniPath = qEnvironmentVariable("XUMEXAM_SERVER_CONFIG");
+    if (iniPath.isEmpty() && QFile::exists(QStringLiteral("xumexam-server.ini")))
+        iniPath = QStringLiteral("xumexam-server.ini");
+    if (!iniPath.isEmpty() && !s.loadIni(iniPath, error))
+        return false;
+
+    auto number = [&](const QCommandLineOption &option, qint64 *target) {
+        if (!parser.isSet(option))
+            return true;
+        bool ok = false;
+        const qint64 v = parser.value(option).toLongLong(&ok);
+        if (!ok) {
+            *error = QStringLiteral("--%1 needs a number").arg(option.names().first());
+            return false;
+        }
+        *target = v;
+        return true;
+    };
+    qint64 portValue = s.port, workersValue = s.workers;
+    if (!number(port, &portValue) || !number(workers, &workersValue) ||
+        !number(maxRequest, &s.maxRequestBytes) || !number(clockShift, &s.clockShiftSeconds))
+        return false;
+    s.port = int(portValue);
+    s.workers = int(workersValue);
+    if (parser.isSet(listen))
+        s.listenAddress = parser.value(listen);
+    if (parser.isSet(database))
+        s.database = parser.value(database);
+    if (parser.isSet(passwordFile))
+        s.databasePasswordFile = parser.value(passwordFile);
+    if (parser.isSet(version))
+        s.clientVersion = parser.value(version);
+    if (parser.isSet(clockStart))
+        s.clockStart = parser.value(clockStart);
+    if (parser.isSet(tlsCert))
+        s.tlsCertificate = parser.value(tlsCert);
+    if (parser.isSet(tlsKey))
+        s.tlsKey = parser.value(tlsKey);
+    if (s.port < 0 || s.port > 65535 || s.workers < 1 || s.maxRequestBytes < 1024) {
+        *error = QStringLiteral("port, workers or request size limit out of range");
+        return false;
+    }
+    if (s.tlsCertificate.isEmpty() != s.tlsKey.isEmpty()) {
+        *error = QStringLiteral("TLS needs both a certificate and a key");
+        return false;
+    }
+    const QStringList positional = parser.positionalArguments();
+    s.command = positional.value(0);
+    s.commandArguments = positional.mid(1);
+    *settings = s;
+    return true;
+}
+
+} // namespace xumexam

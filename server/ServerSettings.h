@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace xumexam {
+
+// Installation settings of the server: an INI file (--config, else $XUMEXAM_SERVER_CONFIG,
+// else xumexam-server.ini in the working folder when present), overridden by options.
+struct ServerSettings
+{
+    QString command; // empty: serve
+    QStringList commandArguments;
+    QString listenAddress = QStringLiteral("0.0.0.0");
+    int port = 211;
+    QString database = QStringLiteral("sqlite:xumexam.db");
+    QString databasePasswordFile;
+    QString clientVersion = QStringLiteral("4.05");
+    int workers = 32;
+    qint64 maxRequestBytes = 64ll * 1024 * 1024;
+    int keepAliveSeconds = 5;
+    int keepAliveMaxRequests = 100;
+    qint64 clockShiftSeconds = 0;
+    QString clockStart; // ISO date-time the clock reads at start; overrides the shift
+    QString tlsCertificate;
+    QString tlsKey;
+
+    // False with a message on a bad option or file; help sets *helpShown and returns false.
+    static bool parse(const QStringList &arguments, ServerSettings *settings, QString *error,
+                      bool *helpShown);
+    bool loadIni(const QString &path, QString *error);
+};
+
+} // namespace xumexam

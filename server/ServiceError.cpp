@@ -1,0 +1,47 @@
+#include "ServiceError.h"
+
+namespace xumexam {
+
+QString ServiceError::code() const
+{
+    switch (kind) {
+    case Kind::Malformed:
+        return QStringLiteral("malformed");
+    case Kind::UnknownProvider:
+        return QStringLiteral("unknown-provider");
+    case Kind::UnknownMethod:
+        return QStringLiteral("unknown-method");
+    case Kind::Refused:
+        return QStringLiteral("refused");
+    case Kind::BadParameter:
+        return QStringLiteral("bad-parameter");
+    case Kind::TooLarge:
+        return QStringLiteral("too-large");
+    case Kind::Database:
+        return QStringLiteral("database");
+    case Kind::NotFound:
+        return QStringLiteral("not-found");
+    }
+    return QString();
+}
+
+int ServiceError::httpStatus() const
+{
+    switch (kind) {
+    case Kind::Malformed:
+    case Kind::Refused:
+    case Kind::BadParameter:
+        return 400;
+    case Kind::UnknownProvider:
+    case Kind::UnknownMethod:
+    case Kind::NotFound:
+        return 404;
+    case Kind::TooLarge:
+        return 413;
+    case Kind::Database:
+        return 500;
+    }
+    return 500;
+}
+
+} // namespace xumexam

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+namespace xumexam {
+
+// What went wrong with a request, as a value; turned into a wire error reply in one place.
+struct ServiceError
+{
+    enum class Kind
+    {
+        Malformed, // the body cannot be read
+        UnknownProvider,
+        UnknownMethod,
+        Refused,      // a statement the provider does not run
+        BadParameter, // missing or unusable parameter or argument
+        TooLarge,     // body over the request size limit
+        Database,     // the database failed
+        NotFound      // no such call
+    };
+
+    Kind kind = Kind::Database;
+    QString message;
+
+    static ServiceError make(Kind kind, const QString &message) { return ServiceError{kind, message}; }
+    QString code() const;
+    int httpStatus() const;
+};
+
+} // namespace xumexam

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ServiceError.h"
+#include "WireMessages.h"
+
+#include <QSqlDatabase>
+
+namespace xumexam {
+
+class Database;
+struct TableDef;
+
+// Applies a change packet to a provider's table in one transaction. Rows are found by the
+// table's key, or by the server row id where the client has no key. A change that matches no
+// row is an error for that row. When more rows fail than tolerated, nothing is committed.
+class ChangeResolver
+{
+public:
+    explicit ChangeResolver(Database &database);
+
+    bool apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error);
+    bool apply(const TableDef &table, const QVector<Change> &changes, int maxErrors, ApplyReply *reply,
+               ServiceError *error);
+
+private:
+    bool applyOne(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *insertedRowId,
+                  QString *problem) const;
+    bool insertRow(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *insertedRowId,
+                   QString *problem) const;
+    bool changeRow(QSqlDatabase &db, const TableDef &table, const Change &change, QString *problem) const;
+    bool rowCondition(const TableDef &table, const Change &change, QString *sql, QVariantList *values,
+                      QString *problem) const;
+
+    Database &m_database;
+};
+
+} // namespace xumexam

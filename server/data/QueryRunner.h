@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ServiceError.h"
+#include "WireMessages.h"
+
+class QSqlQuery;
+
+namespace xumexam {
+
+class Database;
+struct TableDef;
+struct TranslatedStatement;
+
+// The open and execute calls: one client statement over a provider's table, translated for
+// the backend, with its parameters bound, never spliced.
+class QueryRunner
+{
+public:
+    explicit QueryRunner(Database &database);
+
+    bool open(const CommandRequest &request, OpenReply *reply, ServiceError *error);
+    bool execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error);
+
+    static const TableDef *providerTable(const QString &provider, ServiceError *error);
+
+private:
+    static bool bind(QSqlQuery &query, const TranslatedStatement &statement, const QVector<Param> &params,
+                     ServiceError *error);
+    static void readRows(QSqlQuery &query, const TableDef &table, OpenReply *reply);
+
+    Database &m_database;
+};
+
+} // namespace xumexam

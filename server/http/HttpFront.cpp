@@ -1,0 +1,88 @@
+#include "HttpFront.h"
+
+#include "ApiService.h"
+#include "ServerSettings.h"
+
+#include <httplib.h>
+
+namespace xumexam {
+
+namespace {
+const char *const kCborType = "application/cbor";
+}
+
+HttpFront::HttpFront(ApiService &api, const ServerSettings &settings) : m_api(api), m_settings(settings) {}
+
+HttpFront::~HttpFront() = default;
+
+bool HttpFront::bind(QString *error)
+{
+    if (m_settings.tlsCertificate.isEmpty()) {
+        m_server = std::make_unique<httplib::Server>();
+    } else {
+        auto tls = std::make_unique<httplib::SSLServer>(m_settings.tlsCertificate.toLocal8Bit().constData(),
+                                                        m_settings.tlsKey.toLocal8Bit().constData());
+        if (!tls->is_valid()) {
+            *error = QStringLiteral("the TLS certificate or key cannot be loaded");
+            return false;
+        }
+        m_server = std::move(tls);
+    }
+    const int workers = m_settings.workers;
+    m_server->new_task_queue = [workers] { return new httplib::ThreadPool(size_t(workers)); };
+    m_server->set_payload_max_length(size_t(m_settings.maxRequestBytes));
+    m_server->set_keep_alive_max_count(size_t(m_settings.keepAliveMaxRequests));
+    m_server->set_keep_alive_timeout(m_settings.keepAliveSeconds);
+    m_server->set_read_timeout(30, 0);
+    m_server->set_write_timeout(30, 0);
+
+    auto serve = [this](const httplib::Request &req, httplib::Response &res) {
+        const ApiReply reply =
+            m_api.handle(QString::fromStdString(req.path),
+                         QByteArray::fromRawData(req.body.data(), qsizetype(req.body.size())));
+        res.status = reply.status;
+        res.set_content(reply.body.constData(), size_t(reply.body.size()), kCborType);
+    };
+    for (const char *path : {"/open", "/execute", "/apply", "/call"})
+        m_server->Post(path, serve);
+    // Errors raised by the HTTP layer itself (oversized body, unknown path) get a message too.
+    m_server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &req,
+                                                                        httplib::Response &res) {
+        if (!res.body.empty())
+            return httplib::Server::HandlerResponse::Unhandled;
+        const QString code = res.status == 413 ? QStringLiteral("too-large") : QStringLiteral("not-found");
+        const QString message =
+            res.status == 413
+                ? QStringLiteral("the request is larger than the server accepts")
+                : QStringLiteral("no call at %1 %2")
+                      .arg(QString::fromStdString(req.method), QString::fromStdString(req.path));
+        const ApiReply reply = ApiService::errorReply(res.status, code, message);
+        res.set_content(reply.body.constData(), size_t(reply.body.size()), kCborType);
+        return httplib::Server::HandlerResponse::Handled;
+    }));
+
+    const std::string host = m_settings.listenAddress.toStdString();
+    if (m_settings.port == 0) {
+        m_port = m_server->bind_to_any_port(host);
+    } else {
+        m_port = m_server->bind_to_port(host, m_settings.port) ? m_settings.port : -1;
+    }
+    if (m_port < 0) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(m_settings.listenAddress).arg(m_settings.port);
+        return false;
+    }
+    return true;
+}
+
+bool HttpFront::run()
+{
+    return m_server->listen_after_bind();
+}
+
+void HttpFront::stop()
+{
+    if (m_server)
+        m_server->stop();
+}
+
+} // namespace xumexam

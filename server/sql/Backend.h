@@ -1,0 +1,11 @@
+#pragma once
+
+namespace xumexam {
+
+enum class Backend
+{
+    Sqlite,
+    Postgres
+};
+
+} // namespace xumexam

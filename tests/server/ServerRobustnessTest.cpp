@@ -1,0 +1,111 @@
+#include "ServerFixture.h"
+
+#include <atomic>
+#include <QDateTime>
+#include <thread>
+
+using namespace xumexam;
+using namespace xumexam::test;
+
+namespace {
+
+class ServerRobustnessTest : public ServerFixture
+{
+protected:
+    void SetUp() override { startServer({"--max-request-bytes", "65536"}); }
+
+    bool stillServing()
+    {
+        return client
+            ->open(QStringLiteral("ExamDeptProvider"),
+                   QStringLiteral("Select * from ExamDept where id <> :Q1"), {{"Q1", 0}})
+            .ok();
+    }
+};
+
+TEST_P(ServerRobustnessTest, BadInputIsAnsweredAndTheServerKeepsServing)
+{
+    const QByteArray good = wire::encode(CommandRequest{"ExamDeptProvider", "Select * from ExamDept", {}});
+    struct Case
+    {
+        const char *what;
+        const char *path;
+        QByteArray body;
+        int status;
+        const char *code;
+    };
+    const Case cases[] = {
+        {"not CBOR", "/open", QByteArray("hello"), 400, "malformed"},
+        {"truncated", "/open", good.left(good.size() / 2), 400, "malformed"},
+        {"not a map", "/open", QCborValue(42).toCbor(), 400, "malformed"},
+        {"unknown provider", "/open",
+         wire::encode(CommandRequest{"NoSuchProvider", "Select * from ExamDept", {}}), 404,
+         "unknown-provider"},
+        {"unknown method", "/call", wire::encode(CallRequest{"TServerMethods1.EchoString", {}}), 404,
+         "unknown-method"},
+        {"missing parameter", "/open",
+         wire::encode(CommandRequest{"ExamDeptProvider", "Select * from ExamDept where id <> :Q1", {}}), 400,
+         "bad-parameter"},
+        {"parameter of the wrong kind", "/open",
+         wire::encode(
+             CommandRequest{"ExamDeptProvider", "Select * from ExamDept where id <> :Q1", {{"Q1", "abc"}}}),
+         400, "bad-parameter"},
+        {"over the size limit", "/open",
+         wire::encode(CommandRequest{
+             "ExamDeptProvider", QString(70000, QLatin1Char(' ')) + "Select * from ExamDept", {}}),
+         413, "too-large"},
+        {"no such call", "/drop", good, 404, "not-found"},
+    };
+    for (const Case &c : cases) {
+        QByteArray reply;
+        EXPECT_EQ(client->post(c.path, c.body, &reply), c.status) << c.what;
+        WireError error;
+        QString problem;
+        ASSERT_TRUE(wire::decode(reply, &error, &problem)) << c.what << ": " << problem.toStdString();
+        EXPECT_EQ(error.code, QString::fromLatin1(c.code)) << c.what;
+        EXPECT_FALSE(error.message.isEmpty()) << c.what;
+        // A fresh connection each time: the server may close one after an oversized body.
+        client = std::make_unique<WireTestClient>(server->port());
+        EXPECT_TRUE(stillServing()) << c.what;
+    }
+}
+
+TEST_P(ServerRobustnessTest, StopDuringLoadLosesNoCommittedRow)
+{
+    std::atomic<int> acknowledged{0};
+    std::atomic<bool> go{true};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 6; ++w) {
+        writers.emplace_back([&, w] {
+            WireTestClient writer(server->port());
+            for (int i = 0; i < 2000 && go; ++i) {
+                const QVariantMap backup{{"Examid", 1}, {"Userid", QStringLiteral("s%1").arg(w)},
+                                         {"Id", i},     {"Sequ", i},
+                                         {"Ans", "A"},  {"Examtime", QDateTime::currentDateTime()}};
+                const auto answer =
+                    writer.apply(QStringLiteral("DSPExamBackupChoice"), {WireTestClient::insert(backup)});
+                if (!answer.ok() || !answer.reply.committed)
+                    break;
+                ++acknowledged;
+            }
+        });
+    }
+    while (acknowledged < 200)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(server->stop(), 0) << server->output().toStdString();
+    go = false;
+    for (auto &t : writers)
+        t.join();
+
+    QString error;
+    ASSERT_TRUE(server->start({}, &error)) << error.toStdString();
+    client = std::make_unique<WireTestClient>(server->port());
+    const auto stored =
+        client->open(QStringLiteral("DSPExamBackupChoice"), QStringLiteral("Select * from ExamBackupChoice"));
+    ASSERT_TRUE(stored.ok()) << stored.error.message.toStdString();
+    EXPECT_GE(stored.reply.rows.size(), acknowledged.load());
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(ServerRobustnessTest);
+
+} // namespace

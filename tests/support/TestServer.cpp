@@ -1,0 +1,134 @@
+#include "TestServer.h"
+
+#include "DatabaseConfig.h"
+
+#include <atomic>
+#include <csignal>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace xumexam::test {
+
+namespace {
+std::atomic<int> s_databaseCounter{0};
+
+// Runs one administrative statement on the cluster's maintenance database.
+bool adminExec(const QString &sql, QString *error)
+{
+    DatabaseConfig admin;
+    if (!DatabaseConfig::parse(qEnvironmentVariable("XUMEXAM_TEST_PG"), &admin, error))
+        return false;
+    const QString name = QStringLiteral("test-admin");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(admin.host);
+        db.setPort(admin.port);
+        db.setDatabaseName(admin.name);
+        db.setUserName(admin.user);
+        db.setPassword(admin.password);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(sql);
+            if (!ok)
+                *error = query.lastError().text();
+        } else {
+            *error = db.lastError().text();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+} // namespace
+
+TestServer::TestServer(Backend backend) : m_backend(backend) {}
+
+TestServer::~TestServer()
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+    dropDatabase();
+}
+
+bool TestServer::postgresAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("XUMEXAM_TEST_PG");
+}
+
+bool TestServer::createDatabase(QString *error)
+{
+    if (m_backend == Backend::Sqlite) {
+        m_location = QStringLiteral("sqlite:") + m_dir.filePath(QStringLiteral("xumexam.db"));
+        return true;
+    }
+    m_pgName =
+        QStringLiteral("xumexam_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(++s_databaseCounter);
+    if (!adminExec(QStringLiteral("CREATE DATABASE %1").arg(m_pgName), error))
+        return false;
+    DatabaseConfig admin;
+    DatabaseConfig::parse(qEnvironmentVariable("XUMEXAM_TEST_PG"), &admin, error);
+    m_location =
+        QStringLiteral("postgresql://%1@%2:%3/%4").arg(admin.user, admin.host).arg(admin.port).arg(m_pgName);
+    return true;
+}
+
+void TestServer::dropDatabase()
+{
+    if (m_pgName.isEmpty())
+        return;
+    QString ignored;
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgName), &ignored);
+    m_pgName.clear();
+}
+
+bool TestServer::start(const QStringList &extraArguments, QString *error)
+{
+    if (m_location.isEmpty() && !createDatabase(error))
+        return false;
+    m_process = std::make_unique<QProcess>();
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    m_process->setWorkingDirectory(m_dir.path());
+    m_output.clear();
+    m_process->start(QStringLiteral(XUMEXAM_SERVER_BINARY),
+                     QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
+                                 QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
+                                 m_location} +
+                         extraArguments);
+    const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        if (!m_process->waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+            if (m_process->state() == QProcess::NotRunning)
+                break;
+            continue;
+        }
+        m_output += QString::fromUtf8(m_process->readAll());
+        const auto match = listening.match(m_output);
+        if (match.hasMatch()) {
+            m_port = match.captured(1).toInt();
+            return true;
+        }
+    }
+    m_output += QString::fromUtf8(m_process->readAll());
+    *error = QStringLiteral("the server did not start: ") + m_output;
+    return false;
+}
+
+int TestServer::stop()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return m_process ? m_process->exitCode() : -1;
+    ::kill(pid_t(m_process->processId()), SIGTERM);
+    m_process->waitForFinished(30000);
+    m_output += QString::fromUtf8(m_process->readAll());
+    return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
+}
+
+} // namespace xumexam::test
