@@ -16,9 +16,9 @@ struct ServerSettings
     QString database = QStringLiteral("sqlite:xumexam.db");
     QString databasePasswordFile;
     QString clientVersion = QStringLiteral("4.05");
-    int workers = 32;
+    int workers = 64;
     qint64 maxRequestBytes = 64ll * 1024 * 1024;
-    int keepAliveSeconds = 5;
+    int keepAliveSeconds = 2;
     int keepAliveMaxRequests = 100;
     qint64 clockShiftSeconds = 0;
     QString clockStart; // ISO date-time the clock reads at start; overrides the shift

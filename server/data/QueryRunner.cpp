@@ -114,30 +114,42 @@ void QueryRunner::readRows(QSqlQuery &query, const TableDef &table, OpenReply *r
     }
 }
 
-bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error)
+bool QueryRunner::prepare(const CommandRequest &request, StatementKind expected, QSqlDatabase *db,
+                          QSqlQuery *query, const TableDef **table, ServiceError *error)
 {
-    const TableDef *table = providerTable(request.provider, error);
-    if (!table)
+    *table = providerTable(request.provider, error);
+    if (!*table)
         return false;
     TranslatedStatement statement;
     QString problem;
-    if (!StatementTranslator(m_database.backend(), *table)
-             .translateQuery(request.command, &statement, &problem)) {
+    const StatementTranslator translator(m_database.backend(), **table);
+    const bool translated = expected == StatementKind::Select
+                                ? translator.translateQuery(request.command, &statement, &problem)
+                                : translator.translateCommand(request.command, &statement, &problem);
+    if (!translated) {
         *error = ServiceError::make(ServiceError::Kind::Refused, problem);
         return false;
     }
-    QSqlDatabase db;
-    if (!m_database.connection(&db, &problem)) {
+    if (!m_database.connection(db, &problem)) {
         *error = ServiceError::make(ServiceError::Kind::Database, problem);
         return false;
     }
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement.sql)) {
-        *error = databaseError(query);
+    *query = QSqlQuery(*db);
+    query->setForwardOnly(true);
+    if (!query->prepare(statement.sql)) {
+        *error = databaseError(*query);
         return false;
     }
-    if (!bind(query, statement, request.params, error))
+    return bind(*query, statement, request.params, error);
+}
+
+bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error)
+{
+    QSqlDatabase db;
+    QSqlQuery query;
+    const TableDef *table = nullptr;
+    QString problem;
+    if (!prepare(request, StatementKind::Select, &db, &query, &table, error))
         return false;
     if (!m_database.beginRead(db, &problem)) {
         *error = ServiceError::make(ServiceError::Kind::Database, problem);
@@ -155,27 +167,11 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
 
 bool QueryRunner::execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error)
 {
-    const TableDef *table = providerTable(request.provider, error);
-    if (!table)
-        return false;
-    TranslatedStatement statement;
-    QString problem;
-    if (!StatementTranslator(m_database.backend(), *table)
-             .translateCommand(request.command, &statement, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Refused, problem);
-        return false;
-    }
     QSqlDatabase db;
-    if (!m_database.connection(&db, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
-        return false;
-    }
-    QSqlQuery query(db);
-    if (!query.prepare(statement.sql)) {
-        *error = databaseError(query);
-        return false;
-    }
-    if (!bind(query, statement, request.params, error))
+    QSqlQuery query;
+    const TableDef *table = nullptr;
+    QString problem;
+    if (!prepare(request, StatementKind::Delete, &db, &query, &table, error))
         return false;
     if (!m_database.beginWrite(db, &problem)) {
         *error = ServiceError::make(ServiceError::Kind::Database, problem);

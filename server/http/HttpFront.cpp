@@ -4,6 +4,7 @@
 #include "ServerSettings.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace xumexam {
 
@@ -33,6 +34,7 @@ bool HttpFront::bind(QString *error)
     m_server->set_payload_max_length(size_t(m_settings.maxRequestBytes));
     m_server->set_keep_alive_max_count(size_t(m_settings.keepAliveMaxRequests));
     m_server->set_keep_alive_timeout(m_settings.keepAliveSeconds);
+    m_server->set_tcp_nodelay(true);
     m_server->set_read_timeout(30, 0);
     m_server->set_write_timeout(30, 0);
 
@@ -61,6 +63,15 @@ bool HttpFront::bind(QString *error)
         return httplib::Server::HandlerResponse::Handled;
     }));
 
+    // The library listens with a tiny backlog; a room of workstations connecting at once would
+    // overflow it and see their connections reset. Widen it once bound. Plain SO_REUSEADDR,
+    // so a second server can never share the port.
+    int listeningSocket = -1;
+    m_server->set_socket_options([&listeningSocket](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listeningSocket = sock;
+    });
     const std::string host = m_settings.listenAddress.toStdString();
     if (m_settings.port == 0) {
         m_port = m_server->bind_to_any_port(host);
@@ -71,6 +82,7 @@ bool HttpFront::bind(QString *error)
         *error = QStringLiteral("cannot listen on %1:%2").arg(m_settings.listenAddress).arg(m_settings.port);
         return false;
     }
+    ::listen(listeningSocket, SOMAXCONN);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "TestRows.h"
 
 #include <QDateTime>
 
@@ -6,14 +7,6 @@ using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
-
-QVariantMap row(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QVariantMap m;
-    for (const auto &v : values)
-        m.insert(QString::fromLatin1(v.first), v.second);
-    return m;
-}
 
 class ServerApplyTest : public ServerFixture
 {

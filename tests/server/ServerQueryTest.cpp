@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "TestRows.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -7,14 +8,6 @@ using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
-
-QVariantMap row(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QVariantMap m;
-    for (const auto &v : values)
-        m.insert(QString::fromLatin1(v.first), v.second);
-    return m;
-}
 
 QDateTime at(const char *iso)
 {

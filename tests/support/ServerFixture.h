@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+namespace xumexam {
+// Readable test names in ctest: "... /SQLite" instead of the enum's bytes.
+inline void PrintTo(Backend backend, std::ostream *os)
+{
+    *os << (backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+}
+} // namespace xumexam
+
 namespace xumexam::test {
 
 // One fresh server per test, on the backend the test is instantiated with.

@@ -9,6 +9,7 @@ WireTestClient::WireTestClient(int port) : m_client(std::make_unique<httplib::Cl
     m_client->set_connection_timeout(5, 0);
     m_client->set_read_timeout(30, 0);
     m_client->set_keep_alive(true);
+    m_client->set_tcp_nodelay(true);
 }
 
 WireTestClient::~WireTestClient() = default;

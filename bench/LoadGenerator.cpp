@@ -1,0 +1,256 @@
+// Plays N workstations against a running xumexam-server over loopback and, for comparison, does
+// the same reads and inserts directly through the database driver in-process with N threads.
+
+#include "Catalogue.h"
+#include "Database.h"
+#include "StatementTranslator.h"
+#include "StorageValue.h"
+#include "WireMessages.h"
+#include "WireValue.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <httplib.h>
+#include <mutex>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <thread>
+#include <vector>
+
+using namespace xumexam;
+
+namespace {
+
+const QString kItemQuery = QStringLiteral("Select * from Examitem where (examid = :Q1) order by OrderbyB");
+constexpr int kExamId = 424242;
+
+struct Stats
+{
+    std::vector<double> latenciesMs;
+    int failures = 0;
+    double seconds = 0;
+};
+
+void report(const char *what, int clients, const Stats &s)
+{
+    std::vector<double> l = s.latenciesMs;
+    std::sort(l.begin(), l.end());
+    auto pct = [&l](double p) {
+        return l.empty() ? 0.0 : l[std::min(l.size() - 1, size_t(p * double(l.size())))];
+    };
+    std::printf("%-22s N=%-4d %9.0f req/s  p50 %7.2f ms  p99 %7.2f ms  failures %d\n", what, clients,
+                double(l.size()) / s.seconds, pct(0.50), pct(0.99), s.failures);
+    std::fflush(stdout);
+}
+
+double rate(const Stats &s)
+{
+    return double(s.latenciesMs.size()) / s.seconds;
+}
+
+// Runs body(threadIndex) repeatedly on N threads for the given time; body returns false on failure.
+template <typename Body> Stats runLoad(int clients, double seconds, Body body)
+{
+    Stats total;
+    std::mutex lock;
+    std::vector<std::thread> threads;
+    QElapsedTimer wall;
+    wall.start();
+    for (int t = 0; t < clients; ++t) {
+        threads.emplace_back([&, t] {
+            Stats mine;
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < qint64(seconds * 1000)) {
+                QElapsedTimer one;
+                one.start();
+                if (body(t))
+                    mine.latenciesMs.push_back(double(one.nsecsElapsed()) / 1e6);
+                else
+                    ++mine.failures;
+            }
+            std::lock_guard<std::mutex> guard(lock);
+            total.latenciesMs.insert(total.latenciesMs.end(), mine.latenciesMs.begin(),
+                                     mine.latenciesMs.end());
+            total.failures += mine.failures;
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    total.seconds = double(wall.nsecsElapsed()) / 1e9;
+    return total;
+}
+
+QVector<Change> backupPacket(int thread)
+{
+    QVector<Change> changes;
+    for (int i = 1; i <= 10; ++i) {
+        changes << Change{ChangeKind::Insert,
+                          -1,
+                          {},
+                          {{"Examid", kExamId},
+                           {"Userid", QStringLiteral("bench%1").arg(thread)},
+                           {"Id", i},
+                           {"Sequ", i},
+                           {"Ans", "B"},
+                           {"Examtime", QDateTime::currentDateTime()}}};
+    }
+    return changes;
+}
+
+bool post(httplib::Client &client, const char *path, const QByteArray &body)
+{
+    auto result = client.Post(path, body.constData(), size_t(body.size()), "application/cbor");
+    if (result && result->status == 200)
+        return true;
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true)) {
+        WireError error;
+        QString problem;
+        if (result)
+            wire::decode(QByteArray::fromStdString(result->body), &error, &problem);
+        std::fprintf(stderr, "first failure on %s: %s\n", path,
+                     result ? qPrintable(error.message) : httplib::to_string(result.error()).c_str());
+    }
+    return false;
+}
+
+bool seedExam(int port)
+{
+    httplib::Client client("127.0.0.1", port);
+    QVector<Change> items;
+    for (int i = 0; i < 100; ++i) {
+        items << Change{ChangeKind::Insert,
+                        -1,
+                        {},
+                        {{"examid", kExamId},
+                         {"question", QStringLiteral("第 %1 題：下列何者正確？").arg(i + 1)},
+                         {"choicea", "甲"},
+                         {"choiceb", "乙"},
+                         {"choicec", "丙"},
+                         {"choiced", "丁"},
+                         {"Answer", "A"},
+                         {"score", 1.0},
+                         {"OrderbyB", (i * 7) % 9 + 1}}};
+    }
+    return post(client, "/apply", wire::encode(ApplyRequest{"ExamitemProvider", QString(), 0, items}));
+}
+
+void benchServer(int port, int clients, double seconds, Stats *open, Stats *apply, Stats *time)
+{
+    std::vector<std::unique_ptr<httplib::Client>> connections;
+    for (int t = 0; t < clients; ++t) {
+        connections.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
+        connections.back()->set_keep_alive(true);
+        connections.back()->set_tcp_nodelay(true);
+        connections.back()->set_read_timeout(60, 0);
+    }
+    const QByteArray openBody =
+        wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}});
+    const QByteArray timeBody =
+        wire::encode(CallRequest{"TServerMethods1.GetServerTime", {toCbor(QDateTime::currentDateTime())}});
+    *open = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/open", openBody); });
+    *apply = runLoad(clients, seconds, [&](int t) {
+        return post(*connections[t], "/apply",
+                    wire::encode(ApplyRequest{"DSPExamBackupChoice", QString(), 0, backupPacket(t)}));
+    });
+    *time = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/call", timeBody); });
+}
+
+// The same work without the server: the translated statement on a connection per thread.
+void benchDirect(Database &database, int clients, double seconds, Stats *open, Stats *apply)
+{
+    TranslatedStatement select;
+    QString error;
+    StatementTranslator(database.backend(), *Catalogue::table("Examitem"))
+        .translateQuery(kItemQuery, &select, &error);
+    const TableDef &backups = *Catalogue::table("ExamBackupChoice");
+    *open = runLoad(clients, seconds, [&](int) {
+        QSqlDatabase db;
+        QString problem;
+        if (!database.connection(&db, &problem))
+            return false;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        query.prepare(select.sql);
+        query.addBindValue(kExamId);
+        if (!query.exec())
+            return false;
+        int rows = 0;
+        const int columns = query.record().count();
+        while (query.next()) {
+            for (int c = 0; c < columns; ++c)
+                query.value(c);
+            ++rows;
+        }
+        return rows == 100;
+    });
+    *apply = runLoad(clients, seconds, [&](int t) {
+        QSqlDatabase db;
+        QString problem;
+        if (!database.connection(&db, &problem) || !database.beginWrite(db, &problem))
+            return false;
+        QSqlQuery query(db);
+        query.prepare(
+            QStringLiteral("INSERT INTO \"exambackupchoice\" (\"examid\", \"userid\", \"id\", \"sequ\", "
+                           "\"ans\", \"examtime\") VALUES (?, ?, ?, ?, ?, ?)"));
+        for (const Change &c : backupPacket(t)) {
+            for (const char *f : {"Examid", "Userid", "Id", "Sequ", "Ans", "Examtime"})
+                query.addBindValue(toStorage(c.newValues.value(f), *backups.field(f)));
+            if (!query.exec()) {
+                Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
+                return false;
+            }
+        }
+        return Database::run(db, QStringLiteral("COMMIT"), nullptr);
+    });
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Load generator for xumexam-server"));
+    parser.addHelpOption();
+    parser.addOption({"port", "Port of the running server.", "port"});
+    parser.addOption({"database", "The server's database, for the direct baseline.", "location"});
+    parser.addOption({"clients", "Workstation counts, comma-separated.", "list", "1,50,200"});
+    parser.addOption({"seconds", "Seconds per measurement.", "seconds", "5"});
+    parser.process(app);
+
+    const int port = parser.value("port").toInt();
+    DatabaseConfig config;
+    QString error;
+    if (port <= 0 || !DatabaseConfig::parse(parser.value("database"), &config, &error)) {
+        std::fprintf(stderr, "xumexam-bench: --port and --database are needed %s\n", qPrintable(error));
+        return 2;
+    }
+    if (!seedExam(port)) {
+        std::fprintf(stderr, "xumexam-bench: cannot seed the exam on port %d\n", port);
+        return 1;
+    }
+    const double seconds = parser.value("seconds").toDouble();
+    Database database(config);
+    std::printf("backend %s\n", config.backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+    for (const QString &n : parser.value("clients").split(',')) {
+        const int clients = n.toInt();
+        Stats open, apply, time, directOpen, directApply;
+        benchServer(port, clients, seconds, &open, &apply, &time);
+        benchDirect(database, clients, seconds, &directOpen, &directApply);
+        report("open 100 items", clients, open);
+        report("apply 10 backups", clients, apply);
+        report("GetServerTime", clients, time);
+        report("direct read", clients, directOpen);
+        report("direct 10 inserts", clients, directApply);
+        std::printf("ratio server/direct   N=%-4d read %.2f  insert %.2f\n\n", clients,
+                    rate(open) / rate(directOpen), rate(apply) / rate(directApply));
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "RemoteConnection.h"
+
+#include "WireMessages.h"
+#include "WireValue.h"
+
+#include <httplib.h>
+#include <QDateTime>
+
+namespace xumexam {
+
+namespace {
+
+const char *const kCborType = "application/cbor";
+
+QString transportProblem(httplib::Error error)
+{
+    switch (error) {
+    case httplib::Error::Connection:
+        return QStringLiteral("the server cannot be reached");
+    case httplib::Error::ConnectionTimeout:
+        return QStringLiteral("the server did not accept the connection in time");
+    case httplib::Error::Read:
+        return QStringLiteral("no answer came from the server in time");
+    case httplib::Error::Write:
+        return QStringLiteral("the request could not be sent");
+    default:
+        return QString::fromStdString(httplib::to_string(error));
+    }
+}
+
+void setTimeout(httplib::Client &client, void (httplib::Client::*setter)(time_t, time_t), int ms)
+{
+    (client.*setter)(time_t(ms / 1000), time_t(ms % 1000) * 1000);
+}
+
+} // namespace
+
+struct RemoteConnection::Private
+{
+    std::unique_ptr<httplib::Client> client;
+    int connectMs = DefaultConnectTimeoutMs;
+    int readMs = DefaultReadTimeoutMs;
+};
+
+RemoteConnection::RemoteConnection(QObject *parent) : QObject(parent), d(std::make_unique<Private>()) {}
+
+RemoteConnection::~RemoteConnection() = default;
+
+QString RemoteConnection::paramValue(const QString &name) const
+{
+    for (const QString &line : m_params) {
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0 && line.left(equals).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(equals + 1).trimmed();
+    }
+    return QString();
+}
+
+QString RemoteConnection::hostName() const
+{
+    const QString host = paramValue(QStringLiteral("HostName"));
+    return host.isEmpty() ? QStringLiteral("localhost") : host;
+}
+
+int RemoteConnection::port() const
+{
+    bool ok = false;
+    const int value = paramValue(QStringLiteral("port")).toInt(&ok);
+    return ok && value > 0 && value < 65536 ? value : DefaultPort;
+}
+
+void RemoteConnection::setTimeouts(int connectMs, int readMs)
+{
+    d->connectMs = qMax(1, connectMs);
+    d->readMs = qMax(1, readMs);
+    if (d->client) {
+        setTimeout(*d->client, &httplib::Client::set_connection_timeout, d->connectMs);
+        setTimeout(*d->client, &httplib::Client::set_read_timeout, d->readMs);
+        setTimeout(*d->client, &httplib::Client::set_write_timeout, d->readMs);
+    }
+}
+
+bool RemoteConnection::setConnected(bool connected)
+{
+    if (!connected) {
+        close();
+        return true;
+    }
+    if (m_connected)
+        return true;
+    if (beforeConnect)
+        beforeConnect(*this);
+    d->client = std::make_unique<httplib::Client>(hostName().toStdString(), port());
+    d->client->set_keep_alive(true);
+    setTimeouts(d->connectMs, d->readMs);
+    // Reaching the server means one harmless call answered.
+    const CallRequest probe{QStringLiteral("TServerMethods1.GetServerTime"),
+                            QCborArray{toCbor(QDateTime::currentDateTime())}};
+    QByteArray reply;
+    QString problem;
+    if (exchange("/call", wire::encode(probe), &reply, &problem) != 200) {
+        drop();
+        m_lastError = QStringLiteral("cannot connect to the server at %1:%2: %3")
+                          .arg(hostName())
+                          .arg(port())
+                          .arg(problem);
+        return false;
+    }
+    m_connected = true;
+    m_lastError.clear();
+    return true;
+}
+
+void RemoteConnection::close()
+{
+    drop();
+}
+
+void RemoteConnection::drop()
+{
+    d->client.reset();
+    m_connected = false;
+}
+
+int RemoteConnection::post(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error)
+{
+    QString problem;
+    if (!m_connected && !setConnected(true)) {
+        if (error)
+            *error = m_lastError;
+        return 0;
+    }
+    const int status = exchange(path, body, replyBody, &problem);
+    if (status == 0) {
+        drop();
+        problem = QStringLiteral("the connection to the server at %1:%2 failed: %3")
+                      .arg(hostName())
+                      .arg(port())
+                      .arg(problem);
+        m_lastError = problem;
+    }
+    if (error)
+        *error = problem;
+    return status;
+}
+
+int RemoteConnection::exchange(const char *path, const QByteArray &body, QByteArray *replyBody,
+                               QString *error)
+{
+    auto result = d->client->Post(path, body.constData(), size_t(body.size()), kCborType);
+    if (!result) {
+        *error = transportProblem(result.error());
+        return 0;
+    }
+    *replyBody = QByteArray::fromStdString(result->body);
+    if (result->status != 200) {
+        WireError wireError;
+        QString ignored;
+        *error = wire::decode(*replyBody, &wireError, &ignored)
+                     ? wireError.message
+                     : QStringLiteral("the server answered with HTTP status %1").arg(result->status);
+    }
+    return result->status;
+}
+
+} // namespace xumexam

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <QObject>
+#include <QStringList>
+
+namespace xumexam {
+
+// The client's connection to xumexam-server. Its parameters are "Name=Value" lines in the
+// order they were set; "HostName" and "port" say where the server is. The before-connect hook
+// runs before every opening, so re-opening after a drop repeats the server choice.
+class RemoteConnection : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int DefaultPort = 211;
+    static constexpr int DefaultConnectTimeoutMs = 5000;
+    static constexpr int DefaultReadTimeoutMs = 30000;
+
+    explicit RemoteConnection(QObject *parent = nullptr);
+    ~RemoteConnection() override;
+
+    QStringList &params() { return m_params; }
+    const QStringList &params() const { return m_params; }
+    QString paramValue(const QString &name) const; // name without regard to case
+    QString hostName() const;                      // "localhost" when not set
+    int port() const;                              // DefaultPort when not set
+
+    std::function<void(RemoteConnection &)> beforeConnect;
+
+    // Opens when closed; false with lastError() when the server cannot be reached in time.
+    bool setConnected(bool connected);
+    bool isConnected() const { return m_connected; }
+    void close();
+    QString lastError() const { return m_lastError; }
+    // Bounds on every exchange, in milliseconds.
+    void setTimeouts(int connectMs, int readMs);
+
+    // One exchange with the server; opens the connection first when it is closed. A transport
+    // failure marks the connection dropped. Returns the HTTP status (0 when no answer came) and
+    // fills replyBody; for any status but 200, error gets the message the server or transport gave.
+    int post(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
+
+private:
+    int exchange(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
+    void drop();
+
+    struct Private;
+    std::unique_ptr<Private> d;
+    QStringList m_params;
+    bool m_connected = false;
+    QString m_lastError;
+};
+
+} // namespace xumexam

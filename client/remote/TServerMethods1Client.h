@@ -1,0 +1,42 @@
+#pragma once
+
+#include "WireMessages.h"
+
+#include <QByteArray>
+#include <QCborArray>
+#include <QCborValue>
+#include <QDateTime>
+#include <QString>
+
+namespace xumexam {
+
+class RemoteConnection;
+
+// The server's published methods, each called by its dotted name "TServerMethods1.<Name>".
+// Only marshals: a failed call gives ok = false (when asked) and lastError(), never a throw.
+class TServerMethods1Client
+{
+public:
+    explicit TServerMethods1Client(RemoteConnection *connection);
+
+    QDateTime GetServerTime(const QDateTime &value, bool *ok = nullptr);
+    QString GetVersion(const QString &aVersion, bool *ok = nullptr);
+    int CheckExamComKey(const QString &key, bool *ok = nullptr);
+    // Empty with ok = true when the server has no picture of that id.
+    QByteArray GetExamimageid(int imageid, bool *ok = nullptr);
+    // The change packet of the picture data set (ClientDataSet::delta()).
+    bool SaveExamPicture(const QVector<Change> &examImageDelta, bool *ok = nullptr);
+
+    // Any method by its dotted name; false with lastError() when it failed.
+    bool call(const QString &method, const QCborArray &args, QCborValue *result);
+    QString lastError() const { return m_lastError; }
+
+private:
+    QCborValue callMethod(const char *name, const QCborArray &args, bool *ok);
+    bool fail(const QString &message);
+
+    RemoteConnection *m_connection;
+    QString m_lastError;
+};
+
+} // namespace xumexam

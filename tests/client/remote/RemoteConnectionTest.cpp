@@ -1,0 +1,166 @@
+#include "RemoteFixture.h"
+#include "TServerMethods1Client.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <QElapsedTimer>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace xumexam;
+using namespace xumexam::test;
+
+namespace {
+
+// A loopback socket on a free port; listening, it takes connections and never answers.
+class LoopbackSocket
+{
+public:
+    explicit LoopbackSocket(bool listening)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length);
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        if (listening)
+            ::listen(m_fd, 4);
+    }
+    ~LoopbackSocket() { ::close(m_fd); }
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
+TEST(RemoteConnectionTest, ParamsAreNameValueLinesWithDefaults)
+{
+    RemoteConnection connection;
+    EXPECT_EQ(connection.hostName(), QStringLiteral("localhost"));
+    EXPECT_EQ(connection.port(), 211);
+    connection.params() << QStringLiteral("CommunicationProtocol=tcp/ip")
+                        << QStringLiteral("hostname = 10.0.0.5") << QStringLiteral("Port=2211");
+    EXPECT_EQ(connection.paramValue(QStringLiteral("HOSTNAME")), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(connection.hostName(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(connection.port(), 2211);
+    EXPECT_TRUE(connection.paramValue(QStringLiteral("DSAuthUser")).isEmpty());
+}
+
+TEST(RemoteConnectionTest, AServerThatIsNotThereFailsWithinTheTimeout)
+{
+    for (const bool listening : {false, true}) {
+        SCOPED_TRACE(listening ? "a silent listener" : "a closed port");
+        LoopbackSocket socket(listening);
+        RemoteConnection connection;
+        connection.params() << QStringLiteral("HostName=127.0.0.1")
+                            << QStringLiteral("port=%1").arg(socket.port());
+        connection.setTimeouts(500, 500);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        EXPECT_FALSE(connection.setConnected(true));
+        EXPECT_FALSE(connection.isConnected());
+        EXPECT_FALSE(connection.lastError().isEmpty());
+
+        ClientDataSet users(QStringLiteral("CDSExamUser"), QStringLiteral("ExamUserProvider"));
+        users.setConnection(&connection);
+        users.setCommandText(QStringLiteral("Select * from ExamUser"));
+        EXPECT_FALSE(users.open());
+        EXPECT_FALSE(users.lastError().isEmpty());
+        bool ok = true;
+        TServerMethods1Client(&connection).GetServerTime(QDateTime::currentDateTime(), &ok);
+        EXPECT_FALSE(ok);
+        EXPECT_LT(elapsed.elapsed(), 4000);
+    }
+}
+
+class ServerConnectionTest : public RemoteFixture
+{
+};
+
+TEST_P(ServerConnectionTest, AStoppedServerGivesAnErrorInTimeAndReopeningChoosesTheServerAgain)
+{
+    seed("ExamUserProvider", {fields({{"userid", "u1"}})});
+    int beforeConnectRuns = 0;
+    connection.beforeConnect = [&](RemoteConnection &c) {
+        ++beforeConnectRuns;
+        c.params() =
+            QStringList{QStringLiteral("HostName=127.0.0.1"), QStringLiteral("port=%1").arg(server->port())};
+    };
+    connection.setTimeouts(1000, 2000);
+    auto users = openDataSet("ExamUserProvider", QStringLiteral("Select * from ExamUser"));
+    EXPECT_TRUE(connection.isConnected());
+    EXPECT_EQ(beforeConnectRuns, 1);
+    users->edit();
+    users->setValue(QStringLiteral("username"), QStringLiteral("甲"));
+    users->post();
+
+    server->stop();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    EXPECT_EQ(users->applyUpdates(0), -1);
+    EXPECT_FALSE(users->lastError().isEmpty());
+    EXPECT_LT(elapsed.elapsed(), 5000);
+    EXPECT_FALSE(connection.isConnected());
+    EXPECT_EQ(users->changeCount(), 1);
+    EXPECT_EQ(users->text(QStringLiteral("username")), QStringLiteral("甲"));
+
+    // The server comes back on another port; the hook finds it.
+    QString error;
+    ASSERT_TRUE(server->start({}, &error)) << error.toStdString();
+    client = std::make_unique<WireTestClient>(server->port());
+    EXPECT_EQ(users->applyUpdates(0), 0) << users->lastError().toStdString();
+    EXPECT_EQ(beforeConnectRuns, 2);
+    EXPECT_EQ(serverColumn("ExamUserProvider", QStringLiteral("Select * from ExamUser"), "username"),
+              QStringList{"甲"});
+    connection.close();
+    EXPECT_TRUE(connection.setConnected(true));
+    EXPECT_EQ(beforeConnectRuns, 3);
+}
+
+TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
+{
+    TServerMethods1Client methods(&connection);
+    bool ok = false;
+    const QDateTime serverTime = methods.GetServerTime(QDateTime::currentDateTime(), &ok);
+    ASSERT_TRUE(ok) << methods.lastError().toStdString();
+    EXPECT_LT(qAbs(serverTime.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_EQ(methods.GetVersion(QStringLiteral("4.05"), &ok), QStringLiteral("4.05"));
+    EXPECT_TRUE(ok);
+
+    seed("XumexamidProvider", {fields({{"ExamComKey", 654321}}), fields({{"ExamComKey", 654321}})});
+    EXPECT_EQ(methods.CheckExamComKey(QStringLiteral("654321"), &ok), 2);
+    EXPECT_EQ(methods.CheckExamComKey(QString(), &ok), 0);
+    EXPECT_TRUE(ok);
+
+    // A picture stored through the picture data set's packet, then fetched by its id.
+    auto images = openDataSet("ExamImageProvider", QStringLiteral("Select * from ExamImage where (id = -1)"));
+    const QByteArray picture("BM\x00\x01picture", 11);
+    images->append();
+    images->setValue(QStringLiteral("image"), picture);
+    images->setValue(QStringLiteral("imagecode"), 4711);
+    images->post();
+    EXPECT_TRUE(methods.SaveExamPicture(images->delta(), &ok));
+    EXPECT_TRUE(ok) << methods.lastError().toStdString();
+    const QStringList ids =
+        serverColumn("ExamImageProvider", QStringLiteral("Select * from ExamImage"), "id");
+    ASSERT_EQ(ids.size(), 1);
+    EXPECT_EQ(methods.GetExamimageid(ids[0].toInt(), &ok), picture);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(methods.GetExamimageid(ids[0].toInt() + 1, &ok).isEmpty());
+    EXPECT_TRUE(ok); // no picture is not an error
+
+    QCborValue result;
+    EXPECT_FALSE(methods.call(QStringLiteral("TServerMethods1.NoSuchMethod"), {}, &result));
+    EXPECT_TRUE(methods.lastError().contains(QStringLiteral("NoSuchMethod")));
+    methods.GetVersion(QStringLiteral("4.05"), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(methods.lastError().isEmpty());
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(ServerConnectionTest);
+
+} // namespace

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "ClientDataSet.h"
+#include "RemoteConnection.h"
+#include "ServerFixture.h"
+
+namespace xumexam::test {
+
+inline QVariantMap fields(std::initializer_list<std::pair<const char *, QVariant>> values)
+{
+    QVariantMap m;
+    for (const auto &v : values)
+        m.insert(QString::fromLatin1(v.first), v.second);
+    return m;
+}
+
+// A fresh server per test and a connection to it; the wire client seeds and checks the server
+// independently of the classes under test.
+class RemoteFixture : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        connection.params() << QStringLiteral("HostName=127.0.0.1")
+                            << QStringLiteral("port=%1").arg(server->port());
+    }
+
+    void seed(const char *provider, const QVector<QVariantMap> &rows)
+    {
+        QVector<Change> changes;
+        for (const QVariantMap &row : rows)
+            changes << WireTestClient::insert(row);
+        const auto answer = client->apply(QString::fromLatin1(provider), changes);
+        ASSERT_TRUE(answer.ok() && answer.reply.committed) << answer.error.message.toStdString();
+    }
+
+    OpenReply serverRows(const char *provider, const QString &command)
+    {
+        const auto answer = client->open(QString::fromLatin1(provider), command);
+        EXPECT_TRUE(answer.ok()) << answer.error.message.toStdString();
+        return answer.reply;
+    }
+
+    // One column of the server's rows, in the order the command gives them.
+    QStringList serverColumn(const char *provider, const QString &command, const char *field)
+    {
+        const OpenReply reply = serverRows(provider, command);
+        int column = -1;
+        for (int i = 0; i < reply.fields.size(); ++i) {
+            if (reply.fields[i].name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                column = i;
+        }
+        QStringList out;
+        for (const auto &row : reply.rows)
+            out << row.value(column).toString().trimmed();
+        return out;
+    }
+
+    std::unique_ptr<ClientDataSet> openDataSet(const char *provider, const QString &command,
+                                               const QVector<Param> &params = {})
+    {
+        auto dataSet =
+            std::make_unique<ClientDataSet>(QStringLiteral("CDSTest"), QString::fromLatin1(provider));
+        dataSet->setConnection(&connection);
+        dataSet->setCommandText(command);
+        for (const Param &p : params)
+            dataSet->setParam(p.name, p.value);
+        EXPECT_TRUE(dataSet->open()) << dataSet->lastError().toStdString();
+        return dataSet;
+    }
+
+    // The values of one field over the visible rows, trimmed.
+    static QStringList column(const ClientDataSet &dataSet, const char *field)
+    {
+        QStringList out;
+        const int index = dataSet.fieldIndex(QString::fromLatin1(field));
+        for (int row = 0; row < dataSet.recordCount(); ++row)
+            out << dataSet.valueAt(row, index).toString().trimmed();
+        return out;
+    }
+
+    RemoteConnection connection;
+};
+
+} // namespace xumexam::test
