@@ -1,6 +1,14 @@
 #include "ClientModuleUnit1.h"
 
+#include "AcademicYear.h"
+#include "ServerChoice.h"
+#include "settings/Settings.h"
+#include "text/TextFile.h"
+#include "TServerMethods1Client.h"
 #include "UpdateErrorDialog.h"
+#include "workstation/Workstation.h"
+
+#include <QFileInfo>
 
 using namespace xumexam;
 
@@ -10,7 +18,76 @@ TCM1::TCM1(QObject *parent)
     : QObject(parent), showUpdateError([](ReconcileError &error) { return UpdateErrorDialog::ask(error); })
 {
     SQLConnection1->setObjectName(QStringLiteral("SQLConnection1"));
+    SQLConnection1->setConnectionName(QStringLiteral("DataSnapCONNECTION"));
+    SQLConnection1->beforeConnect = [this](RemoteConnection &connection) {
+        SQLConnection1BeforeConnect(connection);
+    };
     hookHandlers();
+    // The connection is stored connected, so it opens while the module is created; whoever
+    // creates the module looks at SQLConnection1->isConnected().
+    SQLConnection1->setConnected(true);
+    DataModuleCreate();
+}
+
+TCM1::~TCM1() = default;
+
+void TCM1::DataModuleCreate()
+{
+    VerSion = QStringLiteral("4.05");
+    SaveArray.fill(0);
+    const QStringList roots = Workstation::driveRoots();
+    for (int i = 1; i <= 10; ++i)
+        HardDiskArray[size_t(i)] = roots.value(i - 1);
+    AnsCheck = false;
+    ItemLabelArray.fill(0);
+}
+
+void TCM1::SQLConnection1BeforeConnect(RemoteConnection &Connection)
+{
+    const Settings &settings = Settings::current();
+    const QString apPath = settings.workingFolder().filePath(QStringLiteral("ap.txt"));
+    QString apTxt;
+    const bool hasApTxt =
+        QFileInfo::exists(apPath) && TextFile::read(apPath, CodePage(settings.ansiCodePage()), &apTxt);
+    const QString word = ServerChoice::serverWord(hasApTxt, apTxt, Workstation::current().firstIPv4Address(),
+                                                  settings.campusPrefix(), settings.examRoomSubnets());
+    QStringList &params = Connection.params();
+    params.clear();
+    params << QStringLiteral("DriverUnit=xumexam_remote") << QStringLiteral("CommunicationProtocol=tcp/ip")
+           << QStringLiteral("DatasnapContext=datasnap/")
+           << QStringLiteral("DriverPackageLoader=xumexam_remote") << QStringLiteral("DriverName=DataSnap");
+    if (word == ServerChoice::Primary) {
+        params << QStringLiteral("HostName=") + settings.primaryServerHost();
+        ConnAP = QStringLiteral("AP Server 1");
+    } else if (word == ServerChoice::Secondary) {
+        params << QStringLiteral("HostName=") + settings.secondaryServerHost();
+        ConnAP = QStringLiteral("AP Server 2");
+    }
+    params << QStringLiteral("port=%1").arg(settings.serverPort()) << QStringLiteral("Filters={}");
+}
+
+bool TCM1::SetAcademicYearFromServer()
+{
+    if (!SQLConnection1->setConnected(true))
+        return false;
+    TServerMethods1Client methods(SQLConnection1);
+    bool ok = false;
+    const QDateTime now = methods.GetServerTime(Workstation::current().currentDateTime(), &ok);
+    if (!ok)
+        return false;
+    const AcademicYear academic = AcademicYear::of(now.date());
+    ExamYear = academic.year;
+    ExamSemester = academic.semester;
+    return true;
+}
+
+TServerMethods1Client *TCM1::ServerMethods1Client()
+{
+    if (!m_serverMethods1Client) {
+        SQLConnection1->setConnected(true);
+        m_serverMethods1Client = std::make_unique<TServerMethods1Client>(SQLConnection1);
+    }
+    return m_serverMethods1Client.get();
 }
 
 ClientDataSet *TCM1::createDataSet(const char *name, const char *providerName)

@@ -3,16 +3,25 @@
 #include "ClientDataSet.h"
 #include "RemoteConnection.h"
 
+#include <array>
 #include <functional>
+#include <memory>
+#include <QDateTime>
 #include <QObject>
+#include <QVector>
+
+namespace xumexam {
+class TServerMethods1Client;
+}
 
 // The data module: the connection to the server, one client data set per server table, the
-// handlers it hangs on them, and the session fields the handlers need.
+// handlers it hangs on them, and the session state every form reads and writes.
 class TCM1 : public QObject
 {
     Q_OBJECT
 public:
     explicit TCM1(QObject *parent = nullptr);
+    ~TCM1() override;
 
     xumexam::RemoteConnection *const SQLConnection1 = new xumexam::RemoteConnection(this);
 
@@ -48,9 +57,63 @@ public:
     xumexam::ClientDataSet *const CDSExamOrderSequence =
         createDataSet("CDSExamOrderSequence", "DSPExamOrderSequence");
 
-    // Session
-    int Examid = 0;
+    // Session: the user
     QString UserID;
+    QString UserName;
+    QString UserPw;
+    QString UserEmail;
+    int UserRole = 0;
+    QString Userdept;
+    QString UserIP;
+    QString TeacherName;
+    // Session: the exam being taken, edited, checked or administered
+    int ExamYear = 0;
+    int ExamSemester = 0;
+    int Examid = 0;
+    int examidkey = 0;
+    QString ExamCourse;
+    QString CourseID;
+    QString ExamType;
+    int ExamDuration = 0;
+    QDateTime Examdate;
+    QString TestVersion;
+    int IsOpen = 0;
+    int IsChoiceQuiz = 0;
+    int IsFillQuiz = 0;
+    int IsAnsQuiz = 0;
+    int isCheck = 0;
+    int IsEmail = 0;
+    int AnsScore = 0;
+    int FillScore = 0;
+    double ChoiceScore = 0;
+    double ScoreC = 0;
+    double ScoreF = 0;
+    double ScoreA = 0;
+    int Logkey = 0;
+    int Showimgid = 0;
+    bool ViewImage = false;
+    quint32 Clicktime = 0;
+    bool AnsCheck = false;
+    QVector<int> ItemA, ItemB, ItemC, ItemD;
+    // Arrays the system indexes from 1; entry 0 is not used.
+    std::array<QString, 11> HardDiskArray;
+    std::array<int, 11> SaveArray{};
+    std::array<int, 51> AnsPicArray{};
+    std::array<int, 51> FillPicArray{};
+    std::array<int, 101> ItemLabelArray{};
+    QString VerSion;
+    QString ConnAP;
+    QByteArray StrUpdate;
+    quint16 ScreenW = 0;
+    quint16 ScreenH = 0;
+
+    // Server choice before every opening of SQLConnection1.
+    void SQLConnection1BeforeConnect(xumexam::RemoteConnection &Connection);
+    // ExamYear and ExamSemester from the server's clock; false when the server cannot be asked.
+    bool SetAcademicYearFromServer();
+    // One shared server-method client, made on first use after opening the connection; freed
+    // with the module. Forms make their own for each use instead.
+    xumexam::TServerMethods1Client *ServerMethods1Client();
 
     // Asks the user about a row the server refused; the update-error dialog unless replaced.
     std::function<xumexam::ReconcileAction(xumexam::ReconcileError &)> showUpdateError;
@@ -66,7 +129,10 @@ private:
     xumexam::ClientDataSet *createDataSet(const char *name, const char *providerName);
     void hookHandlers();
 
+    void DataModuleCreate();
+
     int m_deletingExamid = 0;
+    std::unique_ptr<xumexam::TServerMethods1Client> m_serverMethods1Client;
 };
 
 extern TCM1 *CM1;

@@ -92,6 +92,7 @@ bool RemoteConnection::setConnected(bool connected)
         beforeConnect(*this);
     d->client = std::make_unique<httplib::Client>(hostName().toStdString(), port());
     d->client->set_keep_alive(true);
+    d->client->set_tcp_nodelay(true);
     setTimeouts(d->connectMs, d->readMs);
     // Reaching the server means one harmless call answered.
     const CallRequest probe{QStringLiteral("TServerMethods1.GetServerTime"),

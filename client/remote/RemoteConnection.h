@@ -21,6 +21,10 @@ public:
     explicit RemoteConnection(QObject *parent = nullptr);
     ~RemoteConnection() override;
 
+    // The name the system gives the connection ("DataSnapCONNECTION"), for messages.
+    QString connectionName() const { return m_connectionName; }
+    void setConnectionName(const QString &name) { m_connectionName = name; }
+
     QStringList &params() { return m_params; }
     const QStringList &params() const { return m_params; }
     QString paramValue(const QString &name) const; // name without regard to case
@@ -48,6 +52,7 @@ private:
 
     struct Private;
     std::unique_ptr<Private> d;
+    QString m_connectionName;
     QStringList m_params;
     bool m_connected = false;
     QString m_lastError;

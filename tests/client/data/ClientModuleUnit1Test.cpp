@@ -1,5 +1,6 @@
 #include "ClientModuleUnit1.h"
 #include "ServerFixture.h"
+#include "TestClientEnvironment.h"
 #include "TestRows.h"
 #include "UpdateErrorDialogScript.h"
 
@@ -22,6 +23,7 @@ struct DataSetCase
 
 TEST(DataModuleTest, EveryTableHasItsDataSetOnTheConnection)
 {
+    const TestClientEnvironment environment;
     const DataSetCase cases[] = {
         {&TCM1::CDSXumexamid, "CDSXumexamid", "XumexamidProvider", true},
         {&TCM1::CDSExamitem, "CDSExamitem", "ExamitemProvider", true},
@@ -72,10 +74,9 @@ protected:
         ServerFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        environment = std::make_unique<TestClientEnvironment>(server->port());
         module = std::make_unique<TCM1>();
-        module->SQLConnection1->params()
-            << QStringLiteral("HostName=127.0.0.1") << QStringLiteral("port=%1").arg(server->port());
-        ASSERT_TRUE(module->SQLConnection1->setConnected(true))
+        ASSERT_TRUE(module->SQLConnection1->isConnected())
             << module->SQLConnection1->lastError().toStdString();
         realDialog = module->showUpdateError;
         module->showUpdateError = [this](ReconcileError &error) {
@@ -125,6 +126,7 @@ protected:
         return opened;
     }
 
+    std::unique_ptr<TestClientEnvironment> environment;
     std::unique_ptr<TCM1> module;
     std::function<ReconcileAction(ReconcileError &)> realDialog;
     std::function<ReconcileAction(ReconcileError &)> answer;

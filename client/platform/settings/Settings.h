@@ -1,0 +1,78 @@
+#pragma once
+
+#include "files/WorkingFolder.h"
+#include "settings/SecretText.h"
+
+#include <array>
+#include <QMap>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+namespace xumexam {
+
+// The installation's settings: one INI file, xumexam.ini in the current directory unless
+// XUMEXAM_CONFIG names another. A missing key or an unusable value gives the default. A file
+// that a secret is written to is kept readable by its owner only.
+class Settings
+{
+public:
+    static constexpr int DefaultServerPort = 211;
+
+    explicit Settings(const QString &filePath);
+
+    // XUMEXAM_CONFIG when set, else xumexam.ini in the process's current directory.
+    static QString defaultFilePath();
+    // The installed settings; without any, those of defaultFilePath(), read on first use.
+    static Settings &current();
+    // Not owned; nullptr goes back to the default file. Returns the settings installed before.
+    static Settings *setCurrent(Settings *settings);
+
+    QString filePath() const { return m_settings.fileName(); }
+
+    QString primaryServerHost() const;
+    QString secondaryServerHost() const;
+    int serverPort() const;
+    // The first two numbers of every campus address, and the third numbers of the exam rooms.
+    std::array<int, 2> campusPrefix() const;
+    std::array<int, 2> examRoomSubnets() const;
+
+    QString mailHost() const;
+    QString mailUser() const;
+    // From mail/passwordFile (its first line) when that is set, else from mail/password.
+    SecretText mailPassword() const;
+    QString mailSender() const;
+    // Empty: the system's certificate store.
+    QString mailCaFile() const;
+
+    QString helpDeskExtension() const;
+    bool isProctorPassword(const QString &answer) const;
+    bool isStaffCode(const QString &answer) const;
+    // An empty password unsets it. False when the file cannot be written.
+    bool setProctorPassword(const QString &password);
+    // Staff codes are 6 or 7 digits; false, and nothing changed, when one is not.
+    bool setStaffCodes(const QStringList &codes);
+    QString bankCodeStaffAccount() const;
+
+    QString mediaServerBase() const;
+    QString symbolPage() const;
+    QString institutionTitle() const;
+
+    // Drive roots ("E:\") to folders as configured; empty when the removable volumes are used.
+    QMap<QString, QString> driveFolders() const;
+    QString ansiCodePage() const;
+    QString wordVersion() const;
+    bool displaySwitching() const;
+    WorkingFolder workingFolder() const;
+
+private:
+    QString text(const QString &key, const QString &defaultValue = {}) const;
+    int number(const QString &key, int defaultValue, int minimum, int maximum) const;
+    // Relative paths are taken from the settings file's folder.
+    QString path(const QString &key) const;
+    bool writeSecret(const QString &key, const QVariant &value);
+
+    QSettings m_settings;
+};
+
+} // namespace xumexam

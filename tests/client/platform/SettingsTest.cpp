@@ -1,0 +1,195 @@
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace xumexam;
+
+namespace {
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
+
+    QString iniPath() const { return m_folder.filePath(QStringLiteral("xumexam.ini")); }
+    // As the administrator writes them.
+    void configure(const QMap<QString, QString> &values)
+    {
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            ini.setValue(it.key(), it.value());
+    }
+    mode_t fileMode() const
+    {
+        struct stat info;
+        return ::stat(QFile::encodeName(iniPath()).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+struct TextSetting
+{
+    const char *name;
+    QString (Settings::*read)() const;
+    QString defaultValue;
+    const char *key;
+    QString configured;
+};
+
+const TextSetting textSettings[] = {
+    {"primary host", &Settings::primaryServerHost, "localhost", "server/primaryHost", "exam.example.edu"},
+    {"secondary host", &Settings::secondaryServerHost, "localhost", "server/secondaryHost",
+     "exam2.example.edu"},
+    {"mail host", &Settings::mailHost, "", "mail/host", "smtp.example.edu"},
+    {"mail user", &Settings::mailUser, "", "mail/user", "examoffice"},
+    {"sender", &Settings::mailSender, "", "mail/sender", "examoffice@example.edu"},
+    {"help desk", &Settings::helpDeskExtension, "", "office/helpDeskExtension", "2285"},
+    {"bank-code staff", &Settings::bankCodeStaffAccount, "", "office/bankCodeStaffAccount", "100234"},
+    {"media server", &Settings::mediaServerBase, "http://localhost:81/", "media/baseAddress",
+     "http://media.example.edu:81/"},
+    {"symbol page", &Settings::symbolPage, "", "authoring/symbolPage", "https://symbols.example.edu/"},
+    {"title", &Settings::institutionTitle, "澄嵐大學", "admin/institutionTitle", "澄嵐科技大學"},
+    {"code page", &Settings::ansiCodePage, "CP950", "workstation/ansiCodePage", "BIG5-HKSCS"},
+    {"word version", &Settings::wordVersion, "16.0", "workstation/wordVersion", "11.0"},
+};
+
+TEST_F(SettingsTest, EveryTextSettingHasItsDefaultAndReadsWhatIsConfigured)
+{
+    const Settings missing(iniPath());
+    for (const TextSetting &s : textSettings)
+        EXPECT_EQ((missing.*s.read)().toStdString(), s.defaultValue.toStdString()) << s.name;
+
+    QMap<QString, QString> values;
+    for (const TextSetting &s : textSettings)
+        values.insert(QString::fromLatin1(s.key), QStringLiteral("  ") + s.configured + QStringLiteral(" "));
+    configure(values);
+    const Settings configured(iniPath());
+    for (const TextSetting &s : textSettings)
+        EXPECT_EQ((configured.*s.read)().toStdString(), s.configured.toStdString()) << s.name;
+}
+
+TEST_F(SettingsTest, NumbersAndSwitchesHaveDefaultsAndFallBackOnUnusableValues)
+{
+    const Settings missing(iniPath());
+    EXPECT_EQ(missing.serverPort(), 211);
+    EXPECT_EQ(missing.campusPrefix(), (std::array<int, 2>{10, 0}));
+    EXPECT_EQ(missing.examRoomSubnets(), (std::array<int, 2>{1, 2}));
+    EXPECT_TRUE(missing.displaySwitching());
+    EXPECT_TRUE(missing.driveFolders().isEmpty());
+    EXPECT_EQ(missing.workingFolder().path(), QDir::currentPath());
+
+    configure({{"server/port", "2110"},
+               {"network/campusPrefix", "140.117"},
+               {"network/examRoomSubnet1", "33"},
+               {"network/examRoomSubnet2", "34"},
+               {"workstation/displaySwitching", "no"},
+               {"workstation/workingFolder", "files"},
+               {"drives/E", "/media/exam/USB"},
+               {"drives/G", "sticks/g"}});
+    const Settings configured(iniPath());
+    EXPECT_EQ(configured.serverPort(), 2110);
+    EXPECT_EQ(configured.campusPrefix(), (std::array<int, 2>{140, 117}));
+    EXPECT_EQ(configured.examRoomSubnets(), (std::array<int, 2>{33, 34}));
+    EXPECT_FALSE(configured.displaySwitching());
+    EXPECT_EQ(configured.workingFolder().path(), m_folder.filePath(QStringLiteral("files")));
+    const QMap<QString, QString> drives{
+        {QStringLiteral("E:\\"), QStringLiteral("/media/exam/USB")},
+        {QStringLiteral("G:\\"), m_folder.filePath(QStringLiteral("sticks/g"))}};
+    EXPECT_EQ(configured.driveFolders(), drives);
+
+    configure({{"server/port", "70000"},
+               {"network/campusPrefix", "140"},
+               {"network/examRoomSubnet1", "300"},
+               {"workstation/displaySwitching", "maybe"}});
+    const Settings unusable(iniPath());
+    EXPECT_EQ(unusable.serverPort(), 211);
+    EXPECT_EQ(unusable.campusPrefix(), (std::array<int, 2>{10, 0}));
+    EXPECT_EQ(unusable.examRoomSubnets(), (std::array<int, 2>{1, 34}));
+    EXPECT_TRUE(unusable.displaySwitching());
+}
+
+TEST_F(SettingsTest, TheFileComesFromTheEnvironmentOrTheCurrentDirectory)
+{
+    const QByteArray configured = qgetenv("XUMEXAM_CONFIG");
+    qputenv("XUMEXAM_CONFIG", iniPath().toLocal8Bit());
+    EXPECT_EQ(Settings::defaultFilePath(), iniPath());
+    qunsetenv("XUMEXAM_CONFIG");
+    EXPECT_EQ(Settings::defaultFilePath(), QDir::current().filePath(QStringLiteral("xumexam.ini")));
+    if (!configured.isNull())
+        qputenv("XUMEXAM_CONFIG", configured);
+}
+
+TEST_F(SettingsTest, TheMailPasswordComesFromItsFileBeforeTheSettings)
+{
+    configure({{"mail/password", "in the ini"}});
+    EXPECT_EQ(Settings(iniPath()).mailPassword().reveal(), QStringLiteral("in the ini"));
+
+    QFile passwordFile(m_folder.filePath(QStringLiteral("mail.secret")));
+    ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
+    passwordFile.write(" from the file \r\nsecond line\n");
+    passwordFile.close();
+    configure({{"mail/passwordFile", "mail.secret"}});
+    EXPECT_EQ(Settings(iniPath()).mailPassword().reveal(), QStringLiteral(" from the file "));
+
+    configure({{"mail/passwordFile", "missing.secret"}});
+    EXPECT_TRUE(Settings(iniPath()).mailPassword().isEmpty());
+}
+
+TEST_F(SettingsTest, TheProctorPasswordIsStoredHashedAndChecked)
+{
+    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QString()));
+    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QStringLiteral("unset")));
+
+    ASSERT_TRUE(Settings(iniPath()).setProctorPassword(QStringLiteral("試務2024")));
+    QFile ini(iniPath());
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(ini.readAll().contains(QStringLiteral("試務2024").toUtf8()));
+
+    const Settings reloaded(iniPath());
+    EXPECT_TRUE(reloaded.isProctorPassword(QStringLiteral("試務2024")));
+    EXPECT_FALSE(reloaded.isProctorPassword(QStringLiteral("試務2025")));
+    EXPECT_FALSE(reloaded.isProctorPassword(QString()));
+
+    ASSERT_TRUE(Settings(iniPath()).setProctorPassword(QString()));
+    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QStringLiteral("試務2024")));
+    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QStringLiteral("unset")));
+}
+
+TEST_F(SettingsTest, StaffCodesAreStoredHashedAndOnlyAsSixOrSevenDigits)
+{
+    ASSERT_TRUE(Settings(iniPath()).setStaffCodes({QStringLiteral("123456"), QStringLiteral("7654321")}));
+    EXPECT_FALSE(Settings(iniPath()).setStaffCodes({QStringLiteral("12345")}));
+    EXPECT_FALSE(Settings(iniPath()).setStaffCodes({QStringLiteral("12345a7")}));
+
+    const Settings reloaded(iniPath());
+    EXPECT_TRUE(reloaded.isStaffCode(QStringLiteral("123456")));
+    EXPECT_TRUE(reloaded.isStaffCode(QStringLiteral("7654321")));
+    EXPECT_FALSE(reloaded.isStaffCode(QStringLiteral("123457")));
+    EXPECT_FALSE(reloaded.isStaffCode(QStringLiteral("12345")));
+    EXPECT_FALSE(
+        Settings(m_folder.filePath(QStringLiteral("other.ini"))).isStaffCode(QStringLiteral("123456")));
+}
+
+TEST_F(SettingsTest, AFileASecretIsWrittenToIsReadableByItsOwnerOnly)
+{
+    ASSERT_TRUE(Settings(iniPath()).setProctorPassword(QStringLiteral("fresh")));
+    EXPECT_EQ(fileMode(), 0600u);
+
+    QFile::remove(iniPath());
+    configure({{"server/primaryHost", "exam.example.edu"}});
+    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(Settings(iniPath()).setStaffCodes({QStringLiteral("123456")}));
+    EXPECT_EQ(fileMode(), 0600u);
+    EXPECT_EQ(Settings(iniPath()).primaryServerHost(), QStringLiteral("exam.example.edu"));
+}
+
+} // namespace

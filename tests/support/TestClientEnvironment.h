@@ -1,0 +1,46 @@
+#pragma once
+
+#include "settings/Settings.h"
+#include "workstation/FakeWorkstation.h"
+
+#include <memory>
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace xumexam::test {
+
+// What the client finds around it in a test: a fresh settings file whose servers are the test
+// server on loopback (port 0: none) and a fake workstation, both current for the life of the object.
+class TestClientEnvironment
+{
+public:
+    explicit TestClientEnvironment(int port = 0, const QVariantMap &moreSettings = {})
+    {
+        const QString path = m_dir.filePath(QStringLiteral("xumexam.ini"));
+        {
+            QSettings ini(path, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("server/primaryHost"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("server/secondaryHost"), QStringLiteral("127.0.0.1"));
+            ini.setValue(QStringLiteral("server/port"), port);
+            ini.setValue(QStringLiteral("workstation/workingFolder"), m_dir.path());
+            for (auto it = moreSettings.cbegin(); it != moreSettings.cend(); ++it)
+                ini.setValue(it.key(), it.value());
+        }
+        m_settings = std::make_unique<Settings>(path);
+        m_previous = Settings::setCurrent(m_settings.get());
+    }
+    ~TestClientEnvironment() { Settings::setCurrent(m_previous); }
+
+    Settings &settings() { return *m_settings; }
+    FakeWorkstation &workstation() { return m_workstation; }
+    QString folder() const { return m_dir.path(); }
+    QString filePath() const { return m_settings->filePath(); }
+
+private:
+    QTemporaryDir m_dir;
+    FakeWorkstation m_workstation;
+    std::unique_ptr<Settings> m_settings;
+    Settings *m_previous = nullptr;
+};
+
+} // namespace xumexam::test
