@@ -1,0 +1,138 @@
+#include "XUMEXAM.h"
+
+#include "ClientModuleUnit1.h"
+#include "DesktopPlatform.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ModalRunner.h"
+#include "settings/Settings.h"
+#include "SingleInstance.h"
+#include "Uniflogo.h"
+
+#include <cstdio>
+#include <memory>
+#include <QApplication>
+#include <QMainWindow>
+#include <QTextStream>
+#include <termios.h>
+#include <unistd.h>
+
+namespace xumexam {
+
+namespace {
+
+const QString kTitle = QStringLiteral("澄嵐大電腦線上測驗系統");
+
+// A line from standard input, without echo when it is a terminal.
+QString readSecretLine(const char *prompt)
+{
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fputs(prompt, stderr);
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= tcflag_t(~ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return line;
+}
+
+} // namespace
+
+QString XUMEXAM::serverUnreachableMessage(const RemoteConnection &connection, const QString &label,
+                                          const Settings &settings)
+{
+    return QStringLiteral(
+               "無法連線到應用伺服器 %1:%2（%3）：%4\n"
+               "請確認伺服器已啟動，或在設定檔 %5 中修改 server/primaryHost、server/secondaryHost 與 "
+               "server/port（工作站上的 ap.txt 也可指定伺服器）。")
+        .arg(connection.hostName())
+        .arg(connection.port())
+        .arg(label.isEmpty() ? QStringLiteral("ap.txt") : label, connection.lastError(), settings.filePath());
+}
+
+int XUMEXAM::runSettingsCommand(const QStringList &arguments)
+{
+    Settings &settings = Settings::current();
+    if (arguments.contains(QStringLiteral("--set-proctor-password"))) {
+        const QString password = readSecretLine("試務密碼: ");
+        if (!settings.setProctorPassword(password)) {
+            std::fprintf(stderr, "xumexam: cannot write %s\n", qPrintable(settings.filePath()));
+            return 1;
+        }
+        std::fprintf(stderr, "xumexam: proctor password %s in %s\n", password.isEmpty() ? "removed" : "set",
+                     qPrintable(settings.filePath()));
+        return 0;
+    }
+    if (arguments.contains(QStringLiteral("--set-staff-codes"))) {
+        const QStringList codes =
+            readSecretLine("試務人員代碼（以逗號分隔）: ").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        QStringList trimmed;
+        for (const QString &code : codes)
+            trimmed << code.trimmed();
+        if (!settings.setStaffCodes(trimmed)) {
+            std::fprintf(stderr, "xumexam: staff codes must be 6 or 7 digits; nothing changed\n");
+            return 1;
+        }
+        std::fprintf(stderr, "xumexam: %d staff code(s) set in %s\n", int(trimmed.size()),
+                     qPrintable(settings.filePath()));
+        return 0;
+    }
+    return -1;
+}
+
+int XUMEXAM::run(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const int settingsResult = runSettingsCommand(arguments);
+    if (settingsResult >= 0)
+        return settingsResult;
+
+    // A second copy ends at once, silently, before any window exists.
+    SingleInstance instance;
+    if (!instance.acquire(QStringLiteral("xumexam.exe")))
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("xumexam"));
+    QApplication::setApplicationDisplayName(kTitle);
+    DesktopPlatform platform(Settings::current());
+
+    auto module = std::make_unique<TCM1>();
+    CM1 = module.get();
+    if (!CM1->SQLConnection1->isConnected()) {
+        const QString message =
+            serverUnreachableMessage(*CM1->SQLConnection1, CM1->ConnAP, Settings::current());
+        std::fprintf(stderr, "xumexam: %s\n", qPrintable(message));
+        // Nobody could answer a box on a display without a screen.
+        const QString platformName = QGuiApplication::platformName();
+        if (platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal"))
+            ShowMessage(message);
+        CM1 = nullptr;
+        return 2;
+    }
+
+    {
+        TFlogo splash;
+        ShowModal(splash);
+    }
+
+    // The login form comes with its own work; until then the program's first window is plain.
+    QMainWindow firstWindow;
+    firstWindow.setWindowTitle(kTitle);
+    firstWindow.resize(1024, 768);
+    firstWindow.show();
+    const int result = app.exec();
+    CM1 = nullptr;
+    return result;
+}
+
+} // namespace xumexam
