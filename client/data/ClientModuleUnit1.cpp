@@ -66,6 +66,26 @@ void TCM1::SQLConnection1BeforeConnect(RemoteConnection &Connection)
     params << QStringLiteral("port=%1").arg(settings.serverPort()) << QStringLiteral("Filters={}");
 }
 
+bool TCM1::WriteExamTrack(const QString &commandText, const QString &event)
+{
+    ClientDataSet &track = *CDSExamTrack;
+    track.close();
+    track.clearParams();
+    track.setCommandText(commandText);
+    if (commandText.contains(QStringLiteral(":Q1"), Qt::CaseInsensitive))
+        track.setParam(QStringLiteral("Q1"), UserID);
+    if (!track.open())
+        return false;
+    track.insert();
+    track.setValue(QStringLiteral("userid"), UserID);
+    track.setValue(QStringLiteral("UserName"), UserName);
+    track.setValue(QStringLiteral("Event"), event);
+    track.setValue(QStringLiteral("EventDate"), Workstation::current().currentDateTime());
+    const bool stored = track.post() && track.applyUpdates(0) == 0;
+    track.close();
+    return stored;
+}
+
 bool TCM1::SetAcademicYearFromServer()
 {
     if (!SQLConnection1->setConnected(true))
