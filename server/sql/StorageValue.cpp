@@ -1,5 +1,6 @@
 #include "StorageValue.h"
 
+#include "FieldValue.h"
 #include "WireValue.h"
 
 #include <QDateTime>
@@ -84,60 +85,19 @@ QString widthProblem(const QVariant &value, const FieldDef &field)
 bool parameterValue(const QString &name, const QVariant &value, const FieldDef *field, QVariant *out,
                     QString *error)
 {
-    const int type = value.metaType().id();
-    if (!value.isValid() || value.isNull()) {
-        *out = QVariant();
-        return true;
-    }
     if (!field) {
-        *out = (type == QMetaType::QDateTime)
-                   ? QVariant(wallClock(value.toDateTime()).toString(kDateTimeFormat))
-                   : value;
+        const bool isDateTime = value.metaType().id() == QMetaType::QDateTime;
+        *out = isDateTime ? QVariant(wallClock(value.toDateTime()).toString(kDateTimeFormat)) : value;
         return true;
     }
-    const bool isString = type == QMetaType::QString;
-    bool ok = true;
-    switch (field->type) {
-    case FieldType::AutoInc:
-    case FieldType::Integer:
-    case FieldType::SmallInt:
-        if (isString) {
-            *out = QVariant(value.toString().trimmed().toLongLong(&ok));
-        } else if (type == QMetaType::Double) {
-            const double d = value.toDouble();
-            *out = (d == double(qint64(d))) ? QVariant(qint64(d)) : value;
-        } else {
-            *out = QVariant(value.toLongLong(&ok));
-        }
-        break;
-    case FieldType::Float:
-        *out = QVariant(isString ? value.toString().trimmed().toDouble(&ok) : value.toDouble(&ok));
-        break;
-    case FieldType::Text:
-    case FieldType::FixedText:
-    case FieldType::AnsiText:
-    case FieldType::Memo:
-        *out = type == QMetaType::QDateTime
-                   ? QVariant(wallClock(value.toDateTime()).toString(kDateTimeFormat))
-                   : QVariant(value.toString());
-        break;
-    case FieldType::DateTime:
-        if (isString) {
-            *out = toStorage(fromStorage(value, *field), *field);
-            ok = out->isValid();
-        } else {
-            *out = toStorage(value, *field);
-        }
-        break;
-    case FieldType::Blob:
-        *out = QVariant(value.toByteArray());
-        break;
-    }
-    if (!ok) {
+    QVariant typed;
+    if (!toFieldValue(*field, value, &typed)) {
         *error = QStringLiteral("parameter %1 (\"%2\") does not fit column %3")
                      .arg(name, value.toString(), field->name);
         return false;
     }
+    // Stored form for date-times; text stays unpadded so LIKE patterns keep their meaning.
+    *out = field->type == FieldType::DateTime ? toStorage(typed, *field) : typed;
     return true;
 }
 
