@@ -1,11 +1,15 @@
 #include "ServerApp.h"
 
 #include "ApiService.h"
+#include "BackupCommand.h"
 #include "ChangeResolver.h"
+#include "CommandOutput.h"
 #include "Database.h"
+#include "DemoCommand.h"
 #include "HttpFront.h"
+#include "ImportCommand.h"
+#include "InitCommand.h"
 #include "QueryRunner.h"
-#include "SchemaBuilder.h"
 #include "ServerMethods.h"
 #include "ServerSettings.h"
 
@@ -29,12 +33,6 @@ QTextStream &err()
 {
     static QTextStream stream(stderr);
     return stream;
-}
-
-int fail(const QString &message)
-{
-    err() << "xumexam-server: " << message << Qt::endl;
-    return 1;
 }
 
 bool databaseConfig(const ServerSettings &settings, DatabaseConfig *config, QString *error)
@@ -63,30 +61,10 @@ ServerClock clockFor(const ServerSettings &settings, QString *error)
     return ServerClock::startingAt(start);
 }
 
-} // namespace
-
-int ServerApp::run(const QStringList &arguments)
+// Serves until SIGTERM or SIGINT; the schema is in place.
+int serve(const ServerSettings &settings, const DatabaseConfig &config, Database &database,
+          const ServerClock &clock, CommandOutput &output)
 {
-    ServerSettings settings;
-    QString error;
-    bool helpShown = false;
-    if (!ServerSettings::parse(arguments, &settings, &error, &helpShown)) {
-        if (helpShown) {
-            out() << error << Qt::flush;
-            return 0;
-        }
-        return fail(error);
-    }
-    if (!settings.command.isEmpty() && settings.command != QLatin1String("serve"))
-        return fail(QStringLiteral("unknown command \"%1\"").arg(settings.command));
-
-    DatabaseConfig config;
-    if (!databaseConfig(settings, &config, &error))
-        return fail(error);
-    const ServerClock clock = clockFor(settings, &error);
-    if (!error.isEmpty())
-        return fail(error);
-
     // Block the stop signals before any thread starts, so only the waiting thread sees them.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -94,23 +72,14 @@ int ServerApp::run(const QStringList &arguments)
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    Database database(config);
-    {
-        QSqlDatabase db;
-        QStringList done;
-        if (!database.connection(&db, &error) || !SchemaBuilder(db, config.backend).ensure(&done, &error))
-            return fail(error);
-        for (const QString &line : done)
-            out() << line << '\n';
-    }
-
     QueryRunner queries(database);
     ChangeResolver resolver(database);
     ServerMethods methods(database, resolver, clock, settings.clientVersion);
     ApiService api(queries, resolver, methods);
     HttpFront front(api, settings);
+    QString error;
     if (!front.bind(&error))
-        return fail(error);
+        return output.fail(error);
 
     std::thread signalWaiter([&front, stopSignals] {
         int signal = 0;
@@ -125,6 +94,63 @@ int ServerApp::run(const QStringList &arguments)
     signalWaiter.join();
     out() << "xumexam-server stopped" << Qt::endl;
     return served ? 0 : 1;
+}
+
+bool takesArguments(const ServerSettings &settings, int count, const QString &usage, CommandOutput &output)
+{
+    if (settings.commandArguments.size() == count)
+        return true;
+    output.fail(QStringLiteral("usage: xumexam-server %1").arg(usage));
+    return false;
+}
+
+} // namespace
+
+int ServerApp::run(const QStringList &arguments)
+{
+    CommandOutput output(out(), err());
+    ServerSettings settings;
+    QString error;
+    bool helpShown = false;
+    if (!ServerSettings::parse(arguments, &settings, &error, &helpShown)) {
+        if (helpShown) {
+            out() << error << Qt::flush;
+            return 0;
+        }
+        return output.fail(error);
+    }
+    const QString command = settings.command.isEmpty() ? QStringLiteral("serve") : settings.command;
+    const QStringList commands = {QStringLiteral("serve"), QStringLiteral("init"), QStringLiteral("import"),
+                                  QStringLiteral("demo"), QStringLiteral("backup")};
+    if (!commands.contains(command))
+        return output.fail(QStringLiteral("unknown command \"%1\"; the commands are %2")
+                               .arg(command, commands.join(QStringLiteral(", "))));
+
+    DatabaseConfig config;
+    if (!databaseConfig(settings, &config, &error))
+        return output.fail(error);
+    const ServerClock clock = clockFor(settings, &error);
+    if (!error.isEmpty())
+        return output.fail(error);
+    Database database(config);
+
+    if (command == QLatin1String("backup"))
+        return takesArguments(settings, 1, QStringLiteral("backup FILE"), output)
+                   ? BackupCommand(database).run(settings.commandArguments.first(), output)
+                   : 1;
+    if (command == QLatin1String("init"))
+        return takesArguments(settings, 0, QStringLiteral("init"), output) ? InitCommand(database).run(output)
+                                                                           : 1;
+    ChangeResolver resolver(database);
+    if (command == QLatin1String("import"))
+        return ImportCommand(database, resolver).run(settings, output);
+    if (command == QLatin1String("demo"))
+        return takesArguments(settings, 0, QStringLiteral("demo"), output)
+                   ? DemoCommand(database, resolver, clock).run(output)
+                   : 1;
+    if (!InitCommand(database).ensureSchema(output, &error))
+        return output.fail(error);
+    return serve(settings, config, database, clock, output);
 }
 
 } // namespace xumexam

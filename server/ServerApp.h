@@ -4,8 +4,9 @@
 
 namespace xumexam {
 
-// Start-up of the server: settings, database and schema, services, then serving until SIGTERM
-// or SIGINT, after which requests in flight finish and the database is closed.
+// Start-up of the server: settings and database, then the command: serving (the default) until
+// SIGTERM or SIGINT, after which requests in flight finish and the database is closed, or one
+// of the installation commands init, import, demo and backup.
 class ServerApp
 {
 public:

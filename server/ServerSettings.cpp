@@ -41,7 +41,10 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("XUMEXAM application server"));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("serve (default)"));
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("serve (default), init, import KIND FILE, demo or backup FILE."),
+        QStringLiteral("[command] [arguments...]"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Settings file."),
                                     QStringLiteral("file"));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on."),
@@ -72,8 +75,14 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
                                      QStringLiteral("file"));
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("TLS private key (PEM)."),
                                     QStringLiteral("file"));
+    const QCommandLineOption encoding(QStringLiteral("encoding"),
+                                      QStringLiteral("import: text encoding of the file, utf8 or ansi."),
+                                      QStringLiteral("encoding"));
+    const QCommandLineOption codePage(QStringLiteral("code-page"),
+                                      QStringLiteral("import: the ANSI code page (iconv name, CP950)."),
+                                      QStringLiteral("name"));
     parser.addOptions({config, listen, port, database, passwordFile, version, workers, maxRequest, clockShift,
-                       clockStart, tlsCert, tlsKey});
+                       clockStart, tlsCert, tlsKey, encoding, codePage});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -124,6 +133,14 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         s.tlsCertificate = parser.value(tlsCert);
     if (parser.isSet(tlsKey))
         s.tlsKey = parser.value(tlsKey);
+    if (parser.isSet(encoding))
+        s.importEncoding = parser.value(encoding).toLower();
+    if (parser.isSet(codePage))
+        s.importCodePage = parser.value(codePage);
+    if (s.importEncoding != QLatin1String("utf8") && s.importEncoding != QLatin1String("ansi")) {
+        *error = QStringLiteral("--encoding is utf8 or ansi");
+        return false;
+    }
     if (s.port < 0 || s.port > 65535 || s.workers < 1 || s.maxRequestBytes < 1024) {
         *error = QStringLiteral("port, workers or request size limit out of range");
         return false;

@@ -11,6 +11,8 @@ struct ServerSettings
 {
     QString command; // empty: serve
     QStringList commandArguments;
+    QString importEncoding = QStringLiteral("utf8");  // utf8 or ansi
+    QString importCodePage = QStringLiteral("CP950"); // iconv name of the ANSI code page
     QString listenAddress = QStringLiteral("0.0.0.0");
     int port = 211;
     QString database = QStringLiteral("sqlite:xumexam.db");

@@ -6,12 +6,12 @@
 #include "dialogs/ModalRunner.h"
 #include "settings/Settings.h"
 #include "SingleInstance.h"
+#include "UniEnter.h"
 #include "Uniflogo.h"
 
 #include <cstdio>
 #include <memory>
 #include <QApplication>
-#include <QMainWindow>
 #include <QTextStream>
 #include <termios.h>
 #include <unistd.h>
@@ -125,12 +125,14 @@ int XUMEXAM::run(int argc, char *argv[])
         ShowModal(splash);
     }
 
-    // The login form comes with its own work; until then the program's first window is plain.
-    QMainWindow firstWindow;
-    firstWindow.setWindowTitle(kTitle);
-    firstWindow.resize(1024, 768);
-    firstWindow.show();
+    // The login form is the main form: closing it ends the program. The menu is made by each
+    // login, and the answer sheets come with the exam forms.
+    auto login = std::make_unique<TFEnter>();
+    FEnter = login.get();
+    FEnter->show();
     const int result = app.exec();
+    FEnter = nullptr;
+    login.reset();
     CM1 = nullptr;
     return result;
 }

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "dialogs/QtDialogs.h"
+#include "mail/SmtpMailTransport.h"
 #include "workstation/DesktopWorkstation.h"
 
 namespace xumexam {
 
 class Settings;
 
-// What the program installs at start-up: the desktop workstation and the Qt boxes, current while
-// it lives.
+// What the program installs at start-up: the desktop workstation, the Qt boxes and the SMTP mail
+// transport, current while it lives.
 class DesktopPlatform
 {
 public:
@@ -20,8 +21,10 @@ public:
 private:
     DesktopWorkstation m_workstation;
     QtDialogs m_dialogs;
+    SmtpMailTransport m_mailTransport;
     Workstation *m_previousWorkstation = nullptr;
     Dialogs *m_previousDialogs = nullptr;
+    MailTransport *m_previousMailTransport = nullptr;
 };
 
 } // namespace xumexam

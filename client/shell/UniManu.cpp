@@ -1,0 +1,349 @@
+#include "UniManu.h"
+
+#include "ClientModuleUnit1.h"
+#include "dialogs/Dialogs.h"
+#include "dialogs/ModalRunner.h"
+#include "MenuRoles.h"
+#include "RadioGroup.h"
+#include "settings/Settings.h"
+#include "TemporaryDocuments.h"
+#include "text/CodePage.h"
+#include "text/Trim.h"
+#include "TServerMethods1Client.h"
+#include "UniEnter.h"
+#include "UniPw.h"
+#include "workstation/Workstation.h"
+#include "workstation/WorkstationOperations.h"
+
+#include <memory>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+using namespace xumexam;
+
+TFManu *FManu = nullptr;
+
+namespace {
+
+const QString kClientVersion = QStringLiteral("4.05");
+const QString kTrackCommand = QStringLiteral("Select top 0 * from examtrack");
+const QString kLogoutEvent = QStringLiteral("登出");
+const QColor kSkyBlue(0xa6, 0xca, 0xf0);
+const QSize kPanelSize(520, 400);
+const int kShadowOffset = 13;
+
+QFont titleFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
+    return font;
+}
+
+void fill(QWidget *widget, const QBrush &brush)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Window, brush);
+    widget->setPalette(palette);
+}
+
+QPixmap emblem(const QSize &size)
+{
+    QPixmap pixmap(size);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(0, 0, size.width(), size.height());
+    gradient.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    gradient.setColorAt(1, QColor(0x5b, 0x9b, 0xd5));
+    painter.fillRect(pixmap.rect(), gradient);
+    painter.setPen(Qt::white);
+    QFont font = titleFont();
+    font.setPointSize(16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("澄嵐大\n電腦測驗系統"));
+    return pixmap;
+}
+
+// The forms of the functions built so far; the others open nothing yet.
+std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
+{
+    switch (function) {
+    case MenuRoles::PasswordChange:
+        return std::make_unique<TFPw>();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+TFManu::TFManu(QWidget *parent)
+    : QDialog(parent, Qt::Window), Panel1(new QFrame(this)),
+      RadioGroup1(new RadioGroup(QStringLiteral("選單"), Panel1)),
+      BitBtn1(new QPushButton(QStringLiteral("確 定"), Panel1)), Label1(new QLabel(Panel1)),
+      BitBtn2(new QPushButton(QStringLiteral("變更身份"), Panel1)), Image1(new QLabel(Panel1)),
+      Shape1(new QFrame(Panel1)), Shape2(new QFrame(this)), Label2(new QLabel(this)), Image2(new QLabel(this))
+{
+    setObjectName(QStringLiteral("FManu"));
+    FManu = this;
+    setFont(titleFont());
+    setWindowState(Qt::WindowMaximized);
+    resize(1024, 768);
+    fill(this, kSkyBlue);
+
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedSize(kPanelSize);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    fill(Panel1, kSkyBlue.lighter(110));
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setFixedSize(kPanelSize);
+    Shape2->lower();
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setFixedHeight(12);
+
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setToolTip(QStringLiteral("Menu"));
+    connect(RadioGroup1, &RadioGroup::clicked, this, &TFManu::RadioGroup1Click);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setToolTip(QStringLiteral("Enter"));
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFManu::BitBtn1Click);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setText(QStringLiteral("<a href=\"#\">回登入頁</a>"));
+    connect(Label1, &QLabel::linkActivated, this, &TFManu::Label1Click);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    connect(BitBtn2, &QPushButton::clicked, this, &TFManu::BitBtn2Click);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(emblem(QSize(200, 200)));
+
+    auto *layout = new QGridLayout(Panel1);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(Shape1, 0, 0, 1, 2);
+    layout->addWidget(RadioGroup1, 1, 0, 3, 1);
+    layout->addWidget(Image1, 1, 1, Qt::AlignCenter);
+    layout->addWidget(BitBtn2, 2, 1);
+    layout->addWidget(BitBtn1, 3, 1);
+    layout->addWidget(Label1, 4, 1, Qt::AlignRight);
+
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setTextFormat(Qt::RichText);
+    Label2->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    connect(Label2, &QLabel::linkActivated, this, &TFManu::Label2Click);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setFixedHeight(24);
+    QLinearGradient strip(0, 0, 1, 0);
+    strip.setCoordinateMode(QGradient::ObjectMode);
+    strip.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
+    strip.setColorAt(1, kSkyBlue);
+    fill(Image2, strip);
+
+    FormCreate();
+}
+
+TFManu::~TFManu()
+{
+    if (FManu == this)
+        FManu = nullptr;
+}
+
+bool TFManu::event(QEvent *event)
+{
+    // An ending program must not switch the display back again.
+    if (event->type() == QEvent::WindowActivate && !m_ending)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void TFManu::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    placeControls();
+}
+
+void TFManu::FormCreate()
+{
+    placeControls();
+    RadioGroup1->clear();
+    const QStringList entries = MenuRoles::entries(CM1->UserRole);
+    RadioGroup1->setItems(entries);
+    RadioGroup1->setItemIndex(int(entries.indexOf(MenuRoles::selectedEntry(CM1->UserRole))));
+    BitBtn2->setVisible(MenuRoles::mayChangeIdentity(CM1->UserRole));
+}
+
+void TFManu::FormActivate()
+{
+    const Settings &settings = Settings::current();
+    m_link = ExamtechLink::load(settings.workingFolder(), CodePage(settings.ansiCodePage()));
+    Label2->setText(m_link.anchorHtml());
+    Label2->adjustSize();
+    recolourShapes();
+    NewRes(1024, 768);
+    setWindowTitle(QStringLiteral("系統功能選單 |  使用者: ") + CM1->UserName + QStringLiteral("  | ") +
+                   QStringLiteral("學/職號: ") + CM1->UserID);
+    placeControls();
+}
+
+void TFManu::recolourShapes()
+{
+    QRandomGenerator *random = QRandomGenerator::global();
+    const QColor first(int(random->bounded(255)), int(random->bounded(255)), int(random->bounded(255)));
+    const int ticks = int(Workstation::current().tickCount() % 255);
+    fill(Shape1, QBrush(first, Qt::BDiagPattern));
+    fill(Shape2, QBrush(QColor(ticks, 50, ticks), Qt::BDiagPattern));
+}
+
+void TFManu::placeControls()
+{
+    const int left = qMax(0, (width() - Panel1->width()) / 2);
+    const int top = qMax(kShadowOffset, (height() - Panel1->height()) / 2 - 100);
+    Panel1->move(left, top);
+    Shape2->move(left - kShadowOffset, top - kShadowOffset);
+    Label2->move(left, Panel1->geometry().bottom() + 1 + 2);
+    Image2->setGeometry(0, height() - Image2->height(), width(), Image2->height());
+}
+
+void TFManu::RadioGroup1Click()
+{
+    recolourShapes();
+    if (CM1->UserRole == 1)
+        RadioGroup1->setToolTip(MenuRoles::studentHint(RadioGroup1->itemIndex()));
+}
+
+void TFManu::BitBtn1Click()
+{
+    const QString entry = RadioGroup1->selectedItem();
+    if (entry.isEmpty())
+        return;
+    const MenuRoles::Function function = MenuRoles::function(entry);
+    if (!isCurrentVersion())
+        return;
+    if (!CM1->WriteExamTrack(kTrackCommand, entry)) {
+        ShowMessage(QStringLiteral("使用紀錄無法寫入伺服器: %1\n請試務人員協助處理!")
+                        .arg(CM1->CDSExamTrack->lastError()));
+        return;
+    }
+    if (function == MenuRoles::Logout)
+        logout();
+    else
+        openFunctionForm(function);
+}
+
+bool TFManu::isCurrentVersion()
+{
+    bool ok = CM1->SQLConnection1->setConnected(true);
+    QString error = CM1->SQLConnection1->lastError();
+    QString answer;
+    if (ok) {
+        TServerMethods1Client methods(CM1->SQLConnection1);
+        answer = methods.GetVersion(kClientVersion, &ok);
+        error = methods.lastError();
+    }
+    if (!ok) {
+        ShowMessage(QStringLiteral("無法向伺服器確認程式版本: %1\n請試務人員協助處理!").arg(error));
+        return false;
+    }
+    CM1->VerSion = answer;
+    if (answer == kClientVersion)
+        return true;
+    ShowMessage(
+        QStringLiteral("你使用的電腦測驗系統不是最新版，需更新程式後才能再使用!\n請試務人員協助處理!"));
+    endProgram();
+    return false;
+}
+
+void TFManu::openFunctionForm(int function)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::unique_ptr<QDialog> form = createFunctionForm(MenuRoles::Function(function));
+    QGuiApplication::restoreOverrideCursor();
+    if (form)
+        ShowModal(*form);
+}
+
+void TFManu::logout()
+{
+    // Closing the menu restores the display and removes every temporary document of the user,
+    // the logout ones among them.
+    done(QDialog::Accepted);
+    if (FEnter)
+        FEnter->close();
+    endProgram();
+}
+
+void TFManu::endProgram()
+{
+    m_ending = true;
+    NewRes(CM1->ScreenW, CM1->ScreenH);
+    QCoreApplication::exit(0);
+}
+
+void TFManu::Label1Click()
+{
+    reject();
+}
+
+void TFManu::BitBtn2Click()
+{
+    QString id;
+    do {
+        id = InputBox(QStringLiteral("更改職號/學號"), QStringLiteral("請輸入欲更改之職號/學號"), QString());
+        if (id.isEmpty())
+            return;
+    } while (Trim(id).isEmpty());
+    const QString role = InputBox(QStringLiteral("更改身分"),
+                                  QStringLiteral("請輸入欲更改之身分如: 1:學 2:教 3:國  4:職"), QString());
+    if (role.isEmpty())
+        return;
+    if (Trim(role).isEmpty()) {
+        ShowMessage(QStringLiteral("輸入參數不全!"));
+        return;
+    }
+    bool isNumber = false;
+    const int roleNumber = Trim(role).toInt(&isNumber);
+    if (!isNumber) {
+        ShowMessage(QStringLiteral("'%1' 不是有效的身分代碼!").arg(Trim(role)));
+        return;
+    }
+    CM1->UserID = Trim(id);
+    CM1->UserRole = roleNumber;
+    FormCreate();
+    FormActivate();
+    BitBtn2->show();
+}
+
+void TFManu::Label2Click()
+{
+    // Failures of the shell are of no concern to the menu.
+    if (m_link.mayOpen())
+        Workstation::current().openWithShell(m_link.target());
+}
+
+void TFManu::done(int result)
+{
+    FormClose();
+    QDialog::done(result);
+}
+
+void TFManu::FormClose()
+{
+    NewRes(CM1->ScreenW, CM1->ScreenH);
+    CM1->SQLConnection1->setConnected(true);
+    CM1->WriteExamTrack(kTrackCommand, kLogoutEvent);
+    TemporaryDocuments::removeFrom(Settings::current().workingFolder().path(),
+                                   TemporaryDocuments::workingFolderNames(CM1->UserID, CM1->Examid));
+    const QStringList driveDocuments = TemporaryDocuments::driveNames(CM1->UserID, CM1->Examid);
+    for (int i = 1; i < int(CM1->SaveArray.size()); ++i) {
+        if (CM1->SaveArray[i] != 0)
+            TemporaryDocuments::removeFrom(Workstation::current().driveFolder(CM1->HardDiskArray[i]),
+                                           driveDocuments);
+    }
+}

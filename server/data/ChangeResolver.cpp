@@ -71,24 +71,10 @@ bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes
         *error = ServiceError::make(ServiceError::Kind::Database, problem);
         return false;
     }
-    *reply = ApplyReply();
-    for (int i = 0; i < changes.size(); ++i) {
-        // Each change in a savepoint, so one refused row leaves the others applicable.
-        if (!Database::run(db, QStringLiteral("SAVEPOINT change_row"), &problem)) {
-            Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
-            *error = ServiceError::make(ServiceError::Kind::Database, problem);
-            return false;
-        }
-        qint64 rowId = -1;
-        if (applyOne(db, table, changes[i], &rowId, &problem)) {
-            Database::run(db, QStringLiteral("RELEASE SAVEPOINT change_row"), nullptr);
-            if (changes[i].kind == ChangeKind::Insert && rowId >= 0)
-                reply->inserted << InsertedRow{i, rowId};
-        } else {
-            Database::run(db, QStringLiteral("ROLLBACK TO SAVEPOINT change_row"), nullptr);
-            Database::run(db, QStringLiteral("RELEASE SAVEPOINT change_row"), nullptr);
-            reply->errors << RowError{i, problem};
-        }
+    if (!applyWithin(db, table, changes, reply, &problem)) {
+        Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
+        *error = ServiceError::make(ServiceError::Kind::Database, problem);
+        return false;
     }
     reply->committed = maxErrors < 0 || reply->errors.size() <= maxErrors;
     if (reply->committed && !Database::run(db, QStringLiteral("COMMIT"), &problem)) {
@@ -99,6 +85,29 @@ bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes
     if (!reply->committed) {
         Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
         reply->inserted.clear();
+    }
+    return true;
+}
+
+bool ChangeResolver::applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes,
+                                 ApplyReply *reply, QString *problem) const
+{
+    *reply = ApplyReply();
+    for (int i = 0; i < changes.size(); ++i) {
+        // Each change in a savepoint, so one refused row leaves the others applicable.
+        if (!Database::run(db, QStringLiteral("SAVEPOINT change_row"), problem))
+            return false;
+        qint64 rowId = -1;
+        QString rowProblem;
+        if (applyOne(db, table, changes[i], &rowId, &rowProblem)) {
+            Database::run(db, QStringLiteral("RELEASE SAVEPOINT change_row"), nullptr);
+            if (changes[i].kind == ChangeKind::Insert && rowId >= 0)
+                reply->inserted << InsertedRow{i, rowId};
+        } else {
+            Database::run(db, QStringLiteral("ROLLBACK TO SAVEPOINT change_row"), nullptr);
+            Database::run(db, QStringLiteral("RELEASE SAVEPOINT change_row"), nullptr);
+            reply->errors << RowError{i, rowProblem};
+        }
     }
     return true;
 }
@@ -120,10 +129,14 @@ bool ChangeResolver::insertRow(QSqlDatabase &db, const TableDef &table, const Ch
     QStringList columns;
     QStringList marks;
     QVariantList bound;
+    QString explicitIdentity;
     for (const auto &v : values) {
         // The server assigns auto-increment values unless the writer brings its own.
-        if (v.first->type == FieldType::AutoInc && v.second.isNull())
-            continue;
+        if (v.first->type == FieldType::AutoInc) {
+            if (v.second.isNull())
+                continue;
+            explicitIdentity = v.first->name;
+        }
         columns << SchemaBuilder::quoted(v.first->name);
         marks << QStringLiteral("?");
         bound << v.second;
@@ -141,7 +154,22 @@ bool ChangeResolver::insertRow(QSqlDatabase &db, const TableDef &table, const Ch
         return false;
     if (!autoInc.isEmpty() && query.next())
         *insertedRowId = query.value(0).toLongLong();
-    return true;
+    return explicitIdentity.isEmpty() || keepIdentityAhead(db, table, explicitIdentity, problem);
+}
+
+// A PostgreSQL identity does not see ids written explicitly (a rehearsal exam's fixed id);
+// without this its next value would one day collide with them. SQLite keeps track by itself.
+bool ChangeResolver::keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
+                                       QString *problem) const
+{
+    if (m_database.backend() != Backend::Postgres)
+        return true;
+    const QString sql =
+        QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('%1', '%2')::regclass AS s, "
+                       "MAX(%3) AS m FROM %1) x WHERE m > COALESCE(pg_sequence_last_value(s), 0)")
+            .arg(SchemaBuilder::quoted(table.name), column.toLower(), SchemaBuilder::quoted(column));
+    QSqlQuery query(db);
+    return run(query, sql, {}, problem);
 }
 
 bool ChangeResolver::rowCondition(const TableDef &table, const Change &change, QString *sql,

@@ -21,6 +21,10 @@ public:
     bool apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error);
     bool apply(const TableDef &table, const QVector<Change> &changes, int maxErrors, ApplyReply *reply,
                ServiceError *error);
+    // Applies the changes inside the transaction the caller holds on db, which it commits or rolls
+    // back itself; fills the errors and inserted rows of reply. False when the database fails.
+    bool applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes,
+                     ApplyReply *reply, QString *problem) const;
 
 private:
     bool applyOne(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *insertedRowId,
@@ -28,6 +32,8 @@ private:
     bool insertRow(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *insertedRowId,
                    QString *problem) const;
     bool changeRow(QSqlDatabase &db, const TableDef &table, const Change &change, QString *problem) const;
+    bool keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
+                           QString *problem) const;
     bool rowCondition(const TableDef &table, const Change &change, QString *sql, QVariantList *values,
                       QString *problem) const;
 

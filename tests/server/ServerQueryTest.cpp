@@ -17,17 +17,6 @@ QDateTime at(const char *iso)
 class ServerQueryTest : public ServerFixture
 {
 protected:
-    void insertRows(const char *provider, const QVector<QVariantMap> &rows)
-    {
-        QVector<Change> changes;
-        for (const QVariantMap &r : rows)
-            changes << WireTestClient::insert(r);
-        const auto answer = client->apply(QString::fromLatin1(provider), changes);
-        ASSERT_TRUE(answer.ok()) << answer.error.message.toStdString();
-        ASSERT_TRUE(answer.reply.committed);
-        ASSERT_TRUE(answer.reply.errors.isEmpty()) << answer.reply.errors.first().message.toStdString();
-    }
-
     QVector<QVariant> column(const OpenReply &reply, const char *field)
     {
         int index = -1;

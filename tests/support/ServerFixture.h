@@ -34,6 +34,37 @@ protected:
         client = std::make_unique<WireTestClient>(server->port());
     }
 
+    // Seeds rows through the wire; the test fails when the server refuses one.
+    void insertRows(const char *provider, const QVector<QVariantMap> &rows)
+    {
+        QVector<Change> changes;
+        for (const QVariantMap &r : rows)
+            changes << WireTestClient::insert(r);
+        const auto answer = client->apply(QString::fromLatin1(provider), changes);
+        ASSERT_TRUE(answer.ok()) << answer.error.message.toStdString();
+        ASSERT_TRUE(answer.reply.committed)
+            << (answer.reply.errors.isEmpty() ? std::string()
+                                              : answer.reply.errors.first().message.toStdString());
+    }
+
+    // One column of what the server holds now.
+    QVariantList serverColumn(const char *provider, const char *command, const char *field,
+                              const QVector<Param> &params = {})
+    {
+        const auto answer = client->open(QString::fromLatin1(provider), QString::fromUtf8(command), params);
+        EXPECT_TRUE(answer.ok()) << answer.error.message.toStdString();
+        int index = -1;
+        for (int i = 0; i < answer.reply.fields.size(); ++i) {
+            if (answer.reply.fields[i].name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
+                index = i;
+        }
+        EXPECT_GE(index, 0) << field;
+        QVariantList values;
+        for (const auto &r : answer.reply.rows)
+            values << r.value(index);
+        return values;
+    }
+
     std::unique_ptr<TestServer> server;
     std::unique_ptr<WireTestClient> client;
 };

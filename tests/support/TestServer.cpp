@@ -121,6 +121,25 @@ bool TestServer::start(const QStringList &extraArguments, QString *error)
     return false;
 }
 
+int TestServer::runCommand(const QStringList &arguments, QString *output)
+{
+    if (m_location.isEmpty() && !createDatabase(output))
+        return -1;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(XUMEXAM_SERVER_BINARY),
+                  QStringList{QStringLiteral("--database"), m_location} + arguments);
+    const bool finished = process.waitForFinished(120000);
+    *output = QString::fromUtf8(process.readAll());
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(5000);
+        return -1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 int TestServer::stop()
 {
     if (!m_process || m_process->state() == QProcess::NotRunning)

@@ -21,12 +21,18 @@ public:
     static bool postgresAvailable();
 
     bool start(const QStringList &extraArguments, QString *error);
+    // Runs another command of xumexam-server (init, import, demo, backup) on this server's
+    // database, in its folder, whether or not the server runs; returns the exit code (-1 when
+    // it crashed or hung) and what it printed.
+    int runCommand(const QStringList &arguments, QString *output);
     // SIGTERM, then waits for the process to end; returns its exit code.
     int stop();
     int port() const { return m_port; }
     Backend backend() const { return m_backend; }
     QString databaseLocation() const { return m_location; }
     QString output() const { return m_output; }
+    // The server's working folder, for files the commands read and write.
+    QString folder() const { return m_dir.path(); }
 
 private:
     bool createDatabase(QString *error);

@@ -117,6 +117,11 @@ QString Settings::mailHost() const
     return text(QStringLiteral("mail/host"));
 }
 
+int Settings::mailPort() const
+{
+    return number(QStringLiteral("mail/port"), DefaultMailPort, 1, 65535);
+}
+
 QString Settings::mailUser() const
 {
     return text(QStringLiteral("mail/user"));

@@ -18,6 +18,7 @@ class Settings
 {
 public:
     static constexpr int DefaultServerPort = 211;
+    static constexpr int DefaultMailPort = 465;
 
     explicit Settings(const QString &filePath);
 
@@ -38,6 +39,7 @@ public:
     std::array<int, 2> examRoomSubnets() const;
 
     QString mailHost() const;
+    int mailPort() const;
     QString mailUser() const;
     // From mail/passwordFile (its first line) when that is set, else from mail/password.
     SecretText mailPassword() const;

@@ -88,34 +88,6 @@ protected:
 
     void TearDown() override { CM1 = nullptr; }
 
-    void insertRows(const char *provider, const QVector<QVariantMap> &rows)
-    {
-        QVector<Change> changes;
-        for (const QVariantMap &r : rows)
-            changes << WireTestClient::insert(r);
-        const auto reply = client->apply(QString::fromLatin1(provider), changes);
-        ASSERT_TRUE(reply.ok()) << reply.error.message.toStdString();
-        ASSERT_TRUE(reply.reply.committed);
-    }
-
-    // One column of what the server holds now.
-    QVariantList serverColumn(const char *provider, const char *command, const char *field,
-                              const QVector<Param> &params = {})
-    {
-        const auto reply = client->open(QString::fromLatin1(provider), QString::fromLatin1(command), params);
-        EXPECT_TRUE(reply.ok()) << reply.error.message.toStdString();
-        int index = -1;
-        for (int i = 0; i < reply.reply.fields.size(); ++i) {
-            if (reply.reply.fields[i].name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-                index = i;
-        }
-        EXPECT_GE(index, 0) << field;
-        QVariantList values;
-        for (const auto &r : reply.reply.rows)
-            values << r.value(index);
-        return values;
-    }
-
     bool openDataSet(ClientDataSet *dataSet, const char *command, const QVariantList &params = {})
     {
         dataSet->setCommandText(QString::fromLatin1(command));

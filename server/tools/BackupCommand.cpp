@@ -1,0 +1,45 @@
+#include "BackupCommand.h"
+
+#include "CommandOutput.h"
+#include "Database.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace xumexam {
+
+BackupCommand::BackupCommand(Database &database) : m_database(database) {}
+
+int BackupCommand::run(const QString &target, CommandOutput &output)
+{
+    const DatabaseConfig &config = m_database.config();
+    if (config.backend == Backend::Postgres) {
+        return output.fail(QStringLiteral("backup copies SQLite databases only; back up %1 with pg_dump "
+                                          "(see docs/operations.md)")
+                               .arg(config.describe()));
+    }
+    // Opening a missing database would create an empty one and back that up.
+    if (!QFileInfo::exists(config.path))
+        return output.fail(QStringLiteral("there is no database %1").arg(config.path));
+    const QFileInfo copy(target);
+    if (copy.exists())
+        return output.fail(QStringLiteral("%1 exists; give a new file").arg(copy.absoluteFilePath()));
+
+    QSqlDatabase db;
+    QString error;
+    if (!m_database.connection(&db, &error))
+        return output.fail(error);
+    // VACUUM INTO reads one snapshot, so writers that go on meanwhile do not tear the copy.
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("VACUUM INTO ?"));
+    query.addBindValue(copy.absoluteFilePath());
+    if (!query.exec())
+        return output.fail(QStringLiteral("backup failed: %1").arg(query.lastError().text()));
+    output.line(QStringLiteral("backed up %1 to %2 (%3 bytes)")
+                    .arg(config.describe(), copy.absoluteFilePath())
+                    .arg(QFileInfo(copy.absoluteFilePath()).size()));
+    return 0;
+}
+
+} // namespace xumexam

@@ -1,0 +1,496 @@
+#include "DemoCommand.h"
+
+#include "AcademicYear.h"
+#include "CommandOutput.h"
+#include "Database.h"
+#include "DemoPicture.h"
+#include "InitCommand.h"
+#include "PasswordSubstitution.h"
+#include "TransactionWriter.h"
+
+#include <chrono>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace xumexam {
+
+namespace {
+
+const QString kDateTimeShown = QStringLiteral("yyyy-MM-dd HH:mm");
+
+// The first column of every row of a statement over the tool's connection.
+bool firstColumn(QSqlDatabase &db, const QString &sql, const QVariantList &values, QVariantList *out,
+                 QString *error)
+{
+    QSqlQuery query(db);
+    query.prepare(sql);
+    for (const QVariant &v : values)
+        query.addBindValue(v);
+    if (!query.exec()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        out->append(query.value(0));
+    return true;
+}
+
+// The workstation's tick count, milliseconds since the machine started, as the client takes it.
+quint32 tickCount()
+{
+    using namespace std::chrono;
+    return quint32(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// What the client stamps a row with to find it again.
+qint64 tickStamp()
+{
+    return tickCount() & 0x7fffffff;
+}
+
+// Codes that guard an exam come from the secure source, 100000 to 999998.
+qint64 examCode()
+{
+    return QRandomGenerator::system()->bounded(100000, 999999);
+}
+
+QString roleName(int role)
+{
+    switch (role) {
+    case 1:
+        return QStringLiteral("student");
+    case 2:
+        return QStringLiteral("teacher");
+    case 3:
+        return QStringLiteral("question bank");
+    case 4:
+        return QStringLiteral("exam office");
+    case 5:
+        return QStringLiteral("administrator");
+    }
+    return QString();
+}
+
+DemoAccount account(const QString &id)
+{
+    for (const DemoAccount &a : DemoContent::accounts()) {
+        if (a.id == id)
+            return a;
+    }
+    return DemoAccount();
+}
+
+DemoAccount firstOfRole(int role)
+{
+    for (const DemoAccount &a : DemoContent::accounts()) {
+        if (a.role == role)
+            return a;
+    }
+    return DemoAccount();
+}
+
+// Later on the start's day: three hours on, or halfway to midnight when that is nearer.
+QDateTime laterSameDay(const QDateTime &start)
+{
+    const QDateTime lastMinute(start.date(), QTime(23, 59));
+    const QDateTime later = start.addSecs(3 * 3600);
+    if (later <= lastMinute)
+        return later;
+    return start.addSecs(start.secsTo(lastMinute) / 120 * 60);
+}
+
+} // namespace
+
+DemoCommand::DemoCommand(Database &database, ChangeResolver &resolver, const ServerClock &clock)
+    : m_database(database), m_resolver(resolver), m_now(clock.now())
+{
+    const AcademicYear year = AcademicYear::of(m_now.date());
+    m_year = year.year;
+    m_semester = year.semester;
+}
+
+int DemoCommand::run(CommandOutput &output)
+{
+    TransactionWriter writer(m_database, m_resolver);
+    QString error;
+    if (!InitCommand(m_database).ensureSchema(output, &error) || !writer.begin(&error))
+        return output.fail(error);
+
+    QVariantList ids, present;
+    QStringList marks;
+    for (const DemoAccount &a : DemoContent::accounts()) {
+        ids << a.id;
+        marks << QStringLiteral("?");
+    }
+    if (!firstColumn(writer.connection(),
+                     QStringLiteral("SELECT \"userid\" FROM \"examuser\" WHERE \"userid\" IN (%1)")
+                         .arg(marks.join(QLatin1Char(','))),
+                     ids, &present, &error))
+        return output.fail(error);
+    if (!present.isEmpty()) {
+        return output.fail(
+            QStringLiteral("%1 already holds the demo campus (user %2 exists); nothing was changed")
+                .arg(m_database.config().describe(), present.first().toString().trimmed()));
+    }
+
+    QStringList summary;
+    if (!seed(writer, &summary, &error) || !writer.commit(&error))
+        return output.fail(QStringLiteral("the demo campus was not seeded: %1").arg(error));
+    output.line(QStringLiteral("seeded the demo campus of academic year %1, semester %2 (server clock %3):")
+                    .arg(m_year)
+                    .arg(m_semester)
+                    .arg(m_now.toString(kDateTimeShown)));
+    for (const QString &line : summary + accountLines())
+        output.line(line);
+    return 0;
+}
+
+bool DemoCommand::seed(TransactionWriter &writer, QStringList *summary, QString *error)
+{
+    QStringList courseIds;
+    if (!seedDepartments(writer, error) || !seedUsers(writer, error) ||
+        !seedCourses(writer, &courseIds, error))
+        return false;
+    for (const ExamPlan &plan : examPlans(courseIds)) {
+        QString line;
+        if (!seedExam(writer, plan, &line, error))
+            return false;
+        *summary << line;
+    }
+    QVariantList rehearsalThere;
+    if (!firstColumn(writer.connection(),
+                     QStringLiteral("SELECT \"examid\" FROM \"xumexamid\" WHERE \"examid\" = ?"),
+                     {RehearsalExamId}, &rehearsalThere, error))
+        return false;
+    QString line = QStringLiteral("  kept the rehearsal exam %1 that was there").arg(RehearsalExamId);
+    if (rehearsalThere.isEmpty() && !seedExam(writer, rehearsalPlan(), &line, error))
+        return false;
+    *summary << line;
+    if (!seedPractice(writer, &line, error))
+        return false;
+    *summary << line;
+    return true;
+}
+
+QVector<DemoCommand::ExamPlan> DemoCommand::examPlans(const QStringList &courseIds) const
+{
+    const QVector<DemoCourse> courses = DemoContent::courses();
+
+    // Five minutes ahead: listed for students at once, and open for consent right away.
+    ExamPlan midterm;
+    midterm.course = courses[0].name;
+    midterm.courseId = courseIds[0];
+    midterm.type = QStringLiteral("期中考");
+    midterm.start =
+        QDateTime(m_now.date(), QTime(m_now.time().hour(), m_now.time().minute())).addSecs(5 * 60);
+    midterm.minutes = 60;
+    midterm.teacher = account(courses[0].teacherId);
+    midterm.items = DemoContent::midtermItems();
+    midterm.itemPoints = 2;
+    midterm.pictureDots = {3, 5, 6};
+    midterm.withFillAndEssays = true;
+
+    ExamPlan quiz;
+    quiz.course = courses[1].name;
+    quiz.courseId = courseIds[1];
+    quiz.type = QStringLiteral("小考");
+    quiz.start = laterSameDay(midterm.start);
+    quiz.minutes = 40;
+    quiz.teacher = account(courses[1].teacherId);
+    quiz.items = DemoContent::quizItems();
+    quiz.itemPoints = 10;
+    return {midterm, quiz};
+}
+
+DemoCommand::ExamPlan DemoCommand::rehearsalPlan() const
+{
+    // The client gives the rehearsal the server's time as its start; its own date keeps it out
+    // of today's listing.
+    ExamPlan rehearsal;
+    rehearsal.fixedId = RehearsalExamId;
+    rehearsal.course = QStringLiteral("電腦測驗練習");
+    rehearsal.type = QStringLiteral("練習");
+    rehearsal.start = QDateTime(m_now.date().addDays(-1), QTime(8, 0));
+    rehearsal.minutes = 30;
+    rehearsal.teacher = firstOfRole(5);
+    rehearsal.items = DemoContent::rehearsalItems();
+    rehearsal.itemPoints = 20;
+    rehearsal.enrolledOnly = false;
+    return rehearsal;
+}
+
+bool DemoCommand::seedDepartments(TransactionWriter &writer, QString *error)
+{
+    QVariantList stored, staffRow;
+    if (!firstColumn(writer.connection(), QStringLiteral("SELECT \"dept\" FROM \"examdept\""), {}, &stored,
+                     error) ||
+        !firstColumn(writer.connection(), QStringLiteral("SELECT \"id\" FROM \"examdept\" WHERE \"id\" = 0"),
+                     {}, &staffRow, error))
+        return false;
+    QStringList storedNames;
+    for (const QVariant &name : stored)
+        storedNames << name.toString().trimmed();
+    QVector<QVariantMap> rows;
+    if (staffRow.isEmpty())
+        rows << QVariantMap{{QStringLiteral("id"), 0},
+                            {QStringLiteral("dept"), DemoContent::staffDepartment()}};
+    for (const QString &name : DemoContent::departments()) {
+        if (!storedNames.contains(name))
+            rows << QVariantMap{{QStringLiteral("dept"), name}};
+    }
+    return writer.insert(QStringLiteral("ExamDept"), rows, error);
+}
+
+bool DemoCommand::seedUsers(TransactionWriter &writer, QString *error)
+{
+    const QStringList departments = DemoContent::departments();
+    QVector<QVariantMap> rows;
+    for (const DemoAccount &a : DemoContent::accounts()) {
+        const int department = int(departments.indexOf(a.department));
+        rows << QVariantMap{
+            {QStringLiteral("userid"), a.id},
+            {QStringLiteral("username"), a.name},
+            {QStringLiteral("usertype"), QString::number(a.role)},
+            // Stored as the login compares it.
+            {QStringLiteral("userpwd"), PasswordSubstitution::apply(a.password)},
+            {QStringLiteral("email"), a.id + QStringLiteral("@demo.example.edu")},
+            {QStringLiteral("depno"),
+             department < 0 ? QString() : QStringLiteral("D%1").arg(department + 1, 2, 10, QLatin1Char('0'))},
+            {QStringLiteral("sid"), a.sid},
+            {QStringLiteral("status"), QStringLiteral("1")},
+            {QStringLiteral("depname"), a.department},
+        };
+    }
+    return writer.insert(QStringLiteral("ExamUser"), rows, error);
+}
+
+bool DemoCommand::seedCourses(TransactionWriter &writer, QStringList *courseIds, QString *error)
+{
+    const QString year = QString::number(m_year);
+    const QString semester = QString::number(m_semester);
+    QVector<QVariantMap> courses, enrolment;
+    const QVector<DemoCourse> all = DemoContent::courses();
+    for (int i = 0; i < all.size(); ++i) {
+        const QString seqno = year + semester + QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+        *courseIds << seqno;
+        courses << QVariantMap{{QStringLiteral("syear"), year},
+                               {QStringLiteral("sem"), semester},
+                               {QStringLiteral("seqno"), seqno},
+                               {QStringLiteral("chineseco"), all[i].name},
+                               {QStringLiteral("userid"), all[i].teacherId}};
+        for (const QString &student : all[i].studentIds) {
+            enrolment << QVariantMap{{QStringLiteral("syear"), year},
+                                     {QStringLiteral("sem"), semester},
+                                     {QStringLiteral("seqno"), seqno},
+                                     {QStringLiteral("userid"), student}};
+        }
+    }
+    return writer.insert(QStringLiteral("ExamCourse"), courses, error) &&
+           writer.insert(QStringLiteral("ExamCourseUser"), enrolment, error);
+}
+
+bool DemoCommand::seedExam(TransactionWriter &writer, const ExamPlan &plan, QString *summary, QString *error)
+{
+    const bool hasFill = plan.withFillAndEssays;
+    const qint64 code = examCode();
+    QVariantMap exam{
+        {QStringLiteral("examyear"), m_year},
+        {QStringLiteral("CourseID"), plan.courseId},
+        {QStringLiteral("Semester"), m_semester},
+        {QStringLiteral("coursename"), plan.course},
+        {QStringLiteral("examtype"), plan.type},
+        {QStringLiteral("examdate"), plan.start},
+        {QStringLiteral("examtime"), plan.minutes},
+        {QStringLiteral("teacher"), plan.teacher.name},
+        {QStringLiteral("Teacherid"), tickStamp()},
+        {QStringLiteral("creatorid"), plan.teacher.id.toLongLong()},
+        {QStringLiteral("email"), 0},
+        {QStringLiteral("ChoiceQuiz"), 1},
+        {QStringLiteral("FillQuiz"), hasFill ? 1 : 0},
+        {QStringLiteral("AnsQuiz"), hasFill ? 1 : 0},
+        {QStringLiteral("ExamN"), 0},
+        {QStringLiteral("ExamCheck"), 1},
+        {QStringLiteral("Examidkey"), code},
+        {QStringLiteral("isopen"), 1},
+        {QStringLiteral("ExamInf"), plan.enrolledOnly ? 1 : 0},
+        {QStringLiteral("ExamMinute"), 0},
+    };
+    if (plan.fixedId >= 0)
+        exam.insert(QStringLiteral("examid"), plan.fixedId);
+    const qint64 examId = writer.insertOne(QStringLiteral("XumExamid"), exam, error);
+    if (examId < 0)
+        return false;
+
+    QVector<QVariantMap> items;
+    for (const DemoChoiceItem &item : plan.items)
+        items << itemRow(item, plan, examId, 0);
+    if (!seedPictureItems(writer, plan, examId, &items, error) ||
+        !writer.insert(QStringLiteral("Examitem"), items, error) ||
+        (hasFill && !seedFillAndEssays(writer, plan, examId, error)))
+        return false;
+
+    const QString when = plan.fixedId == RehearsalExamId
+                             ? QStringLiteral("the rehearsal, open to every student at any time")
+                             : QStringLiteral("starts %1 for %2 minutes")
+                                   .arg(plan.start.toString(kDateTimeShown))
+                                   .arg(plan.minutes);
+    *summary = QStringLiteral("  exam %1 %2 %3: %4; %5 choice items%6; exam code %7")
+                   .arg(examId)
+                   .arg(plan.course, plan.type, when)
+                   .arg(items.size())
+                   .arg(hasFill ? QStringLiteral(", a fill-in passage and essays") : QString())
+                   .arg(code);
+    return true;
+}
+
+bool DemoCommand::seedPictureItems(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
+                                   QVector<QVariantMap> *items, QString *error)
+{
+    QVector<QVariantMap> pictures;
+    for (int i = 0; i < plan.pictureDots.size(); ++i) {
+        pictures << QVariantMap{
+            {QStringLiteral("examid"), examId},
+            {QStringLiteral("imagecode"), tickStamp() + i},
+            {QStringLiteral("CreateDate"), m_now},
+            {QStringLiteral("image"), DemoPicture::dots(plan.pictureDots[i])},
+            {QStringLiteral("creatorid"), plan.teacher.id.toLongLong()},
+            {QStringLiteral("keyword"), QStringLiteral("紅色圓點 %1").arg(plan.pictureDots[i])},
+            {QStringLiteral("CFAcategory"), 2}};
+    }
+    QVector<qint64> pictureIds;
+    if (!writer.insert(QStringLiteral("ExamImage"), pictures, error, &pictureIds))
+        return false;
+    const QStringList letters = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                 QStringLiteral("D")};
+    for (int i = 0; i < pictureIds.size(); ++i) {
+        const int dots = plan.pictureDots[i];
+        const DemoChoiceItem item{
+            QStringLiteral("請看右側圖片：圖中共有幾個紅色圓點？"),
+            {QStringLiteral("3 個"), QStringLiteral("4 個"), QStringLiteral("5 個"), QStringLiteral("6 個")},
+            letters.value(dots - 3)};
+        *items << itemRow(item, plan, examId, pictureIds[i]);
+    }
+    return true;
+}
+
+QVariantMap DemoCommand::itemRow(const DemoChoiceItem &item, const ExamPlan &plan, qint64 examId,
+                                 qint64 pictureId) const
+{
+    QRandomGenerator *random = QRandomGenerator::system();
+    const quint32 tick = tickCount();
+    QVariantMap row{
+        {QStringLiteral("examid"), examId},
+        {QStringLiteral("question"), item.question},
+        {QStringLiteral("choicea"), item.choices.value(0)},
+        {QStringLiteral("choiceb"), item.choices.value(1)},
+        {QStringLiteral("choicec"), item.choices.value(2)},
+        {QStringLiteral("choiced"), item.choices.value(3)},
+        {QStringLiteral("Answer"), item.answer},
+        {QStringLiteral("isimage"), pictureId},
+        {QStringLiteral("score"), plan.itemPoints},
+        {QStringLiteral("Teacherid"), plan.teacher.id.toLongLong()},
+        {QStringLiteral("Creatorid"), plan.teacher.id.toLongLong()},
+        {QStringLiteral("CreateDate"), m_now},
+        {QStringLiteral("Category"), plan.course},
+    };
+    // The sort keys of the 30 paper versions, drawn as authoring draws them.
+    for (const char *key : {"orderbyA", "orderbyB", "orderbyC", "orderbyD"})
+        row.insert(QString::fromLatin1(key), random->bounded(1, 10));
+    for (const char *key : {"OrderbyE", "OrderbyF", "OrderbyG", "OrderbyH", "OrderbyI"})
+        row.insert(QString::fromLatin1(key), qint64((tick / random->bounded(1u, 1001u)) & 0x7fffffff));
+    return row;
+}
+
+bool DemoCommand::seedFillAndEssays(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
+                                    QString *error)
+{
+    const qint64 creator = plan.teacher.id.toLongLong();
+    const QVariantMap passage{
+        {QStringLiteral("ExamYear"), m_year},  {QStringLiteral("ExamSemester"), m_semester},
+        {QStringLiteral("Examid"), examId},    {QStringLiteral("ExamCreator"), creator},
+        {QStringLiteral("CreateDate"), m_now}, {QStringLiteral("FillQuestion"), DemoContent::fillPassage()}};
+    QVector<QVariantMap> blanks, essays;
+    const QStringList answers = DemoContent::fillAnswers();
+    for (int i = 0; i < answers.size(); ++i) {
+        blanks << QVariantMap{
+            {QStringLiteral("ExamYear"), m_year},    {QStringLiteral("ExamSemester"), m_semester},
+            {QStringLiteral("examid"), examId},      {QStringLiteral("idseq"), i + 1},
+            {QStringLiteral("FillAns"), answers[i]}, {QStringLiteral("Score"), 4},
+            {QStringLiteral("CreateDate"), m_now}};
+    }
+    const QVector<DemoEssay> questions = DemoContent::essays();
+    for (int i = 0; i < questions.size(); ++i) {
+        essays << QVariantMap{{QStringLiteral("examid"), examId},
+                              {QStringLiteral("idseq"), i + 1},
+                              {QStringLiteral("AnsQuiz"), questions[i].question},
+                              {QStringLiteral("AnsScore"), questions[i].points},
+                              {QStringLiteral("Creatorid"), creator},
+                              {QStringLiteral("CreateDate"), m_now}};
+    }
+    return writer.insert(QStringLiteral("ExamFillItem"), {passage}, error) &&
+           writer.insert(QStringLiteral("ExamFill"), blanks, error) &&
+           writer.insert(QStringLiteral("ExamAns"), essays, error);
+}
+
+bool DemoCommand::seedPractice(TransactionWriter &writer, QString *summary, QString *error)
+{
+    const qint64 creator = firstOfRole(3).id.toLongLong();
+    QVector<QVariantMap> subjects, items;
+    QStringList names;
+    for (const DemoSubject &subject : DemoContent::practiceSubjects()) {
+        subjects << QVariantMap{{QStringLiteral("Dept"), subject.department},
+                                {QStringLiteral("ExamCourse"), subject.course}};
+        names << subject.department + QLatin1Char(' ') + subject.course;
+        for (const DemoBankItem &bank : subject.items) {
+            items << QVariantMap{
+                {QStringLiteral("dept"), subject.department},
+                // Last year's licensing exam: within the years the practice form offers.
+                {QStringLiteral("year"), m_year - 1},
+                {QStringLiteral("course"), subject.course},
+                {QStringLiteral("type"), subject.type},
+                {QStringLiteral("Question"), bank.item.question},
+                {QStringLiteral("ChoiceA"), bank.item.choices.value(0)},
+                {QStringLiteral("ChoiceB"), bank.item.choices.value(1)},
+                {QStringLiteral("ChoiceC"), bank.item.choices.value(2)},
+                {QStringLiteral("ChoiceD"), bank.item.choices.value(3)},
+                {QStringLiteral("Answer"), bank.item.answer},
+                {QStringLiteral("Ansdetail"), bank.explanation},
+                {QStringLiteral("usedN"), 0},
+                {QStringLiteral("Wrongn"), 0},
+                {QStringLiteral("isimage"), 0},
+                {QStringLiteral("creatorid"), creator},
+                {QStringLiteral("score"), 1},
+                {QStringLiteral("CreateDate"), m_now},
+                {QStringLiteral("Chapter"), bank.chapter},
+            };
+        }
+    }
+    if (!writer.insert(QStringLiteral("NaCourse"), subjects, error) ||
+        !writer.insert(QStringLiteral("NaExam"), items, error))
+        return false;
+    *summary = QStringLiteral("  practice bank: %1 items of %2 (year %3)")
+                   .arg(items.size())
+                   .arg(names.join(QStringLiteral(", ")))
+                   .arg(m_year - 1);
+    return true;
+}
+
+QStringList DemoCommand::accountLines() const
+{
+    QStringList lines{QStringLiteral("demo accounts (id, role, password, name, department):")};
+    for (const DemoAccount &a : DemoContent::accounts()) {
+        QString line = QStringLiteral("  %1  %2 %3  %4  %5")
+                           .arg(a.id)
+                           .arg(a.role)
+                           .arg(roleName(a.role).leftJustified(13), a.password.leftJustified(10), a.name);
+        if (!a.department.isEmpty())
+            line += QStringLiteral("  ") + a.department;
+        if (a.password.size() < 8)
+            line += QStringLiteral("  (an initial password: the first login asks for a new one)");
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace xumexam

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QStringList>
+#include <QVector>
+
+namespace xumexam {
+
+struct DemoAccount
+{
+    QString id;
+    QString name;
+    int role = 0;
+    QString password; // as typed at the login
+    QString department;
+    QString sid;
+};
+
+struct DemoChoiceItem
+{
+    QString question;
+    QStringList choices; // A to D
+    QString answer;
+};
+
+struct DemoBankItem
+{
+    DemoChoiceItem item;
+    QString explanation;
+    QString chapter;
+};
+
+struct DemoCourse
+{
+    QString name;
+    QString teacherId;
+    QStringList studentIds;
+};
+
+struct DemoEssay
+{
+    QString question;
+    int points = 0;
+};
+
+struct DemoSubject
+{
+    QString department;
+    QString course;
+    QString type;
+    QVector<DemoBankItem> items;
+};
+
+// What the demo campus holds: its people, courses, items and practice bank. Times, years and
+// ids are the demo command's business; this is only the text.
+class DemoContent
+{
+public:
+    static QStringList departments();
+    // The row with id 0, which the login's department list leaves out: the staff's own.
+    static QString staffDepartment();
+    static QVector<DemoAccount> accounts();
+    static QVector<DemoCourse> courses();
+
+    // The midterm of the first course: text items (the picture items are drawn), the fill-in
+    // passage with its blanks' answers, and the essay questions.
+    static QVector<DemoChoiceItem> midtermItems();
+    static QString fillPassage();
+    static QStringList fillAnswers();
+    static QVector<DemoEssay> essays();
+    // The quiz of the second course, later the same day.
+    static QVector<DemoChoiceItem> quizItems();
+    // The rehearsal exam every student may try at any time.
+    static QVector<DemoChoiceItem> rehearsalItems();
+
+    static QVector<DemoSubject> practiceSubjects();
+};
+
+} // namespace xumexam

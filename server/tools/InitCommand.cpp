@@ -1,0 +1,36 @@
+#include "InitCommand.h"
+
+#include "CommandOutput.h"
+#include "Database.h"
+#include "SchemaBuilder.h"
+
+namespace xumexam {
+
+InitCommand::InitCommand(Database &database) : m_database(database) {}
+
+bool InitCommand::ensureSchema(CommandOutput &output, QString *error, int *created)
+{
+    QSqlDatabase db;
+    QStringList done;
+    if (!m_database.connection(&db, error) || !SchemaBuilder(db, m_database.backend()).ensure(&done, error))
+        return false;
+    for (const QString &line : done)
+        output.line(line);
+    if (created)
+        *created = int(done.size());
+    return true;
+}
+
+int InitCommand::run(CommandOutput &output)
+{
+    QString error;
+    int created = 0;
+    if (!ensureSchema(output, &error, &created))
+        return output.fail(error);
+    const QString database = m_database.config().describe();
+    output.line(created == 0 ? QStringLiteral("the schema of %1 is up to date").arg(database)
+                             : QStringLiteral("the schema of %1 is ready").arg(database));
+    return 0;
+}
+
+} // namespace xumexam

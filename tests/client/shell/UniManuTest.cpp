@@ -1,0 +1,306 @@
+#include "UniManu.h"
+#include "dialogs/ModalInterceptor.h"
+#include "RadioGroup.h"
+#include "SessionFixture.h"
+#include "TemporaryDocuments.h"
+#include "text/TextFile.h"
+#include "UniPw.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace xumexam;
+using namespace xumexam::test;
+
+namespace {
+
+bool touch(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("doc") == 3;
+}
+
+// The menu without a server: what each role is offered.
+class MenuOfferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CM1 = &module; }
+    void TearDown() override { CM1 = nullptr; }
+
+    TestClientEnvironment environment;
+    TCM1 module;
+};
+
+TEST_F(MenuOfferTest, EachRoleSeesItsEntriesWithItsFirstChoiceSelected)
+{
+    const struct
+    {
+        int role;
+        QStringList entries;
+        QString selected;
+        bool identityChange;
+    } cases[] = {
+        {1, {"電腦測驗", "國考練習", "成績查詢", "考題核對", "密碼修改", "登出"}, "電腦測驗", false},
+        {2,
+         {"電腦測驗", "考題編製", "考題核對", "考題分析", "試卷設定", "密碼修改", "登出"},
+         "考題編製",
+         false},
+        {3, {"國考練習", "密碼修改", "國考輸題", "登出"}, "國考輸題", false},
+        {4, {"試卷設定", "密碼修改", "登出"}, "試卷設定", false},
+        {5,
+         {"電腦測驗", "國考練習", "成績查詢", "密碼修改", "國考輸題", "考題編製", "考題核對", "考題分析",
+          "試卷設定", "登出"},
+         "考題編製",
+         true},
+        {0, {}, "", false},
+        {6, {}, "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.role);
+        module.UserRole = c.role;
+        TFManu menu;
+        EXPECT_EQ(menu.RadioGroup1->items(), c.entries);
+        EXPECT_EQ(menu.RadioGroup1->selectedItem(), c.selected);
+        EXPECT_EQ(!menu.BitBtn2->isHidden(), c.identityChange);
+        EXPECT_EQ(menu.RadioGroup1->toolTip(), QStringLiteral("Menu"));
+    }
+}
+
+TEST_F(MenuOfferTest, StudentsGetTheEnglishNameOfTheEntryTheyClick)
+{
+    const QStringList hints = {"Computer Test Program", "License Test Practice", "Tested Score Query",
+                               "Test Answer Check",     "Change My Password",    "Quit"};
+    module.UserRole = 1;
+    TFManu student;
+    for (int i = 0; i < hints.size(); ++i) {
+        student.RadioGroup1->setItemIndex(i);
+        student.RadioGroup1Click();
+        EXPECT_EQ(student.RadioGroup1->toolTip(), hints[i]);
+    }
+    module.UserRole = 2;
+    TFManu teacher;
+    teacher.RadioGroup1->setItemIndex(3);
+    teacher.RadioGroup1Click();
+    EXPECT_EQ(teacher.RadioGroup1->toolTip(), QStringLiteral("Menu"));
+}
+
+TEST_F(MenuOfferTest, ActivationSetsDisplayCaptionAndOpensOnlyWebLinks)
+{
+    module.UserID = QStringLiteral("05123");
+    module.UserName = QStringLiteral("王小明");
+    const QString examtech = environment.settings().workingFolder().filePath(QStringLiteral("Examtech.txt"));
+    const QString localFile = environment.settings().workingFolder().filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(touch(localFile));
+    const struct
+    {
+        QString target;
+        bool opened;
+    } cases[] = {
+        {"https://exam.cl.edu.tw/help", true}, {"http://exam.cl.edu.tw/", true},
+        {"file:///etc/passwd", false},         {localFile, false},
+        {"javascript:alert(1)", false},        {"ftp://exam.cl.edu.tw/", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target.toStdString());
+        ASSERT_TRUE(TextFile::writeUtf8(examtech, QStringLiteral("考試<技術>說明\r\n") + c.target + "\r\n"));
+        TFManu menu;
+        const int openedBefore = environment.workstation().openedUrls().size();
+        menu.FormActivate();
+        EXPECT_EQ(menu.windowTitle(), QStringLiteral("系統功能選單 |  使用者: 王小明  | 學/職號: 05123"));
+        EXPECT_EQ(environment.workstation().displayModes().last(), QSize(1024, 768));
+        EXPECT_EQ(menu.Label2->text(),
+                  QStringLiteral("<a href=\"%1\">考試&lt;技術&gt;說明</a>").arg(c.target));
+        menu.Label2Click();
+        EXPECT_EQ(environment.workstation().openedUrls().size() - openedBefore, c.opened ? 1 : 0);
+    }
+    ASSERT_TRUE(QFile::remove(examtech));
+    TFManu withoutFile;
+    withoutFile.FormActivate();
+    EXPECT_TRUE(withoutFile.Label2->text().isEmpty());
+}
+
+TEST(TemporaryDocumentsTest, NamesThatLeaveTheFolderAreNeverUsed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkdir("work"));
+    const QString work = root.filePath("work");
+    ASSERT_TRUE(touch(root.filePath("evilExam.doc")));
+    ASSERT_TRUE(touch(QDir(work).filePath("05123EXAM.DOC")));
+    ASSERT_TRUE(touch(QDir(work).filePath("05124Exam.doc")));
+
+    TemporaryDocuments::removeFrom(work, TemporaryDocuments::workingFolderNames("../evil", 7));
+    TemporaryDocuments::removeFrom(work, TemporaryDocuments::workingFolderNames("05123", 7));
+
+    EXPECT_TRUE(QFile::exists(root.filePath("evilExam.doc")));
+    EXPECT_FALSE(QFile::exists(QDir(work).filePath("05123EXAM.DOC")));
+    EXPECT_TRUE(QFile::exists(QDir(work).filePath("05124Exam.doc")));
+}
+
+// A teacher's menu on a real server; forms the menu opens are recorded and closed.
+class MenuTest : public SessionFixture
+{
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        menu = std::make_unique<TFManu>();
+        menu->show();
+        // The activation of a window shown comes with the events after it.
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        menu.reset();
+        SessionFixture::TearDown();
+    }
+
+    void choose(const QString &entry)
+    {
+        const int index = int(menu->RadioGroup1->items().indexOf(entry));
+        ASSERT_GE(index, 0) << entry.toStdString();
+        menu->RadioGroup1->setItemIndex(index);
+    }
+
+    std::unique_ptr<TFManu> menu;
+    QStringList openedForms;
+    ModalInterceptor interceptor{[this](QDialog &form) { openedForms << form.metaObject()->className(); }};
+};
+
+TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
+{
+    EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題編製"));
+    menu->BitBtn1Click();
+    EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製"}));
+    EXPECT_EQ(serverTexts("DSPExamTrack", "Select * from examtrack", "UserName"), QStringList({"王小明"}));
+    EXPECT_EQ(module->VerSion, QStringLiteral("4.05"));
+    EXPECT_TRUE(openedForms.isEmpty()) << "no form stands in for one not built yet";
+
+    choose("密碼修改");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms, QStringList({"TFPw"}));
+    EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製", "密碼修改"}));
+    EXPECT_TRUE(menu->isVisible()) << "the menu waits for the next choice";
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
+}
+
+TEST_P(MenuTest, BackToLoginRecordsTheLogoutAndRestoresTheDisplay)
+{
+    menu->Label1Click();
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(menu->result(), QDialog::Rejected);
+    EXPECT_EQ(trackEvents("05123"), QStringList({"登出"}));
+    EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
+}
+
+TEST_P(MenuTest, LogoutRemovesTheUsersDocumentsHereAndOnMarkedDrivesAndEnds)
+{
+    QTemporaryDir markedDrive;
+    QTemporaryDir unmarkedDrive;
+    environment->workstation().setDriveFolder("E:\\", markedDrive.path());
+    environment->workstation().setDriveFolder("F:\\", unmarkedDrive.path());
+    module->SaveArray[2] = 1;
+    module->Examid = 7;
+    const QDir here(environment->folder());
+    const QDir marked(markedDrive.path());
+    const QDir unmarked(unmarkedDrive.path());
+    for (const char *name : {"05123Exam.doc", "05123AnsList.doc", "05123_7.doc", "05123Examitem.docx"})
+        ASSERT_TRUE(touch(here.filePath(name)));
+    for (const char *name : {"05123Exam.doc", "05123Choice.doc", "05123ChoiceScore.txt"})
+        ASSERT_TRUE(touch(marked.filePath(name)));
+    ASSERT_TRUE(touch(here.filePath("99999Exam.doc")));
+    ASSERT_TRUE(touch(unmarked.filePath("05123Exam.doc")));
+
+    choose("登出");
+    EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
+
+    EXPECT_EQ(here.entryList({"05123*"}, QDir::Files), QStringList());
+    EXPECT_EQ(marked.entryList(QDir::Files), QStringList());
+    EXPECT_TRUE(here.exists("99999Exam.doc"));
+    EXPECT_TRUE(unmarked.exists("05123Exam.doc"));
+    EXPECT_FALSE(menu->isVisible());
+    // The choice and the closing menu each record the logout.
+    EXPECT_EQ(trackEvents("05123"), QStringList({"登出", "登出"}));
+    EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
+}
+
+TEST_P(MenuTest, AnAdministratorActingAsAStudentKeepsTheIdentityChange)
+{
+    module->UserRole = 5;
+    menu = std::make_unique<TFManu>();
+    dialogs->answerText("   ");
+    dialogs->answerText(" 41001 ");
+    dialogs->answerText("1");
+    menu->BitBtn2Click();
+
+    EXPECT_EQ(module->UserID, QStringLiteral("41001"));
+    EXPECT_EQ(module->UserRole, 1);
+    EXPECT_EQ(module->UserName, QStringLiteral("王小明"));
+    EXPECT_EQ(menu->RadioGroup1->items(),
+              QStringList({"電腦測驗", "國考練習", "成績查詢", "考題核對", "密碼修改", "登出"}));
+    EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("電腦測驗"));
+    EXPECT_FALSE(menu->BitBtn2->isHidden());
+    EXPECT_EQ(menu->windowTitle(), QStringLiteral("系統功能選單 |  使用者: 王小明  | 學/職號: 41001"));
+    EXPECT_EQ(dialogs->texts(), QStringList({"請輸入欲更改之職號/學號", "請輸入欲更改之職號/學號",
+                                             "請輸入欲更改之身分如: 1:學 2:教 3:國  4:職"}));
+}
+
+TEST_P(MenuTest, AnIncompleteIdentityChangeLeavesTheUserAsHeWas)
+{
+    module->UserRole = 5;
+    menu = std::make_unique<TFManu>();
+    const struct
+    {
+        QStringList answers;
+        QString message;
+    } cases[] = {
+        {{""}, ""},
+        {{"41001", ""}, ""},
+        {{"41001", "  "}, "輸入參數不全!"},
+        {{"41001", "學生"}, "'學生' 不是有效的身分代碼!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answers.join('|').toStdString());
+        ScriptedDialogs boxes([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
+        for (const QString &answer : c.answers)
+            boxes.answerText(answer);
+        menu->BitBtn2Click();
+        EXPECT_EQ(module->UserID, QStringLiteral("05123"));
+        EXPECT_EQ(module->UserRole, 5);
+        EXPECT_EQ(menu->RadioGroup1->items().size(), 10);
+        const QStringList texts = boxes.texts();
+        EXPECT_EQ(texts.size(), c.answers.size() + (c.message.isEmpty() ? 0 : 1));
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(texts.last(), c.message);
+        }
+    }
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(MenuTest);
+
+// The server expects another version of the client.
+class OutdatedClientTest : public MenuTest
+{
+protected:
+    QStringList serverArguments() const override { return {"--client-version", "4.06"}; }
+};
+
+TEST_P(OutdatedClientTest, TheFirstChoiceEndsTheProgramWithoutATrackRow)
+{
+    EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
+    EXPECT_EQ(dialogs->texts(),
+              QStringList({"你使用的電腦測驗系統不是最新版，需更新程式後才能再使用!\n請試務人員協助處理!"}));
+    EXPECT_EQ(module->VerSion, QStringLiteral("4.06"));
+    EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
+    EXPECT_TRUE(openedForms.isEmpty());
+    EXPECT_EQ(serverTexts("DSPExamTrack", "Select * from examtrack", "Event"), QStringList());
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(OutdatedClientTest);
+
+} // namespace
