@@ -398,6 +398,10 @@ void TFEnter::FormCreate()
 
 bool TFEnter::event(QEvent *event)
 {
+    // The main form asks to be the active window; a display without a window manager would
+    // otherwise never activate it.
+    if (event->type() == QEvent::Show)
+        activateWindow();
     // Run after the activation is through: changing the window's style takes it down and up again.
     if (event->type() == QEvent::WindowActivate && !m_activating && !m_activationQueued) {
         m_activationQueued = true;
