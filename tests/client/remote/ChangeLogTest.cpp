@@ -34,8 +34,8 @@ protected:
     {
         ASSERT_TRUE(
             client->execute(QStringLiteral("ExamUserProvider"), QStringLiteral("delete from ExamUser")).ok());
-        seed("ExamUserProvider", {fields({{"userid", "u1"}, {"username", "甲"}, {"email", "a@x"}}),
-                                  fields({{"userid", "u2"}, {"username", "乙"}})});
+        insertRows("ExamUserProvider", {row({{"userid", "u1"}, {"username", "甲"}, {"email", "a@x"}}),
+                                        row({{"userid", "u2"}, {"username", "乙"}})});
     }
 
     QStringList serverUsers()
@@ -163,11 +163,10 @@ TEST_P(ChangeLogTest, EachReconcileActionDoesWhatItSays)
         SCOPED_TRACE(int(c.action));
         seedUsers();
         auto users = openDataSet("ExamUserProvider", kUsers);
-        ASSERT_TRUE(
-            client
-                ->apply(QStringLiteral("ExamUserProvider"),
-                        {WireTestClient::modify(fields({{"userid", "u1"}}), fields({{"email", "new@x"}}))})
-                .reply.committed);
+        ASSERT_TRUE(client
+                        ->apply(QStringLiteral("ExamUserProvider"),
+                                {WireTestClient::modify(row({{"userid", "u1"}}), row({{"email", "new@x"}}))})
+                        .reply.committed);
         editField(*users, "u1", "userid", QStringLiteral("u2"));
         editField(*users, "u2", "username", QStringLiteral("改"));
 
@@ -260,7 +259,7 @@ TEST_P(ChangeLogTest, RowsGoneOnTheServerAndRefusedInsertsReachTheHandler)
 
 TEST_P(ChangeLogTest, ANewExamIsFoundAgainByItsTickCountStamp)
 {
-    seed("XumexamidProvider", {fields({{"Teacherid", 1}, {"creatorid", 5123}})});
+    insertRows("XumexamidProvider", {row({{"Teacherid", 1}, {"creatorid", 5123}})});
     const int stamp = 987654321;
     auto exams =
         openDataSet("XumexamidProvider", QStringLiteral("Select * from xumexamid where (examid = -1)"));
@@ -287,8 +286,8 @@ TEST_P(ChangeLogTest, TwoIdenticalRowsOfAKeylessTableAreChangedOneAtATime)
 {
     const QDateTime entered(QDate(2024, 3, 1), QTime(10, 0));
     const QVariantMap entry =
-        fields({{"Examid", 9}, {"Userid", 5123}, {"logdate", entered}, {"logkey", 123456}});
-    seed("DSPExamLog", {entry, entry});
+        row({{"Examid", 9}, {"Userid", 5123}, {"logdate", entered}, {"logkey", 123456}});
+    insertRows("DSPExamLog", {entry, entry});
     const QString command = QStringLiteral("Select * from ExamLog where (Examid = :Q1)");
     const QString keys = QStringLiteral("Select * from ExamLog order by logkey");
     auto logs = openDataSet("DSPExamLog", command, {Param{QStringLiteral("Q1"), 9}});

@@ -13,7 +13,7 @@ class ClientDataSetTest : public RemoteFixture
 protected:
     QVariantMap exam(int teacherStamp, const QVariant &date, int year, int semester)
     {
-        return fields(
+        return row(
             {{"Teacherid", teacherStamp}, {"examdate", date}, {"examyear", year}, {"Semester", semester}});
     }
 };
@@ -73,9 +73,9 @@ TEST_P(ClientDataSetTest, AssignedValuesTakeTheFieldsTypeAndWidth)
 
 TEST_P(ClientDataSetTest, CursorWalksTheRowsAndLocateFindsThem)
 {
-    seed("ExamUserProvider", {fields({{"userid", "s001"}, {"username", "Amy"}, {"usertype", "1"}}),
-                              fields({{"userid", "s002"}, {"username", "Bob"}, {"usertype", "1"}}),
-                              fields({{"userid", "t001"}, {"username", "amy"}, {"usertype", "2"}})});
+    insertRows("ExamUserProvider", {row({{"userid", "s001"}, {"username", "Amy"}, {"usertype", "1"}}),
+                                    row({{"userid", "s002"}, {"username", "Bob"}, {"usertype", "1"}}),
+                                    row({{"userid", "t001"}, {"username", "amy"}, {"usertype", "2"}})});
     auto users = openDataSet("ExamUserProvider", QStringLiteral("Select * from ExamUser order by userid"));
     ASSERT_EQ(users->recordCount(), 3);
     EXPECT_TRUE(users->bof());
@@ -129,8 +129,9 @@ TEST_P(ClientDataSetTest, OrdersByOneOrTwoFieldsStablyWithNullsFirst)
 {
     const QDateTime early(QDate(2024, 1, 10), QTime(9, 0));
     const QDateTime late(QDate(2024, 6, 1), QTime(13, 0));
-    seed("XumexamidProvider", {exam(1, late, 113, 1), exam(2, early, 112, 2), exam(3, QVariant(), 113, 2),
-                               exam(4, late, 112, 1), exam(5, early, 113, 1)});
+    insertRows("XumexamidProvider",
+               {exam(1, late, 113, 1), exam(2, early, 112, 2), exam(3, QVariant(), 113, 2),
+                exam(4, late, 112, 1), exam(5, early, 113, 1)});
     auto exams =
         openDataSet("XumexamidProvider", QStringLiteral("Select * from XumExamid order by Teacherid"));
     exams->setRecordNo(4);
@@ -167,10 +168,10 @@ TEST_P(ClientDataSetTest, OrdersByOneOrTwoFieldsStablyWithNullsFirst)
 
 TEST_P(ClientDataSetTest, FilterShowsTheMatchingRowsAndRefusesBadExpressions)
 {
-    seed("ExamitemProvider",
-         {fields({{"question", "下圖為何者"}, {"choicea", "甲"}, {"Creatorid", 5123}}),
-          fields({{"question", "選出正確者"}, {"choicea", "見附圖"}, {"Creatorid", 5123}}),
-          fields({{"question", "何者為真"}, {"choicea", "乙"}, {"Creatorid", 77}})});
+    insertRows("ExamitemProvider",
+               {row({{"question", "下圖為何者"}, {"choicea", "甲"}, {"Creatorid", 5123}}),
+                row({{"question", "選出正確者"}, {"choicea", "見附圖"}, {"Creatorid", 5123}}),
+                row({{"question", "何者為真"}, {"choicea", "乙"}, {"Creatorid", 77}})});
     auto items = openDataSet("ExamitemProvider", QStringLiteral("Select * from Examitem order by id"));
     ASSERT_TRUE(items->setFilter(QStringLiteral("Question like '%圖%' OR Choicea like '%圖%'")));
     EXPECT_EQ(items->recordCount(), 3); // not yet filtered
@@ -198,7 +199,7 @@ TEST_P(ClientDataSetTest, FilterShowsTheMatchingRowsAndRefusesBadExpressions)
 
 TEST_P(ClientDataSetTest, EventsFireAroundPostDeleteAndNewRows)
 {
-    seed("ExamUserProvider", {fields({{"userid", "u1"}}), fields({{"userid", "u2"}})});
+    insertRows("ExamUserProvider", {row({{"userid", "u1"}}), row({{"userid", "u2"}})});
     auto users = openDataSet("ExamUserProvider", QStringLiteral("Select * from ExamUser order by userid"));
     QStringList events;
     users->onNewRecord = [&](ClientDataSet &ds) {
@@ -239,7 +240,7 @@ TEST_P(ClientDataSetTest, EventsFireAroundPostDeleteAndNewRows)
 
 TEST_P(ClientDataSetTest, DisabledControlsHearNothingUntilOneResetAtTheEnd)
 {
-    seed("ExamUserProvider", {fields({{"userid", "u1"}}), fields({{"userid", "u2"}})});
+    insertRows("ExamUserProvider", {row({{"userid", "u1"}}), row({{"userid", "u2"}})});
     auto users = openDataSet("ExamUserProvider", QStringLiteral("Select * from ExamUser order by userid"));
     int resets = 0;
     int others = 0;
@@ -268,7 +269,7 @@ TEST_P(ClientDataSetTest, DisabledControlsHearNothingUntilOneResetAtTheEnd)
 
 TEST_P(ClientDataSetTest, OpenReopensAndFailuresLeaveTheDataSetConsistent)
 {
-    seed("ExamUserProvider", {fields({{"userid", "u1"}}), fields({{"userid", "u2"}})});
+    insertRows("ExamUserProvider", {row({{"userid", "u1"}}), row({{"userid", "u2"}})});
     auto users = openDataSet("ExamUserProvider", QStringLiteral("Select * from ExamUser where userid = :Q1"),
                              {Param{QStringLiteral("Q1"), QStringLiteral("u1")}});
     EXPECT_EQ(users->recordCount(), 1);

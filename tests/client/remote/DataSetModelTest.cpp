@@ -12,7 +12,7 @@ class DataSetModelTest : public RemoteFixture
 
 TEST_P(DataSetModelTest, EditsThroughTheModelArePostedAndApplied)
 {
-    seed("ExamDeptProvider", {fields({{"dept", "資工系"}}), fields({{"dept", "電機系"}})});
+    insertRows("ExamDeptProvider", {row({{"dept", "資工系"}}), row({{"dept", "電機系"}})});
     auto depts = openDataSet("ExamDeptProvider", QStringLiteral("Select * from ExamDept order by id"));
     DataSetModel model(depts.get());
     ASSERT_EQ(model.rowCount(), 2);
@@ -45,7 +45,7 @@ TEST_P(DataSetModelTest, EditsThroughTheModelArePostedAndApplied)
 
 TEST_P(DataSetModelTest, CurrentRowAndCursorFollowEachOther)
 {
-    seed("ExamDeptProvider", {fields({{"dept", "a"}}), fields({{"dept", "b"}}), fields({{"dept", "c"}})});
+    insertRows("ExamDeptProvider", {row({{"dept", "a"}}), row({{"dept", "b"}}), row({{"dept", "c"}})});
     auto depts = openDataSet("ExamDeptProvider", QStringLiteral("Select * from ExamDept order by id"));
     DataSetModel model(depts.get());
     QVector<int> current;

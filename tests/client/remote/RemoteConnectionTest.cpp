@@ -83,7 +83,7 @@ class ServerConnectionTest : public RemoteFixture
 
 TEST_P(ServerConnectionTest, AStoppedServerGivesAnErrorInTimeAndReopeningChoosesTheServerAgain)
 {
-    seed("ExamUserProvider", {fields({{"userid", "u1"}})});
+    insertRows("ExamUserProvider", {row({{"userid", "u1"}})});
     int beforeConnectRuns = 0;
     connection.beforeConnect = [&](RemoteConnection &c) {
         ++beforeConnectRuns;
@@ -131,7 +131,7 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     EXPECT_EQ(methods.GetVersion(QStringLiteral("4.05"), &ok), QStringLiteral("4.05"));
     EXPECT_TRUE(ok);
 
-    seed("XumexamidProvider", {fields({{"ExamComKey", 654321}}), fields({{"ExamComKey", 654321}})});
+    insertRows("XumexamidProvider", {row({{"ExamComKey", 654321}}), row({{"ExamComKey", 654321}})});
     EXPECT_EQ(methods.CheckExamComKey(QStringLiteral("654321"), &ok), 2);
     EXPECT_EQ(methods.CheckExamComKey(QString(), &ok), 0);
     EXPECT_TRUE(ok);

@@ -3,16 +3,9 @@
 #include "ClientDataSet.h"
 #include "RemoteConnection.h"
 #include "ServerFixture.h"
+#include "TestRows.h"
 
 namespace xumexam::test {
-
-inline QVariantMap fields(std::initializer_list<std::pair<const char *, QVariant>> values)
-{
-    QVariantMap m;
-    for (const auto &v : values)
-        m.insert(QString::fromLatin1(v.first), v.second);
-    return m;
-}
 
 // A fresh server per test and a connection to it; the wire client seeds and checks the server
 // independently of the classes under test.
@@ -26,15 +19,6 @@ protected:
             return;
         connection.params() << QStringLiteral("HostName=127.0.0.1")
                             << QStringLiteral("port=%1").arg(server->port());
-    }
-
-    void seed(const char *provider, const QVector<QVariantMap> &rows)
-    {
-        QVector<Change> changes;
-        for (const QVariantMap &row : rows)
-            changes << WireTestClient::insert(row);
-        const auto answer = client->apply(QString::fromLatin1(provider), changes);
-        ASSERT_TRUE(answer.ok() && answer.reply.committed) << answer.error.message.toStdString();
     }
 
     OpenReply serverRows(const char *provider, const QString &command)

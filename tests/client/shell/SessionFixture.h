@@ -2,7 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "dialogs/ScriptedDialogs.h"
-#include "ServerFixture.h"
+#include "ModuleFixture.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
 
@@ -15,28 +15,14 @@ namespace xumexam::test {
 // A logged-in session: the data module connected to a fresh server whose clock stands at
 // 2024-02-01 09:00, a fake workstation, and scripted boxes that fail the test on any box
 // nobody expected.
-class SessionFixture : public ServerFixture
+class SessionFixture : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        QStringList arguments{"--clock-start", "2024-02-01T09:00:00"};
-        startServer(arguments + serverArguments());
+        startModule(serverArguments());
         if (IsSkipped() || HasFatalFailure())
             return;
-        environment = std::make_unique<TestClientEnvironment>(server->port());
-        environment->workstation().setCurrentDateTime(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
-        module = std::make_unique<TCM1>();
-        ASSERT_TRUE(module->SQLConnection1->isConnected())
-            << module->SQLConnection1->lastError().toStdString();
-        module->showUpdateError = [](ReconcileError &error) {
-            ADD_FAILURE() << "the server refused a row: " << error.message.toStdString();
-            return ReconcileAction::Cancel;
-        };
-        CM1 = module.get();
-        CM1->UserIP = QStringLiteral("IP: 10.20.30.40");
-        CM1->ScreenW = 1920;
-        CM1->ScreenH = 1080;
         CM1->UserID = QStringLiteral("05123");
         CM1->UserName = QStringLiteral("王小明");
         CM1->UserPw = QStringLiteral("abcdefgh");
@@ -51,7 +37,7 @@ protected:
     {
         QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
-        CM1 = nullptr;
+        ModuleFixture::TearDown();
     }
 
     virtual QStringList serverArguments() const { return {}; }
@@ -100,8 +86,6 @@ protected:
         return QApplication::exec();
     }
 
-    std::unique_ptr<TestClientEnvironment> environment;
-    std::unique_ptr<TCM1> module;
     std::unique_ptr<ScriptedDialogs> dialogs;
 };
 

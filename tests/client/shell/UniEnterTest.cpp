@@ -4,9 +4,9 @@
 #include "dialogs/ScriptedDialogs.h"
 #include "LoginClock.h"
 #include "mail/SmtpMailTransport.h"
+#include "ModuleFixture.h"
 #include "PasswordSubstitution.h"
 #include "RecordingMailTransport.h"
-#include "ServerFixture.h"
 #include "SmtpTestPeer.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
@@ -62,30 +62,17 @@ struct UserRow
 
 // The login form on a data module connected to a fresh server whose clock stands at
 // 2024-02-01 09:00; forms it opens modally are recorded and closed again.
-class LoginFormTest : public ServerFixture
+class LoginFormTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        startServer({"--clock-start", "2024-02-01T09:00:00"});
-        if (IsSkipped() || HasFatalFailure())
-            return;
         QVariantMap settings = moreSettings();
         settings.insert("office/helpDeskExtension", "5566");
-        environment = std::make_unique<TestClientEnvironment>(server->port(), settings);
-        environment->workstation().setCurrentDateTime(QDateTime(QDate(2024, 2, 1), QTime(9, 0)));
+        startModule({}, settings);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
-        module = std::make_unique<TCM1>();
-        ASSERT_TRUE(module->SQLConnection1->isConnected())
-            << module->SQLConnection1->lastError().toStdString();
-        module->showUpdateError = [](ReconcileError &error) {
-            ADD_FAILURE() << "the server refused a row: " << error.message.toStdString();
-            return ReconcileAction::Cancel;
-        };
-        CM1 = module.get();
-        CM1->UserIP = QStringLiteral("IP: 10.20.30.40");
-        CM1->ScreenW = 1920;
-        CM1->ScreenH = 1080;
         form = std::make_unique<TFEnter>();
         FEnter = form.get();
         form->show();
@@ -97,7 +84,7 @@ protected:
     {
         form.reset();
         FEnter = nullptr;
-        CM1 = nullptr;
+        ModuleFixture::TearDown();
     }
 
     void addUser(const UserRow &user)
@@ -157,8 +144,6 @@ protected:
         if (whileOpen)
             whileOpen(shown);
     }};
-    std::unique_ptr<TestClientEnvironment> environment;
-    std::unique_ptr<TCM1> module;
     std::unique_ptr<TFEnter> form;
 };
 
