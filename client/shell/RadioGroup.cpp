@@ -7,6 +7,7 @@
 RadioGroup::RadioGroup(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent), m_buttons(new QButtonGroup(this)), m_layout(new QVBoxLayout(this))
 {
+    setAccessibleName(caption);
     connect(m_buttons, &QButtonGroup::buttonClicked, this, &RadioGroup::clicked);
 }
 
@@ -20,6 +21,7 @@ void RadioGroup::setItems(const QStringList &items)
     m_items = items;
     for (int i = 0; i < items.size(); ++i) {
         auto *button = new QRadioButton(items.at(i), this);
+        button->setAccessibleName(items.at(i));
         m_buttons->addButton(button, i);
         m_layout->addWidget(button);
     }

@@ -1,18 +1,14 @@
 #include "UniEnter.h"
 
-#include "ClientDataSet.h"
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
+#include "forms/AccessibleNames.h"
 #include "mail/MailTransport.h"
-#include "PasswordResetMail.h"
-#include "PasswordSubstitution.h"
-#include "settings/Settings.h"
+#include "PasswordReset.h"
 #include "text/Trim.h"
-#include "TServerMethods1Client.h"
 #include "UniManu.h"
 #include "UniPw.h"
-#include "workstation/Workstation.h"
 #include "workstation/WorkstationOperations.h"
 
 #include <QAction>
@@ -27,7 +23,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QScreen>
@@ -45,74 +40,6 @@ const int kPanelTop = 166;
 const QString kHiddenPreset = QStringLiteral("******");
 const QString kProctorPreset = QStringLiteral("****");
 const QString kMailPreset = QStringLiteral("**@****");
-const QString kBarredMessage = QStringLiteral("你已沒有權限再登入!");
-
-// The hourglass while the form waits for the server; gone before another form opens.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    void release()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
-
-// Ids and passwords are refused when they spell the word in one of its usual casings.
-bool hasNullWord(const QString &text)
-{
-    return text.contains(QLatin1String("null")) || text.contains(QLatin1String("Null")) ||
-           text.contains(QLatin1String("NULL"));
-}
-
-// The form does not handle a failing server beyond saying what failed.
-void reportServerError(const QString &error)
-{
-    ShowMessage(error);
-}
-
-bool openWith(ClientDataSet &dataSet, const QString &commandText, const QVariantList &params)
-{
-    dataSet.close();
-    dataSet.clearParams();
-    dataSet.setCommandText(commandText);
-    for (int i = 0; i < params.size(); ++i)
-        dataSet.setParam(QStringLiteral("Q%1").arg(i + 1), params.at(i));
-    if (dataSet.open())
-        return true;
-    reportServerError(dataSet.lastError());
-    return false;
-}
-
-// Rows the server refused went through the update-error dialog already.
-bool applied(ClientDataSet &dataSet)
-{
-    const int errors = dataSet.applyUpdates(0);
-    if (errors < 0)
-        reportServerError(dataSet.lastError());
-    return errors == 0;
-}
-
-bool postAndApply(ClientDataSet &dataSet)
-{
-    if (!dataSet.post()) {
-        reportServerError(dataSet.lastError());
-        return false;
-    }
-    return applied(dataSet);
-}
-
-bool isMissingMailAddress(const QString &address)
-{
-    return address.isEmpty() || address.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 ||
-           address == QStringLiteral("無");
-}
 
 // Empty when the user leaves the placeholder or cancels.
 QString askMailAddress()
@@ -124,19 +51,6 @@ QString askMailAddress()
             return {};
         if (!Trim(answer).isEmpty())
             return Trim(answer);
-    }
-}
-
-// Asks until the proctor password is given; false when the user leaves the preset or cancels.
-bool askProctorPassword()
-{
-    for (;;) {
-        QString answer = kProctorPreset;
-        if (!InputQuery(QStringLiteral("試務密碼驗證"), QStringLiteral("請輸入試務密碼!"), answer, true) ||
-            answer == kProctorPreset)
-            return false;
-        if (Settings::current().isProctorPassword(answer))
-            return true;
     }
 }
 
@@ -159,13 +73,6 @@ QLineEdit *makeMaskedBox(QWidget *parent)
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
     return box;
-}
-
-QLabel *makeCaption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
 }
 
 // Typing in either box copies the text into the other.
@@ -227,7 +134,8 @@ QPixmap loginArtwork(const QSize &size)
 TFEnter::TFEnter(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint),
-      Image1(new QLabel(this)), Timer1(new QTimer(this))
+      Image1(new QLabel(this)), Timer1(new QTimer(this)), m_login(UseCaseContext::current()),
+      m_desk(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FEnter"));
     setFixedSize(kClientSize);
@@ -263,6 +171,10 @@ TFEnter::TFEnter(QWidget *parent)
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->hide();
+    // Neither has a label: the clock names itself by what it shows, the list by what it holds.
+    EditClock->setAccessibleName(QStringLiteral("伺服器時間"));
+    ListBox1->setAccessibleName(QStringLiteral("系所"));
+    AccessibleNames::nameButtonsByCaption(this);
 
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -300,9 +212,9 @@ void TFEnter::buildLoginPanel()
 
     auto *layout = new QGridLayout(Panel1);
     layout->setContentsMargins(20, 16, 20, 8);
-    layout->addWidget(makeCaption(QStringLiteral("學/職號: "), Panel1), 0, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("學/職號: "), Edit1), 0, 0);
     layout->addWidget(Edit1, 0, 1, 1, 2);
-    layout->addWidget(makeCaption(QStringLiteral("密碼: "), Panel1), 1, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("密碼: "), MEdit1), 1, 0);
     layout->addWidget(MEdit1, 1, 1, 1, 2);
     layout->addWidget(BitBtn1, 2, 1, 1, 2);
     layout->addWidget(LinkForget, 3, 0);
@@ -332,11 +244,11 @@ void TFEnter::buildDeleteLogPanel()
 
     auto *layout = new QGridLayout(PanelDeleteLog);
     layout->setContentsMargins(20, 12, 20, 8);
-    layout->addWidget(makeCaption(QStringLiteral("試卷編號"), PanelDeleteLog), 0, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("試卷編號"), EditDelExamid), 0, 0);
     layout->addWidget(EditDelExamid, 0, 1);
-    layout->addWidget(makeCaption(QStringLiteral("考生學號"), PanelDeleteLog), 1, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("考生學號"), EditDelUserid), 1, 0);
     layout->addWidget(EditDelUserid, 1, 1);
-    layout->addWidget(makeCaption(QStringLiteral("試務解碼"), PanelDeleteLog), 2, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("試務解碼"), MEditDelCode), 2, 0);
     layout->addWidget(MEditDelCode, 2, 1);
     layout->addWidget(BitBtn2, 3, 1);
     layout->addWidget(LinkDelQuit, 4, 1, Qt::AlignRight);
@@ -362,13 +274,13 @@ void TFEnter::buildDelayPanel()
     auto *layout = new QGridLayout(PanelDelay);
     layout->setContentsMargins(20, 8, 20, 6);
     layout->setVerticalSpacing(4);
-    layout->addWidget(makeCaption(QStringLiteral("試卷編號"), PanelDelay), 0, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("試卷編號"), EditDelayExamid), 0, 0);
     layout->addWidget(EditDelayExamid, 0, 1, 1, 2);
-    layout->addWidget(makeCaption(QStringLiteral("考生學號"), PanelDelay), 1, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("考生學號"), EditDelayUserid), 1, 0);
     layout->addWidget(EditDelayUserid, 1, 1, 1, 2);
-    layout->addWidget(makeCaption(QStringLiteral("試務解碼"), PanelDelay), 2, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("試務解碼"), MEditDelayCode), 2, 0);
     layout->addWidget(MEditDelayCode, 2, 1, 1, 2);
-    layout->addWidget(makeCaption(QStringLiteral("延長時間"), PanelDelay), 3, 0);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("延長時間"), EditDelayMinutes), 3, 0);
     layout->addWidget(EditDelayMinutes, 3, 1);
     layout->addWidget(new QLabel(QStringLiteral("分"), PanelDelay), 3, 2);
     layout->addWidget(BitBtn3, 4, 1, 1, 2);
@@ -384,7 +296,6 @@ void TFEnter::buildDelayPanel()
 
 void TFEnter::FormCreate()
 {
-    FailedLogins = 0;
     NewRes(1024, 768);
     centrePanels();
     Image1->move((width() - Image1->width()) / 2, Image1->y());
@@ -432,29 +343,15 @@ bool TFEnter::FormActivate()
 bool TFEnter::activateOnce()
 {
     setStayOnTop(true);
-    if (!CM1->SQLConnection1->setConnected(true))
+    const Login::Activation activation = m_login.activate();
+    if (!activation.ok)
         return false;
-    TServerMethods1Client methods(CM1->SQLConnection1);
-    bool ok = false;
-    const QDateTime serverTime = methods.GetServerTime(Workstation::current().currentDateTime(), &ok);
-    if (!ok)
-        return false;
-    Clock.setTime(serverTime.time());
+    Clock.setTime(activation.serverTime);
     EditClock->setText(Clock.text());
     Edit1->setFocus();
     centrePanels();
-
-    ClientDataSet &departments = *CM1->CDSExamDept;
-    departments.close();
-    departments.clearParams();
-    departments.setCommandText(QStringLiteral("Select * from ExamDept where id <> :Q1"));
-    departments.setParam(QStringLiteral("Q1"), 0);
-    if (!departments.open())
-        return false;
     ListBox1->clear();
-    for (departments.first(); !departments.eof(); departments.next())
-        ListBox1->addItem(Trim(departments.text(QStringLiteral("dept"))));
-    departments.close();
+    ListBox1->addItems(activation.departments);
     return true;
 }
 
@@ -466,73 +363,47 @@ void TFEnter::Timer1Timer()
 
 void TFEnter::BitBtn1Click()
 {
-    const QString id = Edit1->text();
-    const QString typedPassword = MEdit1->text();
-    if (Trim(id).isEmpty() || Trim(typedPassword).isEmpty())
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Login::Result result = m_login.logIn(Edit1->text(), MEdit1->text());
+    QApplication::restoreOverrideCursor();
+    ShowMessageIfAny(result.message);
+    switch (result.step) {
+    case Login::Ignored:
+    case Login::Barred:
+    case Login::ServerError:
         return;
-    if (hasNullWord(id) || hasNullWord(typedPassword)) {
-        ShowMessage(QStringLiteral("輸入資料格式不符!\nData format is incorrect!"));
+    case Login::RefusedFormat:
         clearLoginBoxes();
         return;
-    }
-    const QString password = PasswordSubstitution::apply(typedPassword);
-
-    WaitCursor waitCursor;
-    ClientDataSet &user = *CM1->CDSExamUser;
-    const auto cleanUp = qScopeGuard([&user] { user.close(); });
-    if (!CM1->SQLConnection1->setConnected(true)) {
-        reportServerError(CM1->SQLConnection1->lastError());
-        return;
-    }
-    NewRes(1024, 768);
-    if (!CM1->SetAcademicYearFromServer()) {
-        reportServerError(CM1->SQLConnection1->lastError());
-        return;
-    }
-    CM1->UserID = Trim(id);
-    if (!openWith(user, QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
-                  {CM1->UserID, password}))
-        return;
-    if (user.recordCount() == 1 && Trim(user.text(QStringLiteral("status"))) == QLatin1String("0")) {
-        ShowMessage(kBarredMessage);
-        return;
-    }
-    if (user.recordCount() != 1) {
-        ShowMessage(QStringLiteral("登入資料不符，請重新輸入登入資料!"));
+    case Login::Failed:
         clearLoginBoxes();
-        if (++FailedLogins > 3)
-            close();
-        else
-            Edit1->setFocus();
+        Edit1->setFocus();
         return;
-    }
-    fillSession(user, password);
-    if (!CM1->WriteExamTrack(QStringLiteral("Select top 0 * from examtrack where userid = :Q1"),
-                             QStringLiteral("Login: ") + LabelIP->text())) {
-        reportServerError(CM1->CDSExamTrack->lastError());
+    case Login::TooManyFailures:
+        clearLoginBoxes();
+        close();
         return;
+    case Login::OpenMenu:
+    case Login::OpenPasswordChange:
+        setStayOnTop(false);
+        clearLoginBoxes();
+        break;
     }
-    setStayOnTop(false);
-    clearLoginBoxes();
-    waitCursor.release();
-    if (typedPassword.size() >= 8) {
-        TFManu menu(this);
-        ShowModal(menu);
-    } else {
+    if (result.step == Login::OpenPasswordChange) {
         TFPw passwordChange(this);
-        ShowModal(passwordChange);
+        // Changed, the user is logged in again with the new password and goes on in the menu.
+        if (ShowModal(passwordChange) != QDialog::Accepted)
+            return;
     }
+    openMenu();
 }
 
-void TFEnter::fillSession(const ClientDataSet &user, const QString &password)
+void TFEnter::openMenu()
 {
-    CM1->UserPw = password;
-    CM1->UserName = user.text(QStringLiteral("username"));
-    CM1->TeacherName = CM1->UserName;
-    CM1->UserEmail = user.text(QStringLiteral("email"));
-    CM1->UserRole = Trim(user.text(QStringLiteral("usertype"))).toInt();
-    const QString department = Trim(user.text(QStringLiteral("depname")));
-    CM1->Userdept = department.isEmpty() ? QStringLiteral("澄嵐教師/職員") : department;
+    TFManu menu(this);
+    // "登出" ends the program; "回登入頁" comes back here.
+    if (ShowModal(menu) == TFManu::LoggedOut)
+        close();
 }
 
 void TFEnter::LinkQuitClick()
@@ -559,99 +430,19 @@ void TFEnter::LinkForgetClick()
     if (identity == kHiddenPreset)
         return;
 
-    ClientDataSet &user = *CM1->CDSExamUser;
-    const auto cleanUp = qScopeGuard([&user] { user.close(); });
-    if (!CM1->SetAcademicYearFromServer()) {
-        reportServerError(CM1->SQLConnection1->lastError());
+    PasswordReset reset(UseCaseContext::current(), MailTransport::current());
+    const PasswordReset::Result found = reset.findUser(userId, identity);
+    ShowMessageIfAny(found.message);
+    if (found.step == PasswordReset::LoggedIn)
+        openMenu();
+    else if (found.step != PasswordReset::Found)
         return;
-    }
-    if (!openResetUser(userId, identity))
-        return;
-    if (user.isEmpty()) {
-        ShowMessage(QStringLiteral("系統查無你的帳號資料，請洽服務台(分機 %1)!")
-                        .arg(Settings::current().helpDeskExtension()));
-        return;
-    }
-    // A barred user gets no new password either.
-    if (Trim(user.text(QStringLiteral("status"))) == QLatin1String("0")) {
-        ShowMessage(kBarredMessage);
-        return;
-    }
-    if (Trim(user.text(QStringLiteral("usertype"))) == QLatin1String("1")) {
-        if (!logInWithIdentity(userId, identity))
-            return;
-        // The menu's forms use the user table too.
-        if (!openResetUser(userId, identity) || user.isEmpty())
-            return;
-    }
-    mailNewPassword();
-}
-
-bool TFEnter::openResetUser(const QString &userId, const QString &identity)
-{
-    return openWith(*CM1->CDSExamUser,
-                    QStringLiteral("Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)"),
-                    {userId, identity});
-}
-
-// A student gets in at once with the identity characters as password.
-bool TFEnter::logInWithIdentity(const QString &userId, const QString &identity)
-{
-    ClientDataSet &user = *CM1->CDSExamUser;
-    user.edit();
-    user.setValue(QStringLiteral("userpwd"), Trim(identity));
-    if (!user.post()) {
-        reportServerError(user.lastError());
-        return false;
-    }
-    CM1->UserRole = 1;
-    CM1->UserID = userId;
-    CM1->UserName = user.text(QStringLiteral("username"));
-    CM1->Userdept = Trim(user.text(QStringLiteral("depname")));
-    CM1->UserEmail = user.text(QStringLiteral("email"));
-    CM1->UserPw = user.text(QStringLiteral("sid"));
-    if (!applied(user))
-        return false;
-    TFManu menu(this);
-    ShowModal(menu);
-    return true;
-}
-
-// The new password is stored before the mail goes out and put back when it cannot be sent, so a
-// mailed password always works and a failed mail leaves the old one.
-void TFEnter::mailNewPassword()
-{
     if (MessageDlg(QStringLiteral("系統將傳送新密碼到你學校的Email信箱!"), Dialogs::Information) !=
         Dialogs::Yes) {
         ShowMessage(QStringLiteral("密碼無法透過Email傳送!"));
         return;
     }
-    const QString newPassword = QString::number(QRandomGenerator::system()->bounded(100000, 999999));
-    ClientDataSet &user = *CM1->CDSExamUser;
-    QString address = Trim(user.text(QStringLiteral("email")));
-    if (isMissingMailAddress(address)) {
-        address = askMailAddress();
-        if (address.isEmpty())
-            return;
-    }
-    const QString oldPassword = user.text(QStringLiteral("userpwd"));
-    user.edit();
-    user.setValue(QStringLiteral("email"), address);
-    user.setValue(QStringLiteral("userpwd"), newPassword);
-    if (!postAndApply(user))
-        return;
-
-    const MailMessage mail = PasswordResetMail::build(address, user.text(QStringLiteral("username")),
-                                                      newPassword, Workstation::current().currentDateTime());
-    QString error;
-    if (MailTransport::current().send(mail, &error)) {
-        ShowMessage(QStringLiteral("新密碼已成功送至 ") + address);
-        return;
-    }
-    ShowMessage(QStringLiteral("系統發送Email通知出現錯誤!"));
-    user.edit();
-    user.setValue(QStringLiteral("userpwd"), oldPassword);
-    postAndApply(user);
+    ShowMessageIfAny(reset.mailNewPassword(askMailAddress).message);
 }
 
 void TFEnter::MenuDeleteLogClick()
@@ -674,73 +465,40 @@ void TFEnter::unlockPanel(QFrame *panel, QLineEdit *firstBox)
     setStayOnTop(true);
 }
 
+// Asks until the proctor password is given; false when the user leaves the preset or cancels.
+bool TFEnter::askProctorPassword()
+{
+    for (;;) {
+        QString answer = kProctorPreset;
+        if (!InputQuery(QStringLiteral("試務密碼驗證"), QStringLiteral("請輸入試務密碼!"), answer, true) ||
+            answer == kProctorPreset)
+            return false;
+        if (m_desk.isProctorPassword(answer))
+            return true;
+    }
+}
+
 void TFEnter::BitBtn2Click()
 {
-    const QString examid = Trim(EditDelExamid->text());
-    const QString userid = Trim(EditDelUserid->text());
-    const QString code = Trim(MEditDelCode->text());
-    if (examid.isEmpty() || userid.isEmpty() || code.isEmpty())
-        return;
-    ClientDataSet &entries = *CM1->CDSExamLog;
-    ClientDataSet &exam = *CM1->CDSXumexamid;
-    if (!openWith(entries, QStringLiteral("Select * From ExamLog Where Examid = :Q1 and Userid = :Q2"),
-                  {examid, userid}) ||
-        !openWith(exam, QStringLiteral("Select * from XumExamid where (Examid = :Q1) and (Examidkey = :Q2)"),
-                  {examid, code}))
-        return;
-    if (entries.isEmpty()) {
-        ShowMessage(QStringLiteral("目前找不到資料"));
+    const ExamOfficeDesk::Result result =
+        m_desk.deleteEntryRecords(EditDelExamid->text(), EditDelUserid->text(), MEditDelCode->text());
+    ShowMessageIfAny(result.message);
+    if (result.step == ExamOfficeDesk::NotFound) {
         EditDelExamid->clear();
         EditDelUserid->clear();
         EditDelExamid->setFocus();
-        return;
+    } else if (result.step == ExamOfficeDesk::Done) {
+        showPanel(Panel1);
     }
-    if (exam.isEmpty())
-        return;
-    CM1->examidkey = exam.integer(QStringLiteral("Examidkey"));
-    while (!entries.isEmpty()) {
-        entries.first();
-        entries.deleteRecord();
-    }
-    if (!applied(entries))
-        return;
-    ShowMessage(QStringLiteral("考生登入試卷編號: ") + examid + QStringLiteral(" 紀錄已刪除"));
-    showPanel(Panel1);
 }
 
 void TFEnter::BitBtn3Click()
 {
-    const QString examid = Trim(EditDelayExamid->text());
-    const QString userid = Trim(EditDelayUserid->text());
-    const QString code = Trim(MEditDelayCode->text());
-    const QString minutes = Trim(EditDelayMinutes->text());
-    if (examid.isEmpty() || userid.isEmpty() || code.isEmpty() || minutes.isEmpty()) {
-        ShowMessage(QStringLiteral("資料填寫不完全!"));
-        return;
-    }
-    ClientDataSet &delay = *CM1->CDSExamDelay;
-    ClientDataSet &exam = *CM1->CDSXumexamid;
-    if (!openWith(delay, QStringLiteral("Select * from ExamDelay where (Userid = :Q1) and (Examid = :Q2)"),
-                  {userid, examid}) ||
-        !openWith(exam, QStringLiteral("Select * from XumExamid where (ExamidKey = :Q1) and (Examid = :Q2)"),
-                  {code, examid}))
-        return;
-    if (exam.isEmpty()) {
-        ShowMessage(QStringLiteral("資料有誤!"));
-        return;
-    }
-    if (delay.isEmpty())
-        delay.insert();
-    else
-        delay.edit();
-    delay.setValue(QStringLiteral("examid"), examid);
-    delay.setValue(QStringLiteral("Userid"), userid);
-    delay.setValue(QStringLiteral("ExamCode"), code);
-    delay.setValue(QStringLiteral("ExamDelayTime"), minutes);
-    if (!postAndApply(delay))
-        return;
-    ShowMessage(QStringLiteral("資料新增/修改成功!"));
-    showPanel(Panel1);
+    const ExamOfficeDesk::Result result = m_desk.grantExtraTime(
+        EditDelayExamid->text(), EditDelayUserid->text(), MEditDelayCode->text(), EditDelayMinutes->text());
+    ShowMessageIfAny(result.message);
+    if (result.step == ExamOfficeDesk::Done)
+        showPanel(Panel1);
 }
 
 void TFEnter::LinkPanelQuitClick()

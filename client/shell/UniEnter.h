@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExamOfficeDesk.h"
+#include "Login.h"
 #include "LoginClock.h"
 
 #include <QWidget>
@@ -13,13 +15,10 @@ class QMenu;
 class QPushButton;
 class QTimer;
 
-namespace xumexam {
-class ClientDataSet;
-}
-
 // The login form, the program's main form: logs users in, resets a forgotten password by mail,
 // and behind the proctor password lets the exam office delete an entry record or grant extra time.
-// Closing it ends the program.
+// Closing it ends the program. What each handler does lives in Login, PasswordReset and
+// ExamOfficeDesk; the form reads its boxes, shows what they answer and opens the next form.
 class TFEnter : public QWidget
 {
     Q_OBJECT
@@ -63,7 +62,7 @@ public:
     QPushButton *LinkDelayQuit; // "離   開"
 
     LoginClock Clock;
-    int FailedLogins = 0;
+    int failedLogins() const { return m_login.failedLogins(); }
 
     void FormCreate();
     // The activation steps, tried ActivationAttempts times; false when every attempt failed.
@@ -92,17 +91,16 @@ private:
     void buildDeleteLogPanel();
     void buildDelayPanel();
     bool activateOnce();
+    void openMenu();
     void setStayOnTop(bool onTop);
     void centrePanels();
     void showPanel(QFrame *panel);
     void unlockPanel(QFrame *panel, QLineEdit *firstBox);
+    bool askProctorPassword();
     void clearLoginBoxes();
-    void fillSession(const xumexam::ClientDataSet &user, const QString &password);
-    // The reset's user row for the answers given; false when the server could not be asked.
-    bool openResetUser(const QString &userId, const QString &identity);
-    bool logInWithIdentity(const QString &userId, const QString &identity);
-    void mailNewPassword();
 
+    Login m_login;
+    ExamOfficeDesk m_desk;
     bool m_activating = false;
     bool m_activationQueued = false;
 };

@@ -3,17 +3,11 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
-#include "MenuRoles.h"
+#include "forms/AccessibleNames.h"
 #include "RadioGroup.h"
-#include "settings/Settings.h"
-#include "TemporaryDocuments.h"
-#include "text/CodePage.h"
 #include "text/Trim.h"
-#include "TServerMethods1Client.h"
-#include "UniEnter.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
-#include "workstation/WorkstationOperations.h"
 
 #include <memory>
 #include <QCoreApplication>
@@ -33,9 +27,6 @@ TFManu *FManu = nullptr;
 
 namespace {
 
-const QString kClientVersion = QStringLiteral("4.05");
-const QString kTrackCommand = QStringLiteral("Select top 0 * from examtrack");
-const QString kLogoutEvent = QStringLiteral("登出");
 const QColor kSkyBlue(0xa6, 0xca, 0xf0);
 const QSize kPanelSize(520, 400);
 const int kShadowOffset = 13;
@@ -91,7 +82,8 @@ TFManu::TFManu(QWidget *parent)
       RadioGroup1(new RadioGroup(QStringLiteral("選單"), Panel1)),
       BitBtn1(new QPushButton(QStringLiteral("確 定"), Panel1)), Label1(new QLabel(Panel1)),
       BitBtn2(new QPushButton(QStringLiteral("變更身份"), Panel1)), Image1(new QLabel(Panel1)),
-      Shape1(new QFrame(Panel1)), Shape2(new QFrame(this)), Label2(new QLabel(this)), Image2(new QLabel(this))
+      Shape1(new QFrame(Panel1)), Shape2(new QFrame(this)), Label2(new QLabel(this)),
+      Image2(new QLabel(this)), m_session(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FManu"));
     FManu = this;
@@ -119,6 +111,7 @@ TFManu::TFManu(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TFManu::BitBtn1Click);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setText(QStringLiteral("<a href=\"#\">回登入頁</a>"));
+    Label1->setAccessibleName(QStringLiteral("回登入頁"));
     connect(Label1, &QLabel::linkActivated, this, &TFManu::Label1Click);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     connect(BitBtn2, &QPushButton::clicked, this, &TFManu::BitBtn2Click);
@@ -145,6 +138,7 @@ TFManu::TFManu(QWidget *parent)
     strip.setColorAt(0, QColor(0x1f, 0x4e, 0x79));
     strip.setColorAt(1, kSkyBlue);
     fill(Image2, strip);
+    AccessibleNames::nameButtonsByCaption(this);
 
     FormCreate();
 }
@@ -181,14 +175,12 @@ void TFManu::FormCreate()
 
 void TFManu::FormActivate()
 {
-    const Settings &settings = Settings::current();
-    m_link = ExamtechLink::load(settings.workingFolder(), CodePage(settings.ansiCodePage()));
+    m_link = m_session.activate();
     Label2->setText(m_link.anchorHtml());
+    Label2->setAccessibleName(m_link.text());
     Label2->adjustSize();
     recolourShapes();
-    NewRes(1024, 768);
-    setWindowTitle(QStringLiteral("系統功能選單 |  使用者: ") + CM1->UserName + QStringLiteral("  | ") +
-                   QStringLiteral("學/職號: ") + CM1->UserID);
+    setWindowTitle(m_session.caption());
     placeControls();
 }
 
@@ -223,66 +215,46 @@ void TFManu::BitBtn1Click()
     const QString entry = RadioGroup1->selectedItem();
     if (entry.isEmpty())
         return;
+    const MenuSession::Result result = m_session.choose(entry);
+    ShowMessageIfAny(result.message);
+    if (result.step == MenuSession::Outdated)
+        endProgram();
+    if (result.step != MenuSession::Chosen)
+        return;
     const MenuRoles::Function function = MenuRoles::function(entry);
-    if (!isCurrentVersion())
-        return;
-    if (!CM1->WriteExamTrack(kTrackCommand, entry)) {
-        ShowMessage(QStringLiteral("使用紀錄無法寫入伺服器: %1\n請試務人員協助處理!")
-                        .arg(CM1->CDSExamTrack->lastError()));
-        return;
-    }
-    if (function == MenuRoles::Logout)
-        logout();
-    else
+    if (function == MenuRoles::Logout) {
+        // Closing the menu restores the display and removes every temporary document of the
+        // user, the logout ones among them; the login form then closes and the program ends.
+        done(LoggedOut);
+        endProgram();
+    } else {
         openFunctionForm(function);
+    }
 }
 
-bool TFManu::isCurrentVersion()
-{
-    bool ok = CM1->SQLConnection1->setConnected(true);
-    QString error = CM1->SQLConnection1->lastError();
-    QString answer;
-    if (ok) {
-        TServerMethods1Client methods(CM1->SQLConnection1);
-        answer = methods.GetVersion(kClientVersion, &ok);
-        error = methods.lastError();
-    }
-    if (!ok) {
-        ShowMessage(QStringLiteral("無法向伺服器確認程式版本: %1\n請試務人員協助處理!").arg(error));
-        return false;
-    }
-    CM1->VerSion = answer;
-    if (answer == kClientVersion)
-        return true;
-    ShowMessage(
-        QStringLiteral("你使用的電腦測驗系統不是最新版，需更新程式後才能再使用!\n請試務人員協助處理!"));
-    endProgram();
-    return false;
-}
-
-void TFManu::openFunctionForm(int function)
+void TFManu::openFunctionForm(MenuRoles::Function function)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::unique_ptr<QDialog> form = createFunctionForm(MenuRoles::Function(function));
+    const std::unique_ptr<QDialog> form = createFunctionForm(function);
     QGuiApplication::restoreOverrideCursor();
-    if (form)
-        ShowModal(*form);
+    if (!form)
+        return;
+    const int result = ShowModal(*form);
+    // A changed password has logged the user in again: this menu carries on as the new login's.
+    if (function == MenuRoles::PasswordChange && result == QDialog::Accepted)
+        showSessionUser();
 }
 
-void TFManu::logout()
+void TFManu::showSessionUser()
 {
-    // Closing the menu restores the display and removes every temporary document of the user,
-    // the logout ones among them.
-    done(QDialog::Accepted);
-    if (FEnter)
-        FEnter->close();
-    endProgram();
+    FormCreate();
+    FormActivate();
 }
 
 void TFManu::endProgram()
 {
     m_ending = true;
-    NewRes(CM1->ScreenW, CM1->ScreenH);
+    m_session.restoreDisplay();
     QCoreApplication::exit(0);
 }
 
@@ -303,20 +275,11 @@ void TFManu::BitBtn2Click()
                                   QStringLiteral("請輸入欲更改之身分如: 1:學 2:教 3:國  4:職"), QString());
     if (role.isEmpty())
         return;
-    if (Trim(role).isEmpty()) {
-        ShowMessage(QStringLiteral("輸入參數不全!"));
+    const MenuSession::Result result = m_session.changeIdentity(id, role);
+    ShowMessageIfAny(result.message);
+    if (result.step != MenuSession::Changed)
         return;
-    }
-    bool isNumber = false;
-    const int roleNumber = Trim(role).toInt(&isNumber);
-    if (!isNumber) {
-        ShowMessage(QStringLiteral("'%1' 不是有效的身分代碼!").arg(Trim(role)));
-        return;
-    }
-    CM1->UserID = Trim(id);
-    CM1->UserRole = roleNumber;
-    FormCreate();
-    FormActivate();
+    showSessionUser();
     BitBtn2->show();
 }
 
@@ -335,15 +298,5 @@ void TFManu::done(int result)
 
 void TFManu::FormClose()
 {
-    NewRes(CM1->ScreenW, CM1->ScreenH);
-    CM1->SQLConnection1->setConnected(true);
-    CM1->WriteExamTrack(kTrackCommand, kLogoutEvent);
-    TemporaryDocuments::removeFrom(Settings::current().workingFolder().path(),
-                                   TemporaryDocuments::workingFolderNames(CM1->UserID, CM1->Examid));
-    const QStringList driveDocuments = TemporaryDocuments::driveNames(CM1->UserID, CM1->Examid);
-    for (int i = 1; i < int(CM1->SaveArray.size()); ++i) {
-        if (CM1->SaveArray[i] != 0)
-            TemporaryDocuments::removeFrom(Workstation::current().driveFolder(CM1->HardDiskArray[i]),
-                                           driveDocuments);
-    }
+    m_session.logOut();
 }

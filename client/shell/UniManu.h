@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamtechLink.h"
+#include "MenuSession.h"
 
 #include <QDialog>
 
@@ -10,10 +11,14 @@ class QPushButton;
 class RadioGroup;
 
 // The main menu: the functions of the user's role, the version check, the track rows, logout.
+// What its handlers do lives in MenuSession. It closes with LoggedOut when the user chose
+// "登出", which ends the program; with Rejected when the user went back to the login form.
 class TFManu : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int LoggedOut = 2;
+
     explicit TFManu(QWidget *parent = nullptr);
     ~TFManu() override;
 
@@ -54,13 +59,13 @@ protected:
 private:
     void recolourShapes();
     void placeControls();
-    // True when the server expects this client; otherwise the program is ended.
-    bool isCurrentVersion();
-    void openFunctionForm(int function);
-    void logout();
+    void openFunctionForm(MenuRoles::Function function);
+    // The entries and caption of the user the session holds now.
+    void showSessionUser();
     // The display as it was at start-up, and the event loop ends.
     void endProgram();
 
+    MenuSession m_session;
     ExamtechLink m_link;
     bool m_ending = false;
 };

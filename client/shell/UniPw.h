@@ -1,12 +1,15 @@
 #pragma once
 
+#include "PasswordChange.h"
+
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Password change: the user's own, and a student's for the exam office.
+// Password change: the user's own, and a student's for the exam office; the work is
+// PasswordChange's. Closes accepted when the user is logged in again with the new password.
 class TFPw : public QDialog
 {
     Q_OBJECT
@@ -33,7 +36,7 @@ protected:
 
 private:
     void clearNewPassword();
-    void storeStudentPassword(const QString &studentId, const QString &password);
 
+    PasswordChange m_change;
     bool m_activated = false;
 };

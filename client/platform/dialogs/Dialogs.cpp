@@ -45,4 +45,10 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value, b
     return Dialogs::current().inputQuery(caption, prompt, value, masked);
 }
 
+void ShowMessageIfAny(const QString &text)
+{
+    if (!text.isEmpty())
+        ShowMessage(text);
+}
+
 } // namespace xumexam

@@ -44,5 +44,7 @@ void ShowMessage(const QString &text);
 Dialogs::Answer MessageDlg(const QString &text, Dialogs::Kind kind = Dialogs::Confirmation);
 QString InputBox(const QString &caption, const QString &prompt, const QString &preset);
 bool InputQuery(const QString &caption, const QString &prompt, QString &value, bool masked = false);
+// A plain box when there is text to show: what a use case answers without a message shows nothing.
+void ShowMessageIfAny(const QString &text);
 
 } // namespace xumexam

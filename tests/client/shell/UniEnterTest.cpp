@@ -219,7 +219,7 @@ TEST_P(LoginFormTest, PasswordLengthDecidesSubstitutionAndTheFormThatOpens)
                       .value(0),
                   QVariant(QStringLiteral("Login: IP: 10.20.30.40")));
     }
-    EXPECT_EQ(form->FailedLogins, 0);
+    EXPECT_EQ(form->failedLogins(), 0);
 }
 
 TEST_P(LoginFormTest, TheWordNullInThatCaseIsRefusedBeforeAnyQuery)
@@ -242,7 +242,7 @@ TEST_P(LoginFormTest, TheWordNullInThatCaseIsRefusedBeforeAnyQuery)
     EXPECT_TRUE(form->Edit1->text().isEmpty());
     EXPECT_TRUE(form->MEdit1->text().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(form->FailedLogins, 0);
+    EXPECT_EQ(form->failedLogins(), 0);
     // The display is switched just before the server is asked.
     EXPECT_EQ(environment->workstation().displayModes().size(), modesBefore);
 
@@ -260,12 +260,12 @@ TEST_P(LoginFormTest, ABarredUserIsNotCountedAndTheFourthFailureClosesTheForm)
 
     logIn(barred.userid, barred.storedPassword);
     EXPECT_EQ(dialogs.texts(), QStringList{"你已沒有權限再登入!"});
-    EXPECT_EQ(form->FailedLogins, 0);
+    EXPECT_EQ(form->failedLogins(), 0);
     EXPECT_TRUE(opened.isEmpty());
 
     for (int failure = 1; failure <= 3; ++failure) {
         logIn(barred.userid, QStringLiteral("wrong-password"));
-        EXPECT_EQ(form->FailedLogins, failure);
+        EXPECT_EQ(form->failedLogins(), failure);
         EXPECT_TRUE(form->isVisible()) << failure;
     }
     logIn(barred.userid, QStringLiteral("wrong-password"));

@@ -1,0 +1,98 @@
+#include "PasswordReset.h"
+
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+#include "mail/MailTransport.h"
+#include "PasswordResetMail.h"
+#include "settings/Settings.h"
+#include "text/Trim.h"
+#include "workstation/Workstation.h"
+
+#include <QRandomGenerator>
+
+using namespace xumexam;
+
+namespace {
+
+const QString kUserCommand = QStringLiteral("Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)");
+
+bool isMissingMailAddress(const QString &address)
+{
+    return address.isEmpty() || address.compare(QLatin1String("no"), Qt::CaseInsensitive) == 0 ||
+           address == QStringLiteral("無");
+}
+
+} // namespace
+
+bool PasswordReset::openUser(QString *failure)
+{
+    return DataSetSteps::openWith(*m_context.module.CDSExamUser, kUserCommand, {m_userId, m_identity},
+                                  failure);
+}
+
+PasswordReset::Result PasswordReset::findUser(const QString &userId, const QString &identity)
+{
+    m_userId = Trim(userId);
+    m_identity = identity;
+    TCM1 &module = m_context.module;
+    if (!module.SetAcademicYearFromServer())
+        return {ServerError, module.SQLConnection1->lastError()};
+    QString failure;
+    if (!openUser(&failure))
+        return {ServerError, failure};
+    ClientDataSet &user = *module.CDSExamUser;
+    if (user.isEmpty())
+        return {NotFound, QStringLiteral("系統查無你的帳號資料，請洽服務台(分機 %1)!")
+                              .arg(m_context.settings.helpDeskExtension())};
+    if (Trim(user.text(QStringLiteral("status"))) == QLatin1String("0"))
+        return {Barred, QStringLiteral("你已沒有權限再登入!")};
+    if (Trim(user.text(QStringLiteral("usertype"))) != QLatin1String("1"))
+        return {Found, {}};
+
+    user.edit();
+    user.setValue(QStringLiteral("userpwd"), Trim(identity));
+    if (!DataSetSteps::postAndApply(user, &failure))
+        return {ServerError, failure};
+    module.UserRole = 1;
+    module.UserID = m_userId;
+    module.UserName = user.text(QStringLiteral("username"));
+    module.Userdept = Trim(user.text(QStringLiteral("depname")));
+    module.UserEmail = user.text(QStringLiteral("email"));
+    module.UserPw = user.text(QStringLiteral("sid"));
+    return {LoggedIn, {}};
+}
+
+PasswordReset::Result PasswordReset::mailNewPassword(const std::function<QString()> &askAddress)
+{
+    // The menu a student went through may have used the user data set for something else.
+    QString failure;
+    if (!openUser(&failure))
+        return {ServerError, failure};
+    ClientDataSet &user = *m_context.module.CDSExamUser;
+    if (user.isEmpty())
+        return {NotFound, {}};
+    QString address = Trim(user.text(QStringLiteral("email")));
+    if (isMissingMailAddress(address))
+        address = Trim(askAddress());
+    if (address.isEmpty())
+        return {NoAddress, {}};
+
+    const QString newPassword = QString::number(QRandomGenerator::system()->bounded(100000, 999999));
+    const QString oldPassword = user.text(QStringLiteral("userpwd"));
+    user.edit();
+    user.setValue(QStringLiteral("email"), address);
+    user.setValue(QStringLiteral("userpwd"), newPassword);
+    if (!DataSetSteps::postAndApply(user, &failure))
+        return {ServerError, failure};
+
+    const MailMessage mail = PasswordResetMail::build(address, user.text(QStringLiteral("username")),
+                                                      newPassword, m_context.workstation.currentDateTime());
+    QString error;
+    if (m_mail.send(mail, &error))
+        return {Mailed, QStringLiteral("新密碼已成功送至 ") + address};
+    user.edit();
+    user.setValue(QStringLiteral("userpwd"), oldPassword);
+    if (!DataSetSteps::postAndApply(user, &failure))
+        return {NotMailed, QStringLiteral("系統發送Email通知出現錯誤!\n") + failure};
+    return {NotMailed, QStringLiteral("系統發送Email通知出現錯誤!")};
+}

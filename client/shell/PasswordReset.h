@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Outcome.h"
+#include "UseCaseContext.h"
+
+#include <functional>
+
+namespace xumexam {
+class MailTransport;
+}
+
+// A forgotten password: the user row found by id and identity characters, a student let in at
+// once with those characters, and a new password mailed. The new password is stored before the
+// mail goes out and put back when it cannot be sent, so a mailed password always works and a
+// failed mail leaves the old one.
+class PasswordReset
+{
+public:
+    enum Step
+    {
+        NotFound,    // no such user: the help desk's number is given
+        Barred,      // a barred user gets no new password either
+        ServerError, // the server could not be asked or refused the change
+        LoggedIn,    // a student, in with the identity characters: the menu opens, then the mail
+        Found,       // anyone else: on to the mail
+        Mailed,      // the new password is stored and on its way
+        NotMailed,   // the mail failed: the old password is back
+        NoAddress,   // the user gave no address: nothing changed
+    };
+    using Result = Outcome<Step>;
+
+    PasswordReset(UseCaseContext context, xumexam::MailTransport &mail) : m_context(context), m_mail(mail) {}
+
+    // The answers to the two questions as typed.
+    Result findUser(const QString &userId, const QString &identity);
+    // Draws the new password, stores it with the address and mails it to the address on file;
+    // when there is none ("no" and "無" are none) askAddress gives one, empty to stop.
+    Result mailNewPassword(const std::function<QString()> &askAddress);
+
+private:
+    bool openUser(QString *failure);
+
+    UseCaseContext m_context;
+    xumexam::MailTransport &m_mail;
+    QString m_userId;
+    QString m_identity;
+};
