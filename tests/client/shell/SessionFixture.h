@@ -5,6 +5,7 @@
 #include "ModuleFixture.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
+#include "UseCaseContext.h"
 
 #include <functional>
 #include <QApplication>
@@ -12,17 +13,33 @@
 
 namespace xumexam::test {
 
-// A logged-in session: the data module connected to a fresh server whose clock stands at
-// 2024-02-01 09:00, a fake workstation, and scripted boxes that fail the test on any box
-// nobody expected.
+// A user row of the test server; what a test does not set is an ordinary student's.
+struct UserRow
+{
+    QString userid;
+    QString storedPassword;
+    QString usertype = QStringLiteral("1");
+    QString status = QStringLiteral("1");
+    QString depname = QStringLiteral("資訊工程學系");
+    QString email = QStringLiteral("student@cl.edu.tw");
+    QString sid = QStringLiteral("A12345");
+    QString username = QStringLiteral("王小明");
+};
+
+// A logged-in teacher's session: the data module connected to a fresh server whose clock stands
+// at 2024-02-01 09:00, a fake workstation, the help desk at extension 5566, the proctor password
+// "proctor-77", and scripted boxes that fail the test on any box nobody expected.
 class SessionFixture : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        startModule(serverArguments());
+        QVariantMap settings = moreSettings();
+        settings.insert("office/helpDeskExtension", "5566");
+        startModule(serverArguments(), settings);
         if (IsSkipped() || HasFatalFailure())
             return;
+        ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
         CM1->UserID = QStringLiteral("05123");
         CM1->UserName = QStringLiteral("王小明");
         CM1->UserPw = QStringLiteral("abcdefgh");
@@ -41,14 +58,45 @@ protected:
     }
 
     virtual QStringList serverArguments() const { return {}; }
+    virtual QVariantMap moreSettings() const { return {}; }
+
+    UseCaseContext context()
+    {
+        return UseCaseContext{*module, environment->settings(), environment->workstation()};
+    }
+
+    void addUser(const UserRow &user)
+    {
+        insertRows("ExamUserProvider", {row({{"userid", user.userid},
+                                             {"username", user.username},
+                                             {"usertype", user.usertype},
+                                             {"userpwd", user.storedPassword},
+                                             {"email", user.email},
+                                             {"sid", user.sid},
+                                             {"status", user.status},
+                                             {"depname", user.depname}})});
+    }
 
     void addUser(const QString &userid, const QString &usertype, const QString &storedPassword)
     {
-        insertRows("ExamUserProvider", {row({{"userid", userid},
-                                             {"username", "王小明"},
-                                             {"usertype", usertype},
-                                             {"userpwd", storedPassword},
-                                             {"status", "1"}})});
+        UserRow user;
+        user.userid = userid;
+        user.usertype = usertype;
+        user.storedPassword = storedPassword;
+        addUser(user);
+    }
+
+    // An exam with its code; returns its id.
+    int addExam(int examidkey)
+    {
+        insertRows(
+            "XumexamidProvider",
+            {row(
+                {{"examyear", 112}, {"coursename", "計算機概論"}, {"Examidkey", examidkey}, {"isopen", 1}})});
+        return serverColumn("XumexamidProvider", "Select * from XumExamid where Examidkey = :Q1", "examid",
+                            {{"Q1", examidkey}})
+            .value(0)
+            .toInt();
     }
 
     // One column of what the server holds now, text trimmed.
@@ -74,6 +122,15 @@ protected:
             .value(0);
     }
 
+    // Every row the server refuses from now on is counted and cancelled instead of failing the test.
+    void countRefusedRows()
+    {
+        module->showUpdateError = [this](ReconcileError &) {
+            ++refusedRows;
+            return ReconcileAction::Cancel;
+        };
+    }
+
     // Runs action in the program's event loop: the code the program ended with, or NotEnded.
     static constexpr int NotEnded = -77;
     static int exitCodeOf(const std::function<void()> &action)
@@ -87,6 +144,7 @@ protected:
     }
 
     std::unique_ptr<ScriptedDialogs> dialogs;
+    int refusedRows = 0;
 };
 
 } // namespace xumexam::test

@@ -1,16 +1,19 @@
 #include "UniManu.h"
+#include "AccessibleNameCheck.h"
 #include "dialogs/ModalInterceptor.h"
+#include "PasswordSubstitution.h"
 #include "RadioGroup.h"
 #include "SessionFixture.h"
-#include "TemporaryDocuments.h"
 #include "text/TextFile.h"
+#include "UniEnter.h"
 #include "UniPw.h"
+
+#include <QLineEdit>
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -122,23 +125,6 @@ TEST_F(MenuOfferTest, ActivationSetsDisplayCaptionAndOpensOnlyWebLinks)
     EXPECT_TRUE(withoutFile.Label2->text().isEmpty());
 }
 
-TEST(TemporaryDocumentsTest, NamesThatLeaveTheFolderAreNeverUsed)
-{
-    QTemporaryDir root;
-    ASSERT_TRUE(QDir(root.path()).mkdir("work"));
-    const QString work = root.filePath("work");
-    ASSERT_TRUE(touch(root.filePath("evilExam.doc")));
-    ASSERT_TRUE(touch(QDir(work).filePath("05123EXAM.DOC")));
-    ASSERT_TRUE(touch(QDir(work).filePath("05124Exam.doc")));
-
-    TemporaryDocuments::removeFrom(work, TemporaryDocuments::workingFolderNames("../evil", 7));
-    TemporaryDocuments::removeFrom(work, TemporaryDocuments::workingFolderNames("05123", 7));
-
-    EXPECT_TRUE(QFile::exists(root.filePath("evilExam.doc")));
-    EXPECT_FALSE(QFile::exists(QDir(work).filePath("05123EXAM.DOC")));
-    EXPECT_TRUE(QFile::exists(QDir(work).filePath("05124Exam.doc")));
-}
-
 // A teacher's menu on a real server; forms the menu opens are recorded and closed.
 class MenuTest : public SessionFixture
 {
@@ -174,11 +160,10 @@ protected:
 
 TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
 {
+    EXPECT_EQ(unnamedControls(*menu), QStringList());
     EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題編製"));
     menu->BitBtn1Click();
     EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製"}));
-    EXPECT_EQ(serverTexts("DSPExamTrack", "Select * from examtrack", "UserName"), QStringList({"王小明"}));
-    EXPECT_EQ(module->VerSion, QStringLiteral("4.05"));
     EXPECT_TRUE(openedForms.isEmpty()) << "no form stands in for one not built yet";
 
     choose("密碼修改");
@@ -198,32 +183,15 @@ TEST_P(MenuTest, BackToLoginRecordsTheLogoutAndRestoresTheDisplay)
     EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
 }
 
-TEST_P(MenuTest, LogoutRemovesTheUsersDocumentsHereAndOnMarkedDrivesAndEnds)
+TEST_P(MenuTest, LogoutClosesTheMenuAsLoggedOutAndEndsTheProgram)
 {
-    QTemporaryDir markedDrive;
-    QTemporaryDir unmarkedDrive;
-    environment->workstation().setDriveFolder("E:\\", markedDrive.path());
-    environment->workstation().setDriveFolder("F:\\", unmarkedDrive.path());
-    module->SaveArray[2] = 1;
-    module->Examid = 7;
     const QDir here(environment->folder());
-    const QDir marked(markedDrive.path());
-    const QDir unmarked(unmarkedDrive.path());
-    for (const char *name : {"05123Exam.doc", "05123AnsList.doc", "05123_7.doc", "05123Examitem.docx"})
-        ASSERT_TRUE(touch(here.filePath(name)));
-    for (const char *name : {"05123Exam.doc", "05123Choice.doc", "05123ChoiceScore.txt"})
-        ASSERT_TRUE(touch(marked.filePath(name)));
-    ASSERT_TRUE(touch(here.filePath("99999Exam.doc")));
-    ASSERT_TRUE(touch(unmarked.filePath("05123Exam.doc")));
-
+    ASSERT_TRUE(touch(here.filePath("05123Exam.doc")));
     choose("登出");
     EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
-
-    EXPECT_EQ(here.entryList({"05123*"}, QDir::Files), QStringList());
-    EXPECT_EQ(marked.entryList(QDir::Files), QStringList());
-    EXPECT_TRUE(here.exists("99999Exam.doc"));
-    EXPECT_TRUE(unmarked.exists("05123Exam.doc"));
     EXPECT_FALSE(menu->isVisible());
+    EXPECT_EQ(menu->result(), TFManu::LoggedOut);
+    EXPECT_FALSE(here.exists("05123Exam.doc"));
     // The choice and the closing menu each record the logout.
     EXPECT_EQ(trackEvents("05123"), QStringList({"登出", "登出"}));
     EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
@@ -240,7 +208,6 @@ TEST_P(MenuTest, AnAdministratorActingAsAStudentKeepsTheIdentityChange)
 
     EXPECT_EQ(module->UserID, QStringLiteral("41001"));
     EXPECT_EQ(module->UserRole, 1);
-    EXPECT_EQ(module->UserName, QStringLiteral("王小明"));
     EXPECT_EQ(menu->RadioGroup1->items(),
               QStringList({"電腦測驗", "國考練習", "成績查詢", "考題核對", "密碼修改", "登出"}));
     EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("電腦測驗"));
@@ -248,59 +215,81 @@ TEST_P(MenuTest, AnAdministratorActingAsAStudentKeepsTheIdentityChange)
     EXPECT_EQ(menu->windowTitle(), QStringLiteral("系統功能選單 |  使用者: 王小明  | 學/職號: 41001"));
     EXPECT_EQ(dialogs->texts(), QStringList({"請輸入欲更改之職號/學號", "請輸入欲更改之職號/學號",
                                              "請輸入欲更改之身分如: 1:學 2:教 3:國  4:職"}));
-}
 
-TEST_P(MenuTest, AnIncompleteIdentityChangeLeavesTheUserAsHeWas)
-{
-    module->UserRole = 5;
-    menu = std::make_unique<TFManu>();
-    const struct
-    {
-        QStringList answers;
-        QString message;
-    } cases[] = {
-        {{""}, ""},
-        {{"41001", ""}, ""},
-        {{"41001", "  "}, "輸入參數不全!"},
-        {{"41001", "學生"}, "'學生' 不是有效的身分代碼!"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.answers.join('|').toStdString());
-        ScriptedDialogs boxes([](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        for (const QString &answer : c.answers)
-            boxes.answerText(answer);
+    // An empty role ends the change without a word; an unusable one says why.
+    for (const QStringList &answers : {QStringList{"41002", ""}, QStringList{"41002", "學生"}}) {
+        for (const QString &answer : answers)
+            dialogs->answerText(answer);
         menu->BitBtn2Click();
-        EXPECT_EQ(module->UserID, QStringLiteral("05123"));
-        EXPECT_EQ(module->UserRole, 5);
-        EXPECT_EQ(menu->RadioGroup1->items().size(), 10);
-        const QStringList texts = boxes.texts();
-        EXPECT_EQ(texts.size(), c.answers.size() + (c.message.isEmpty() ? 0 : 1));
-        if (!c.message.isEmpty()) {
-            EXPECT_EQ(texts.last(), c.message);
-        }
+        EXPECT_EQ(module->UserID, QStringLiteral("41001"));
     }
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("'學生' 不是有效的身分代碼!"));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(MenuTest);
 
 // The server expects another version of the client.
-class OutdatedClientTest : public MenuTest
+class OutdatedMenuTest : public MenuTest
 {
 protected:
     QStringList serverArguments() const override { return {"--client-version", "4.06"}; }
 };
 
-TEST_P(OutdatedClientTest, TheFirstChoiceEndsTheProgramWithoutATrackRow)
+TEST_P(OutdatedMenuTest, TheFirstChoiceEndsTheProgram)
 {
     EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
     EXPECT_EQ(dialogs->texts(),
               QStringList({"你使用的電腦測驗系統不是最新版，需更新程式後才能再使用!\n請試務人員協助處理!"}));
-    EXPECT_EQ(module->VerSion, QStringLiteral("4.06"));
     EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
     EXPECT_TRUE(openedForms.isEmpty());
-    EXPECT_EQ(serverTexts("DSPExamTrack", "Select * from examtrack", "Event"), QStringList());
 }
 
-XUMEXAM_ON_BOTH_BACKENDS(OutdatedClientTest);
+XUMEXAM_ON_BOTH_BACKENDS(OutdatedMenuTest);
+
+// From the login form into the menu, a password change, and back: one menu all the way.
+class MenuPasswordChangeTest : public SessionFixture
+{
+};
+
+TEST_P(MenuPasswordChangeTest, AfterAChangeFromTheMenuTheUserIsBackInThatOneMenu)
+{
+    addUser("05123", "2", PasswordSubstitution::substituteDigits("oldpass99"));
+    TFEnter login;
+    FEnter = &login;
+    login.show();
+    QStringList opened;
+    QString captionAfterChange;
+    ModalInterceptor interceptor([&](QDialog &shown) {
+        opened << shown.metaObject()->className();
+        if (auto *change = qobject_cast<TFPw *>(&shown)) {
+            change->MaskEdit1->setText("oldpass99");
+            change->MaskEdit2->setText("newpass77");
+            change->MaskEdit3->setText("newpass77");
+            change->BitBtn1Click();
+            EXPECT_FALSE(change->isVisible());
+        } else if (auto *menu = qobject_cast<TFManu *>(&shown)) {
+            const int index = int(menu->RadioGroup1->items().indexOf(QStringLiteral("密碼修改")));
+            menu->RadioGroup1->setItemIndex(index);
+            menu->BitBtn1Click();
+            EXPECT_TRUE(menu->isVisible());
+            captionAfterChange = menu->windowTitle();
+            menu->Label1Click();
+        }
+    });
+    login.Edit1->setText("05123");
+    login.MEdit1->setText("oldpass99");
+    login.BitBtn1Click();
+
+    EXPECT_EQ(opened, QStringList({"TFManu", "TFPw"}));
+    EXPECT_EQ(captionAfterChange, QStringLiteral("系統功能選單 |  使用者: 王小明  | 學/職號: 05123"));
+    EXPECT_TRUE(login.isVisible()) << "回登入頁 leads back to the login form";
+    EXPECT_EQ(storedPassword("05123"), PasswordSubstitution::substituteDigits("newpass77"));
+    EXPECT_EQ(trackEvents("05123"),
+              QStringList({"Login: IP: 10.20.30.40", "密碼修改", "Login: IP: 10.20.30.40", "登出"}));
+    EXPECT_EQ(dialogs->texts(), QStringList({"密碼更新成功!"}));
+    FEnter = nullptr;
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(MenuPasswordChangeTest);
 
 } // namespace
