@@ -1,5 +1,6 @@
 // Renders every form built so far, in the states a reader of the documentation wants to see,
-// against a running server, and saves each as a PNG.
+// against a running server, and saves each as a PNG. The clock is pinned, so that a rerun draws
+// the same pictures.
 
 #include "ClientModuleUnit1.h"
 #include "DesktopPlatform.h"
@@ -7,16 +8,20 @@
 #include "UniEnter.h"
 #include "UniManu.h"
 #include "UniPw.h"
+#include "workstation/DesktopWorkstation.h"
 
 #include <cstdio>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFrame>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 using namespace xumexam;
 
@@ -28,6 +33,29 @@ void settle()
         QApplication::processEvents();
         QThread::msleep(10);
     }
+}
+
+// The desktop workstation with its clock stopped.
+class PinnedClockWorkstation : public DesktopWorkstation
+{
+public:
+    PinnedClockWorkstation(const Settings &settings, const QDateTime &now)
+        : DesktopWorkstation(settings), m_now(now)
+    {}
+    QDateTime currentDateTime() const override { return m_now; }
+
+private:
+    QDateTime m_now;
+};
+
+// The login shows the server's time of day and ticks on. It stops at the pinned time once the
+// activation that showing the form queues has set it from the server.
+void pinLoginClock(TFEnter &enter, const QTime &time)
+{
+    settle();
+    enter.Timer1->stop();
+    enter.Clock.setTime(time);
+    enter.EditClock->setText(enter.Clock.text());
 }
 
 bool save(QWidget &form, const QString &folder, const QString &name)
@@ -45,10 +73,20 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("澄嵐大電腦線上測驗系統"));
+    // A blinking caret would be drawn or not depending on the moment of the picture.
+    QApplication::setCursorFlashTime(0);
     QCommandLineParser parser;
     parser.addOption({"port", "Port of the running server.", "port"});
     parser.addOption({"out", "Folder for the pictures.", "folder"});
+    parser.addOption(
+        {"clock", "Date-time the forms show (yyyy-MM-ddTHH:mm:ss); now without it.", "datetime"});
     parser.process(app);
+    const QDateTime clock = parser.isSet("clock") ? QDateTime::fromString(parser.value("clock"), Qt::ISODate)
+                                                  : QDateTime::currentDateTime();
+    if (!clock.isValid()) {
+        std::fprintf(stderr, "gallery: --clock %s is not a date-time\n", qPrintable(parser.value("clock")));
+        return 2;
+    }
 
     QTemporaryDir work;
     const QString iniPath = work.filePath(QStringLiteral("xumexam.ini"));
@@ -63,6 +101,10 @@ int main(int argc, char *argv[])
     Settings settings(iniPath);
     Settings::setCurrent(&settings);
     DesktopPlatform platform(settings);
+    PinnedClockWorkstation workstation(settings, clock);
+    Workstation *const desktopWorkstation = Workstation::setCurrent(&workstation);
+    const auto restoreWorkstation =
+        qScopeGuard([desktopWorkstation] { Workstation::setCurrent(desktopWorkstation); });
     const QString folder = parser.value("out");
     QDir().mkpath(folder);
 
@@ -78,6 +120,7 @@ int main(int argc, char *argv[])
     FEnter = &enter;
     enter.show();
     enter.FormActivate();
+    pinLoginClock(enter, clock.time());
     ok &= save(enter, folder, QStringLiteral("login"));
     for (QFrame *panel : {enter.PanelDeleteLog, enter.PanelDelay}) {
         enter.Panel1->hide();
