@@ -1,9 +1,9 @@
 #include "FieldValue.h"
 
+#include "DateTimeText.h"
 #include "WireValue.h"
 
 #include <cmath>
-#include <QDateTime>
 
 namespace xumexam {
 
@@ -12,23 +12,6 @@ namespace {
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
-}
-
-QDateTime readDateTime(const QVariant &value)
-{
-    if (value.metaType().id() != QMetaType::QString)
-        return wallClock(value.toDateTime());
-    const QString text = value.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("yyyy/M/d H:mm:ss"));
-    if (!dt.isValid())
-        dt = QDateTime::fromString(text, QStringLiteral("yyyy/M/d"));
-    return wallClock(dt);
 }
 
 } // namespace
@@ -64,7 +47,7 @@ bool toFieldValue(const FieldDef &field, const QVariant &value, QVariant *out)
         *out = value.toString();
         break;
     case FieldType::DateTime: {
-        const QDateTime dt = readDateTime(value);
+        const QDateTime dt = isText ? dateTimeFromText(text) : wallClock(value.toDateTime());
         ok = dt.isValid();
         *out = dt;
         break;

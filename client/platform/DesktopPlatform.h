@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentScope.h"
 #include "dialogs/QtDialogs.h"
 #include "mail/SmtpMailTransport.h"
 #include "workstation/DesktopWorkstation.h"
@@ -14,17 +15,14 @@ class DesktopPlatform
 {
 public:
     explicit DesktopPlatform(const Settings &settings);
-    ~DesktopPlatform();
-    DesktopPlatform(const DesktopPlatform &) = delete;
-    DesktopPlatform &operator=(const DesktopPlatform &) = delete;
 
 private:
     DesktopWorkstation m_workstation;
     QtDialogs m_dialogs;
     SmtpMailTransport m_mailTransport;
-    Workstation *m_previousWorkstation = nullptr;
-    Dialogs *m_previousDialogs = nullptr;
-    MailTransport *m_previousMailTransport = nullptr;
+    CurrentScope<Workstation> m_currentWorkstation;
+    CurrentScope<Dialogs> m_currentDialogs;
+    CurrentScope<MailTransport> m_currentMailTransport;
 };
 
 } // namespace xumexam

@@ -1,6 +1,7 @@
 #include "DataSetFilter.h"
 
-#include <QDateTime>
+#include "DateTimeText.h"
+
 #include <QRegularExpression>
 
 namespace xumexam {
@@ -48,15 +49,7 @@ QDateTime readDateTime(const QVariant &v)
     const int type = v.metaType().id();
     if (type == QMetaType::QDateTime || type == QMetaType::QDate)
         return v.toDateTime();
-    const QString text = v.toString().trimmed();
-    QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
-    for (const char *format :
-         {"yyyy/M/d H:mm:ss", "yyyy/M/d H:mm", "yyyy/M/d", "yyyy-M-d H:mm:ss", "yyyy-M-d"}) {
-        if (dt.isValid())
-            break;
-        dt = QDateTime::fromString(text, QLatin1String(format));
-    }
-    return dt;
+    return dateTimeFromText(v.toString());
 }
 
 template <typename T> int threeWay(const T &a, const T &b)

@@ -1,5 +1,7 @@
 #include "UpdateErrorDialog.h"
 
+#include "DateTimeText.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDateTime>
@@ -35,17 +37,6 @@ bool sameValue(const QVariant &a, const QVariant &b)
 bool isCorrectable(const FieldDef &field)
 {
     return field.type != FieldType::AutoInc && field.type != FieldType::Blob;
-}
-
-QDateTime parseDateTime(const QString &text)
-{
-    for (const char *format :
-         {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime value = QDateTime::fromString(text, QLatin1String(format));
-        if (value.isValid())
-            return value;
-    }
-    return {};
 }
 
 } // namespace
@@ -149,7 +140,7 @@ bool parseCorrection(const FieldDef &field, const QString &text, QVariant *value
         *value = trimmed.toDouble(&ok);
         break;
     case FieldType::DateTime: {
-        const QDateTime dateTime = parseDateTime(trimmed);
+        const QDateTime dateTime = dateTimeFromText(trimmed);
         ok = dateTime.isValid();
         *value = dateTime;
         break;

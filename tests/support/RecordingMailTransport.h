@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentScope.h"
 #include "mail/MailTransport.h"
 
 #include <functional>
@@ -12,10 +13,7 @@ namespace xumexam::test {
 class RecordingMailTransport : public MailTransport
 {
 public:
-    RecordingMailTransport() : m_previous(MailTransport::setCurrent(this)) {}
-    ~RecordingMailTransport() override { MailTransport::setCurrent(m_previous); }
-    RecordingMailTransport(const RecordingMailTransport &) = delete;
-    RecordingMailTransport &operator=(const RecordingMailTransport &) = delete;
+    RecordingMailTransport() : m_current(this) {}
 
     // An empty error lets messages through again.
     void failWith(const QString &error) { m_error = error; }
@@ -41,10 +39,10 @@ public:
     int failedCount() const { return m_failed; }
 
 private:
-    MailTransport *m_previous = nullptr;
     QString m_error;
     QVector<MailMessage> m_sent;
     int m_failed = 0;
+    CurrentScope<MailTransport> m_current;
 };
 
 } // namespace xumexam::test

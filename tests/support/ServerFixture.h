@@ -48,10 +48,10 @@ protected:
     }
 
     // One column of what the server holds now.
-    QVariantList serverColumn(const char *provider, const char *command, const char *field,
+    QVariantList serverColumn(const char *provider, const QString &command, const char *field,
                               const QVector<Param> &params = {})
     {
-        const auto answer = client->open(QString::fromLatin1(provider), QString::fromUtf8(command), params);
+        const auto answer = client->open(QString::fromLatin1(provider), command, params);
         EXPECT_TRUE(answer.ok()) << answer.error.message.toStdString();
         int index = -1;
         for (int i = 0; i < answer.reply.fields.size(); ++i) {
@@ -63,6 +63,16 @@ protected:
         for (const auto &r : answer.reply.rows)
             values << r.value(index);
         return values;
+    }
+
+    // The same as text, blanks around trimmed.
+    QStringList serverTexts(const char *provider, const QString &command, const char *field,
+                            const QVector<Param> &params = {})
+    {
+        QStringList texts;
+        for (const QVariant &v : serverColumn(provider, command, field, params))
+            texts << v.toString().trimmed();
+        return texts;
     }
 
     std::unique_ptr<TestServer> server;

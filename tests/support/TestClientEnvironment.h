@@ -1,9 +1,9 @@
 #pragma once
 
+#include "CurrentScope.h"
 #include "settings/Settings.h"
 #include "workstation/FakeWorkstation.h"
 
-#include <memory>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -15,32 +15,32 @@ class TestClientEnvironment
 {
 public:
     explicit TestClientEnvironment(int port = 0, const QVariantMap &moreSettings = {})
-    {
-        const QString path = m_dir.filePath(QStringLiteral("xumexam.ini"));
-        {
-            QSettings ini(path, QSettings::IniFormat);
-            ini.setValue(QStringLiteral("server/primaryHost"), QStringLiteral("127.0.0.1"));
-            ini.setValue(QStringLiteral("server/secondaryHost"), QStringLiteral("127.0.0.1"));
-            ini.setValue(QStringLiteral("server/port"), port);
-            ini.setValue(QStringLiteral("workstation/workingFolder"), m_dir.path());
-            for (auto it = moreSettings.cbegin(); it != moreSettings.cend(); ++it)
-                ini.setValue(it.key(), it.value());
-        }
-        m_settings = std::make_unique<Settings>(path);
-        m_previous = Settings::setCurrent(m_settings.get());
-    }
-    ~TestClientEnvironment() { Settings::setCurrent(m_previous); }
+        : m_settings(writeSettingsFile(m_dir, port, moreSettings)), m_current(&m_settings)
+    {}
 
-    Settings &settings() { return *m_settings; }
+    Settings &settings() { return m_settings; }
     FakeWorkstation &workstation() { return m_workstation; }
     QString folder() const { return m_dir.path(); }
-    QString filePath() const { return m_settings->filePath(); }
+    QString filePath() const { return m_settings.filePath(); }
 
 private:
+    static QString writeSettingsFile(const QTemporaryDir &dir, int port, const QVariantMap &moreSettings)
+    {
+        const QString path = dir.filePath(QStringLiteral("xumexam.ini"));
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("server/primaryHost"), QStringLiteral("127.0.0.1"));
+        ini.setValue(QStringLiteral("server/secondaryHost"), QStringLiteral("127.0.0.1"));
+        ini.setValue(QStringLiteral("server/port"), port);
+        ini.setValue(QStringLiteral("workstation/workingFolder"), dir.path());
+        for (auto it = moreSettings.cbegin(); it != moreSettings.cend(); ++it)
+            ini.setValue(it.key(), it.value());
+        return path;
+    }
+
     QTemporaryDir m_dir;
     FakeWorkstation m_workstation;
-    std::unique_ptr<Settings> m_settings;
-    Settings *m_previous = nullptr;
+    Settings m_settings;
+    CurrentScope<Settings> m_current;
 };
 
 } // namespace xumexam::test

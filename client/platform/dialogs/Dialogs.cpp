@@ -1,28 +1,20 @@
 #include "dialogs/Dialogs.h"
 
-#include <QtGlobal>
-#include <utility>
+#include "CurrentInstance.h"
 
 namespace xumexam {
-
-namespace {
-
-Dialogs *installedDialogs = nullptr;
-
-} // namespace
 
 Dialogs::~Dialogs() = default;
 
 Dialogs &Dialogs::current()
 {
-    if (!installedDialogs)
-        qFatal("No dialogs installed: the program installs the Qt boxes at start-up, tests scripted ones.");
-    return *installedDialogs;
+    return CurrentInstance<Dialogs>::required(
+        "No dialogs installed: the program installs the Qt boxes at start-up, tests scripted ones.");
 }
 
 Dialogs *Dialogs::setCurrent(Dialogs *dialogs)
 {
-    return std::exchange(installedDialogs, dialogs);
+    return CurrentInstance<Dialogs>::install(dialogs);
 }
 
 void ShowMessage(const QString &text)

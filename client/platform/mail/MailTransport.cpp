@@ -1,29 +1,20 @@
 #include "mail/MailTransport.h"
 
-#include <QtGlobal>
-#include <utility>
+#include "CurrentInstance.h"
 
 namespace xumexam {
-
-namespace {
-
-MailTransport *installedTransport = nullptr;
-
-} // namespace
 
 MailTransport::~MailTransport() = default;
 
 MailTransport &MailTransport::current()
 {
-    if (!installedTransport)
-        qFatal(
-            "No mail transport installed: the program installs the SMTP one at start-up, tests their own.");
-    return *installedTransport;
+    return CurrentInstance<MailTransport>::required(
+        "No mail transport installed: the program installs the SMTP one at start-up, tests their own.");
 }
 
 MailTransport *MailTransport::setCurrent(MailTransport *transport)
 {
-    return std::exchange(installedTransport, transport);
+    return CurrentInstance<MailTransport>::install(transport);
 }
 
 } // namespace xumexam

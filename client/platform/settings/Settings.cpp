@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include "CurrentInstance.h"
 #include "settings/PasswordHash.h"
 #include "workstation/Workstation.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,8 +18,6 @@
 namespace xumexam {
 
 namespace {
-
-Settings *installedSettings = nullptr;
 
 const QString ProctorPasswordKey = QStringLiteral("office/proctorPasswordHash");
 const QString StaffCodesKey = QStringLiteral("office/staffCodeHashes");
@@ -61,8 +59,8 @@ QString Settings::defaultFilePath()
 Settings &Settings::current()
 {
     static std::unique_ptr<Settings> defaultSettings;
-    if (installedSettings)
-        return *installedSettings;
+    if (Settings *installed = CurrentInstance<Settings>::installed())
+        return *installed;
     if (!defaultSettings)
         defaultSettings = std::make_unique<Settings>(defaultFilePath());
     return *defaultSettings;
@@ -70,7 +68,7 @@ Settings &Settings::current()
 
 Settings *Settings::setCurrent(Settings *settings)
 {
-    return std::exchange(installedSettings, settings);
+    return CurrentInstance<Settings>::install(settings);
 }
 
 QString Settings::primaryServerHost() const

@@ -1,32 +1,24 @@
 #include "workstation/Workstation.h"
 
+#include "CurrentInstance.h"
 #include "workstation/ShellTarget.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QtGlobal>
-#include <utility>
 
 namespace xumexam {
-
-namespace {
-
-Workstation *installedWorkstation = nullptr;
-
-} // namespace
 
 Workstation::~Workstation() = default;
 
 Workstation &Workstation::current()
 {
-    if (!installedWorkstation)
-        qFatal("No workstation installed: the program installs one at start-up, tests install a fake.");
-    return *installedWorkstation;
+    return CurrentInstance<Workstation>::required(
+        "No workstation installed: the program installs one at start-up, tests install a fake.");
 }
 
 Workstation *Workstation::setCurrent(Workstation *workstation)
 {
-    return std::exchange(installedWorkstation, workstation);
+    return CurrentInstance<Workstation>::install(workstation);
 }
 
 bool Workstation::openWithShell(const QString &target)

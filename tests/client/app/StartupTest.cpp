@@ -1,5 +1,5 @@
+#include "ClientFixture.h"
 #include "ClientModuleUnit1.h"
-#include "ServerFixture.h"
 #include "TestClientEnvironment.h"
 #include "Uniflogo.h"
 
@@ -49,17 +49,9 @@ TEST(SplashTest, ClosesOnTheFourthTickAndEndsTheWordProcessor)
 }
 
 // The real program in a process of its own, under the offscreen platform.
-class ProgramProcessTest : public ServerFixture
+class ProgramProcessTest : public ClientFixture
 {
 protected:
-    void SetUp() override
-    {
-        ServerFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        environment = std::make_unique<TestClientEnvironment>(server->port());
-    }
-
     std::unique_ptr<QProcess> startProgram()
     {
         auto process = std::make_unique<QProcess>();
@@ -81,7 +73,6 @@ protected:
     }
 
     QTemporaryDir runtime;
-    std::unique_ptr<TestClientEnvironment> environment;
 };
 
 TEST_P(ProgramProcessTest, OneCopyPerWorkstationAndNoStaleLock)

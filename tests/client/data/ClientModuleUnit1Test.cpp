@@ -1,5 +1,5 @@
 #include "ClientModuleUnit1.h"
-#include "ServerFixture.h"
+#include "ModuleFixture.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
 #include "UpdateErrorDialogScript.h"
@@ -64,29 +64,20 @@ TEST(DataModuleTest, EveryTableHasItsDataSetOnTheConnection)
     }
 }
 
-// A module connected to a fresh server; refused rows are answered by a script unless a test
-// puts the real dialog back.
-class ConnectedModuleTest : public ServerFixture
+// Refused rows are answered by a script unless a test puts the module's own dialog back.
+class ConnectedModuleTest : public ModuleFixture
 {
 protected:
     void SetUp() override
     {
-        ServerFixture::SetUp();
+        startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
-        environment = std::make_unique<TestClientEnvironment>(server->port());
-        module = std::make_unique<TCM1>();
-        ASSERT_TRUE(module->SQLConnection1->isConnected())
-            << module->SQLConnection1->lastError().toStdString();
-        realDialog = module->showUpdateError;
         module->showUpdateError = [this](ReconcileError &error) {
             shownErrors << error;
             return answer ? answer(error) : ReconcileAction::Skip;
         };
-        CM1 = module.get();
     }
-
-    void TearDown() override { CM1 = nullptr; }
 
     bool openDataSet(ClientDataSet *dataSet, const char *command, const QVariantList &params = {})
     {
@@ -98,20 +89,9 @@ protected:
         return opened;
     }
 
-    std::unique_ptr<TestClientEnvironment> environment;
-    std::unique_ptr<TCM1> module;
-    std::function<ReconcileAction(ReconcileError &)> realDialog;
     std::function<ReconcileAction(ReconcileError &)> answer;
     QVector<ReconcileError> shownErrors;
 };
-
-QVariantList texts(const QVariantList &values)
-{
-    QVariantList result;
-    for (const QVariant &v : values)
-        result << v.toString().trimmed();
-    return result;
-}
 
 class ExamDeleteCascadeTest : public ConnectedModuleTest
 {
@@ -142,8 +122,8 @@ protected:
         ASSERT_EQ(module->CDSXumexamid->applyUpdates(0), 0)
             << module->CDSXumexamid->lastError().toStdString();
 
-        EXPECT_EQ(texts(serverColumn("ExamitemProvider", byExam, "question", {{"Q1", kept}})),
-                  QVariantList({"B0", "B1", "B2", "B3", "B4"}));
+        EXPECT_EQ(serverTexts("ExamitemProvider", byExam, "question", {{"Q1", kept}}),
+                  QStringList({"B0", "B1", "B2", "B3", "B4"}));
         EXPECT_EQ(serverColumn("XumexamidProvider", "Select * from XumExamid", "examid"),
                   QVariantList({kept}));
         EXPECT_TRUE(shownErrors.isEmpty());
@@ -176,9 +156,9 @@ protected:
         ASSERT_TRUE(openDataSet(module->CDSNaExam, "Select * from NaExam order by id"));
     }
 
-    QVariantList serverQuestions()
+    QStringList serverQuestions()
     {
-        return texts(serverColumn("NaExamProvider", "Select * from NaExam order by id", "Question"));
+        return serverTexts("NaExamProvider", "Select * from NaExam order by id", "Question");
     }
 };
 
@@ -189,7 +169,7 @@ TEST_P(BankItemTest, APostedItemIsOnTheServerAtOnceAndTheNextRowBecomesCurrentOn
         int editedRow;
         int currentAfterPost;
     };
-    const QVariantList before = {"題一", "題二", "題三"};
+    const QStringList before = {"題一", "題二", "題三"};
     for (const Case c : {Case{1, 2}, Case{2, 2}, Case{3, 3}}) {
         SCOPED_TRACE(c.editedRow);
         ClientDataSet &bank = *module->CDSNaExam;
@@ -207,7 +187,7 @@ TEST_P(BankItemTest, APostedItemIsOnTheServerAtOnceAndTheNextRowBecomesCurrentOn
         EXPECT_EQ(bank.recordNo(), c.currentAfterPost);
         EXPECT_FALSE(bank.controlsDisabled());
         EXPECT_FALSE(cursorSeenByViews.contains(c.editedRow - 2)) << "views saw the step back";
-        QVariantList expected = before;
+        QStringList expected = before;
         expected[c.editedRow - 1] = question;
         EXPECT_EQ(serverQuestions(), expected);
         // Put the row back for the next case.
@@ -226,7 +206,7 @@ TEST_P(BankItemTest, AnAppendedOrDeletedItemIsOnTheServerAtOnce)
     bank.setValue(QStringLiteral("Question"), QStringLiteral("題四"));
     ASSERT_TRUE(bank.post());
     EXPECT_EQ(bank.changeCount(), 0) << bank.lastError().toStdString();
-    EXPECT_EQ(serverQuestions(), QVariantList({"題一", "題二", "題三", "題四"}));
+    EXPECT_EQ(serverQuestions(), QStringList({"題一", "題二", "題三", "題四"}));
     const QVariantList ids = serverColumn("NaExamProvider", "Select * from NaExam order by id", "id");
     ASSERT_TRUE(bank.locate(QStringLiteral("Question"), {QStringLiteral("題四")}));
     EXPECT_EQ(bank.integer(QStringLiteral("id")), ids.last().toInt()) << "the server's id is filled in";
@@ -234,7 +214,7 @@ TEST_P(BankItemTest, AnAppendedOrDeletedItemIsOnTheServerAtOnce)
     ASSERT_TRUE(bank.locate(QStringLiteral("Question"), {QStringLiteral("題二")}));
     bank.deleteRecord();
     EXPECT_EQ(bank.changeCount(), 0) << bank.lastError().toStdString();
-    EXPECT_EQ(serverQuestions(), QVariantList({"題一", "題三", "題四"}));
+    EXPECT_EQ(serverQuestions(), QStringList({"題一", "題三", "題四"}));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(BankItemTest);
@@ -288,10 +268,10 @@ protected:
         ASSERT_TRUE(module->CDSExamUser->post());
     }
 
-    QVariantList serverUsernames(const QString &userid)
+    QStringList serverUsernames(const QString &userid)
     {
-        return texts(serverColumn("ExamUserProvider", "Select * from ExamUser where (userid = :Q1)",
-                                  "username", {{"Q1", userid}}));
+        return serverTexts("ExamUserProvider", "Select * from ExamUser where (userid = :Q1)", "username",
+                           {{"Q1", userid}});
     }
 };
 
@@ -332,9 +312,8 @@ TEST_P(RefusedRowTest, TheDialogsActionDecidesWhatBecomesOfTheRow)
 
         answer = nullptr;
         EXPECT_EQ(users.applyUpdates(0), c.errorsOfNextApply);
-        EXPECT_EQ(serverUsernames(taken), QVariantList({"王小明"}));
-        EXPECT_EQ(serverUsernames(corrected),
-                  c.correctedRowStored ? QVariantList({"李小華"}) : QVariantList());
+        EXPECT_EQ(serverUsernames(taken), QStringList({"王小明"}));
+        EXPECT_EQ(serverUsernames(corrected), c.correctedRowStored ? QStringList({"李小華"}) : QStringList());
     }
 }
 
@@ -366,7 +345,7 @@ TEST_P(RefusedRowTest, DataSetsWithoutTheDialogKeepTheRefusedRowQuietly)
 
 TEST_P(RefusedRowTest, TheRealDialogCorrectsTheRowOrAbortsOnCancel)
 {
-    module->showUpdateError = realDialog;
+    module->showUpdateError = ownUpdateError;
     ASSERT_NO_FATAL_FAILURE(postDuplicateUser(QStringLiteral("s01")));
     ClientDataSet &users = *module->CDSExamUser;
 
@@ -395,7 +374,7 @@ TEST_P(RefusedRowTest, TheRealDialogCorrectsTheRowOrAbortsOnCancel)
     EXPECT_TRUE(shown);
     EXPECT_EQ(modifiedTexts, QStringList({"s01", "李小華"}));
     EXPECT_EQ(users.applyUpdates(0), 0) << users.lastError().toStdString();
-    EXPECT_EQ(serverUsernames(QStringLiteral("s02")), QVariantList({"李小華"}));
+    EXPECT_EQ(serverUsernames(QStringLiteral("s02")), QStringList({"李小華"}));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(RefusedRowTest);

@@ -1,8 +1,7 @@
 #include "AcademicYear.h"
+#include "ClientFixture.h"
 #include "ClientModuleUnit1.h"
 #include "ServerChoice.h"
-#include "ServerFixture.h"
-#include "TestClientEnvironment.h"
 #include "text/TextFile.h"
 
 #include <QDir>
@@ -63,22 +62,16 @@ TEST(AcademicYearTest, FollowsTheMonthOfTheServerDate)
     }
 }
 
-class ConnectionChoiceTest : public ServerFixture
+class ConnectionChoiceTest : public ClientFixture
 {
 protected:
     void SetUp() override
     {
-        startServer({"--clock-start", "2024-02-01T09:00:00"});
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        environment = std::make_unique<TestClientEnvironment>(
-            server->port(), QVariantMap{{"network/campusPrefix", "140.128"},
-                                        {"network/examRoomSubnet1", 31},
-                                        {"network/examRoomSubnet2", 32},
-                                        {"server/secondaryHost", "localhost"}});
+        startClient({}, {{"network/campusPrefix", "140.128"},
+                         {"network/examRoomSubnet1", 31},
+                         {"network/examRoomSubnet2", 32},
+                         {"server/secondaryHost", "localhost"}});
     }
-
-    std::unique_ptr<TestClientEnvironment> environment;
 };
 
 TEST_P(ConnectionChoiceTest, EveryOpeningRepeatsTheServerChoice)

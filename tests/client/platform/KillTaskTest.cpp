@@ -1,3 +1,4 @@
+#include "CurrentScope.h"
 #include "settings/Settings.h"
 #include "workstation/DesktopWorkstation.h"
 #include "workstation/WorkstationOperations.h"
@@ -23,7 +24,6 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_winword = m_folder.filePath(QStringLiteral("Winword.exe"));
         ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/sleep"), m_winword));
-        m_previous = Workstation::setCurrent(&m_workstation);
     }
 
     void TearDown() override
@@ -32,7 +32,6 @@ protected:
             process->kill();
             process->waitForFinished();
         }
-        Workstation::setCurrent(m_previous);
     }
 
     QProcess &start(const QString &program, const QStringList &arguments)
@@ -53,7 +52,7 @@ protected:
     QString m_winword;
     Settings m_settings{m_folder.filePath(QStringLiteral("xumexam.ini"))};
     DesktopWorkstation m_workstation{m_settings};
-    Workstation *m_previous = nullptr;
+    CurrentScope<Workstation> m_current{&m_workstation};
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 

@@ -1,3 +1,4 @@
+#include "CurrentScope.h"
 #include "settings/Settings.h"
 #include "workstation/DesktopWorkstation.h"
 #include "workstation/WorkstationOperations.h"
@@ -55,9 +56,8 @@ TEST_F(LinuxWorkstationTest, GetIPAddressResolvesTheWorkstationsHostName)
     };
     for (const auto &c : cases) {
         NamedWorkstation workstation(settings, c.hostName);
-        Workstation *previous = Workstation::setCurrent(&workstation);
+        const CurrentScope<Workstation> current(&workstation);
         EXPECT_EQ(GetIPAddress().toStdString(), c.expected.toStdString()) << c.hostName.toStdString();
-        Workstation::setCurrent(previous);
     }
 }
 

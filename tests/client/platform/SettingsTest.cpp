@@ -1,4 +1,5 @@
 #include "settings/Settings.h"
+#include "CurrentScope.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -125,6 +126,22 @@ TEST_F(SettingsTest, TheFileComesFromTheEnvironmentOrTheCurrentDirectory)
     EXPECT_EQ(Settings::defaultFilePath(), QDir::current().filePath(QStringLiteral("xumexam.ini")));
     if (!configured.isNull())
         qputenv("XUMEXAM_CONFIG", configured);
+}
+
+TEST_F(SettingsTest, InstalledSettingsAreCurrentUntilTakenAwayThenTheDefaultFileIs)
+{
+    Settings &fallback = Settings::current();
+    {
+        Settings outer(iniPath());
+        const CurrentScope<Settings> installed(&outer);
+        EXPECT_EQ(&Settings::current(), &outer);
+        Settings inner(iniPath());
+        EXPECT_EQ(Settings::setCurrent(&inner), &outer);
+        EXPECT_EQ(&Settings::current(), &inner);
+        EXPECT_EQ(Settings::setCurrent(&outer), &inner);
+    }
+    EXPECT_EQ(&Settings::current(), &fallback);
+    EXPECT_EQ(fallback.filePath(), Settings::defaultFilePath());
 }
 
 TEST_F(SettingsTest, TheMailPasswordComesFromItsFileBeforeTheSettings)

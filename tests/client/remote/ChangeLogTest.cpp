@@ -40,8 +40,8 @@ protected:
 
     QStringList serverUsers()
     {
-        const QStringList ids = serverColumn("ExamUserProvider", kUsers, "userid");
-        const QStringList names = serverColumn("ExamUserProvider", kUsers, "username");
+        const QStringList ids = serverTexts("ExamUserProvider", kUsers, "userid");
+        const QStringList names = serverTexts("ExamUserProvider", kUsers, "username");
         QStringList out;
         for (int i = 0; i < ids.size(); ++i)
             out << ids[i] + QLatin1Char(':') + names.value(i);
@@ -298,13 +298,13 @@ TEST_P(ChangeLogTest, TwoIdenticalRowsOfAKeylessTableAreChangedOneAtATime)
     logs->setValue(QStringLiteral("logkey"), 222222);
     logs->post();
     ASSERT_EQ(logs->applyUpdates(0), 0) << logs->lastError().toStdString();
-    EXPECT_EQ(serverColumn("DSPExamLog", keys, "logkey"),
+    EXPECT_EQ(serverTexts("DSPExamLog", keys, "logkey"),
               (QStringList{QStringLiteral("123456"), QStringLiteral("222222")}));
 
     logs->last();
     logs->deleteRecord();
     ASSERT_EQ(logs->applyUpdates(0), 0) << logs->lastError().toStdString();
-    EXPECT_EQ(serverColumn("DSPExamLog", keys, "logkey"), QStringList{QStringLiteral("222222")});
+    EXPECT_EQ(serverTexts("DSPExamLog", keys, "logkey"), QStringList{QStringLiteral("222222")});
 
     // A row inserted here is found again by the row id the server gave it.
     logs->append();
@@ -316,7 +316,7 @@ TEST_P(ChangeLogTest, TwoIdenticalRowsOfAKeylessTableAreChangedOneAtATime)
     logs->setValue(QStringLiteral("logkey"), 444444);
     logs->post();
     ASSERT_EQ(logs->applyUpdates(0), 0) << logs->lastError().toStdString();
-    EXPECT_EQ(serverColumn("DSPExamLog", keys, "logkey"),
+    EXPECT_EQ(serverTexts("DSPExamLog", keys, "logkey"),
               (QStringList{QStringLiteral("222222"), QStringLiteral("444444")}));
 }
 

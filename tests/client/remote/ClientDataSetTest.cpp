@@ -54,9 +54,9 @@ TEST_P(ClientDataSetTest, AssignedValuesTakeTheFieldsTypeAndWidth)
     EXPECT_FALSE(depts->setValue(QStringLiteral("nosuchfield"), 5));
     ASSERT_TRUE(depts->post());
     ASSERT_EQ(depts->applyUpdates(0), 0) << depts->lastError().toStdString();
-    EXPECT_EQ(serverColumn("ExamDeptProvider", QStringLiteral("Select * from ExamDept"), "dept"),
+    EXPECT_EQ(serverTexts("ExamDeptProvider", QStringLiteral("Select * from ExamDept"), "dept"),
               QStringList{longName.left(30)});
-    const QStringList ids = serverColumn("ExamDeptProvider", QStringLiteral("Select * from ExamDept"), "id");
+    const QStringList ids = serverTexts("ExamDeptProvider", QStringLiteral("Select * from ExamDept"), "id");
     EXPECT_EQ(depts->text(QStringLiteral("id")), ids.value(0));
 
     auto staged = openDataSet("TempExamProvider", QStringLiteral("Select * from TempExam"));
@@ -293,7 +293,7 @@ TEST_P(ClientDataSetTest, OpenReopensAndFailuresLeaveTheDataSetConsistent)
     users->setCommandText(QStringLiteral("delete from ExamDept"));
     EXPECT_EQ(users->execute(), -1);
     EXPECT_FALSE(users->lastError().isEmpty());
-    EXPECT_EQ(serverColumn("ExamUserProvider", QStringLiteral("Select * from ExamUser"), "userid"),
+    EXPECT_EQ(serverTexts("ExamUserProvider", QStringLiteral("Select * from ExamUser"), "userid"),
               QStringList{"u2"});
 
     ClientDataSet unknown(QStringLiteral("CDSNowhere"), QStringLiteral("NoSuchProvider"));

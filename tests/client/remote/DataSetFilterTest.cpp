@@ -83,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"CourseID IS NOT NULL and CreatorId IS NULL", {4}},
         // Date-times against quoted dates.
         FilterCase{"examdate >= '2024-01-01'", {1, 2}}, FilterCase{"examdate < '2024/3/1 13:30:00'", {1, 4}},
+        FilterCase{"examdate = '2024-3-1 13:30'", {2}},
         // AND binds tighter than OR; NOT and parentheses.
         FilterCase{"CreatorId = 77 or CreatorId = 5123 and score < 2", {2, 3}},
         FilterCase{"(CreatorId = 77 or CreatorId = 5123) and score < 2", {2}},

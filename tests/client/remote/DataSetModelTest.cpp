@@ -39,7 +39,7 @@ TEST_P(DataSetModelTest, EditsThroughTheModelArePostedAndApplied)
     EXPECT_TRUE(model.setData(model.index(2, 1), QStringLiteral("數學系")));
     ASSERT_EQ(depts->applyUpdates(0), 0) << depts->lastError().toStdString();
     EXPECT_FALSE(model.data(model.index(2, 0)).isNull()); // the server's id shows
-    EXPECT_EQ(serverColumn("ExamDeptProvider", QStringLiteral("Select * from ExamDept order by id"), "dept"),
+    EXPECT_EQ(serverTexts("ExamDeptProvider", QStringLiteral("Select * from ExamDept order by id"), "dept"),
               (QStringList{"資工系", "電機工程學系", "數學系"}));
 }
 

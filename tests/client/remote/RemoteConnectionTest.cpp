@@ -114,7 +114,7 @@ TEST_P(ServerConnectionTest, AStoppedServerGivesAnErrorInTimeAndReopeningChooses
     client = std::make_unique<WireTestClient>(server->port());
     EXPECT_EQ(users->applyUpdates(0), 0) << users->lastError().toStdString();
     EXPECT_EQ(beforeConnectRuns, 2);
-    EXPECT_EQ(serverColumn("ExamUserProvider", QStringLiteral("Select * from ExamUser"), "username"),
+    EXPECT_EQ(serverTexts("ExamUserProvider", QStringLiteral("Select * from ExamUser"), "username"),
               QStringList{"甲"});
     connection.close();
     EXPECT_TRUE(connection.setConnected(true));
@@ -145,8 +145,7 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     images->post();
     EXPECT_TRUE(methods.SaveExamPicture(images->delta(), &ok));
     EXPECT_TRUE(ok) << methods.lastError().toStdString();
-    const QStringList ids =
-        serverColumn("ExamImageProvider", QStringLiteral("Select * from ExamImage"), "id");
+    const QStringList ids = serverTexts("ExamImageProvider", QStringLiteral("Select * from ExamImage"), "id");
     ASSERT_EQ(ids.size(), 1);
     EXPECT_EQ(methods.GetExamimageid(ids[0].toInt(), &ok), picture);
     EXPECT_TRUE(ok);

@@ -21,28 +21,6 @@ protected:
                             << QStringLiteral("port=%1").arg(server->port());
     }
 
-    OpenReply serverRows(const char *provider, const QString &command)
-    {
-        const auto answer = client->open(QString::fromLatin1(provider), command);
-        EXPECT_TRUE(answer.ok()) << answer.error.message.toStdString();
-        return answer.reply;
-    }
-
-    // One column of the server's rows, in the order the command gives them.
-    QStringList serverColumn(const char *provider, const QString &command, const char *field)
-    {
-        const OpenReply reply = serverRows(provider, command);
-        int column = -1;
-        for (int i = 0; i < reply.fields.size(); ++i) {
-            if (reply.fields[i].name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0)
-                column = i;
-        }
-        QStringList out;
-        for (const auto &row : reply.rows)
-            out << row.value(column).toString().trimmed();
-        return out;
-    }
-
     std::unique_ptr<ClientDataSet> openDataSet(const char *provider, const QString &command,
                                                const QVector<Param> &params = {})
     {

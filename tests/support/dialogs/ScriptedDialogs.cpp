@@ -29,12 +29,11 @@ QString ScriptedDialogs::replyText(const Reply &reply)
 }
 
 ScriptedDialogs::ScriptedDialogs(FailureHandler onFailure)
-    : m_onFailure(std::move(onFailure)), m_previous(Dialogs::setCurrent(this))
+    : m_onFailure(std::move(onFailure)), m_current(this)
 {}
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    Dialogs::setCurrent(m_previous);
     QStringList unused;
     for (const Reply &reply : std::as_const(m_replies))
         unused << replyText(reply);

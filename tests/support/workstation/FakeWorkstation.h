@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentScope.h"
 #include "workstation/Workstation.h"
 
 #include <QMap>
@@ -14,9 +15,6 @@ class FakeWorkstation : public Workstation
 {
 public:
     FakeWorkstation();
-    ~FakeWorkstation() override;
-    FakeWorkstation(const FakeWorkstation &) = delete;
-    FakeWorkstation &operator=(const FakeWorkstation &) = delete;
 
     quint32 tickCount() const override { return m_tickCount; }
     QDateTime currentDateTime() const override { return m_dateTime; }
@@ -55,7 +53,6 @@ protected:
     bool openUrl(const QUrl &url) override;
 
 private:
-    Workstation *m_previous = nullptr;
     quint32 m_tickCount = 1000;
     QDateTime m_dateTime;
     QString m_hostName = QStringLiteral("exam-pc");
@@ -69,6 +66,7 @@ private:
     QStringList m_killedTasks;
     QVector<QSize> m_displayModes;
     QVector<QUrl> m_openedUrls;
+    CurrentScope<Workstation> m_current;
 };
 
 } // namespace xumexam

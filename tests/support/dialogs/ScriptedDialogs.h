@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurrentScope.h"
 #include "dialogs/Dialogs.h"
 
 #include <functional>
@@ -37,8 +38,6 @@ public:
     // Current while it lives; the dialogs current before come back afterwards.
     explicit ScriptedDialogs(FailureHandler onFailure);
     ~ScriptedDialogs() override;
-    ScriptedDialogs(const ScriptedDialogs &) = delete;
-    ScriptedDialogs &operator=(const ScriptedDialogs &) = delete;
 
     void answerYes();
     void answerNo();
@@ -72,9 +71,9 @@ private:
     std::optional<Reply> take(const Shown &box, bool wantsText);
 
     FailureHandler m_onFailure;
-    Dialogs *m_previous = nullptr;
     QQueue<Reply> m_replies;
     QVector<Shown> m_shown;
+    CurrentScope<Dialogs> m_current;
 };
 
 } // namespace xumexam

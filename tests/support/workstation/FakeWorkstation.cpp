@@ -2,14 +2,7 @@
 
 namespace xumexam {
 
-FakeWorkstation::FakeWorkstation()
-    : m_previous(Workstation::setCurrent(this)), m_dateTime(QDate(2024, 1, 15), QTime(10, 0))
-{}
-
-FakeWorkstation::~FakeWorkstation()
-{
-    Workstation::setCurrent(m_previous);
-}
+FakeWorkstation::FakeWorkstation() : m_dateTime(QDate(2024, 1, 15), QTime(10, 0)), m_current(this) {}
 
 qint64 FakeWorkstation::freeSpace(const QString &folder) const
 {
