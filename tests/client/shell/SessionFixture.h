@@ -99,16 +99,6 @@ protected:
             .toInt();
     }
 
-    // One column of what the server holds now, text trimmed.
-    QStringList serverTexts(const char *provider, const char *command, const char *field,
-                            const QVector<Param> &params = {})
-    {
-        QStringList values;
-        for (const QVariant &v : serverColumn(provider, command, field, params))
-            values << v.toString().trimmed();
-        return values;
-    }
-
     QStringList trackEvents(const QString &userid)
     {
         return serverTexts("DSPExamTrack", "Select * from examtrack where userid = :Q1 order by id", "Event",
