@@ -6,6 +6,7 @@
 #include "forms/AccessibleNames.h"
 #include "RadioGroup.h"
 #include "text/Trim.h"
+#include "UniConsent.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
 
@@ -68,6 +69,8 @@ QPixmap emblem(const QSize &size)
 std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
 {
     switch (function) {
+    case MenuRoles::ComputerTest:
+        return std::make_unique<TFConsent>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
     default:
