@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientVersion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ struct ServerSettings
     int port = 211;
     QString database = QStringLiteral("sqlite:xumexam.db");
     QString databasePasswordFile;
-    QString clientVersion = QStringLiteral("4.05");
+    QString clientVersion = ClientVersion;
     int workers = 64;
     qint64 maxRequestBytes = 64ll * 1024 * 1024;
     int keepAliveSeconds = 2;

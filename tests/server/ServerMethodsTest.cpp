@@ -1,3 +1,4 @@
+#include "ClientVersion.h"
 #include "ServerFixture.h"
 
 #include <QDateTime>
@@ -36,7 +37,7 @@ TEST_P(ServerMethodsTest, ClockAndVersion)
     EXPECT_GE(serverNow, pinned);
     EXPECT_LT(serverNow, pinned.addSecs(60));
 
-    const auto version = client->call(QStringLiteral("TServerMethods1.GetVersion"), {QStringLiteral("4.05")});
+    const auto version = client->call(QStringLiteral("TServerMethods1.GetVersion"), {ClientVersion});
     ASSERT_TRUE(version.ok());
     EXPECT_EQ(version.reply.toString(), QStringLiteral("4.06"));
 }

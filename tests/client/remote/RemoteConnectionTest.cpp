@@ -1,3 +1,4 @@
+#include "ClientVersion.h"
 #include "RemoteFixture.h"
 #include "TServerMethods1Client.h"
 
@@ -128,7 +129,7 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     const QDateTime serverTime = methods.GetServerTime(QDateTime::currentDateTime(), &ok);
     ASSERT_TRUE(ok) << methods.lastError().toStdString();
     EXPECT_LT(qAbs(serverTime.secsTo(QDateTime::currentDateTime())), 60);
-    EXPECT_EQ(methods.GetVersion(QStringLiteral("4.05"), &ok), QStringLiteral("4.05"));
+    EXPECT_EQ(methods.GetVersion(ClientVersion, &ok), ClientVersion);
     EXPECT_TRUE(ok);
 
     insertRows("XumexamidProvider", {row({{"ExamComKey", 654321}}), row({{"ExamComKey", 654321}})});
@@ -156,7 +157,7 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     QCborValue result;
     EXPECT_FALSE(methods.call(QStringLiteral("TServerMethods1.NoSuchMethod"), {}, &result));
     EXPECT_TRUE(methods.lastError().contains(QStringLiteral("NoSuchMethod")));
-    methods.GetVersion(QStringLiteral("4.05"), &ok);
+    methods.GetVersion(ClientVersion, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(methods.lastError().isEmpty());
 }
