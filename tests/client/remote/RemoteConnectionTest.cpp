@@ -1,42 +1,14 @@
 #include "ClientVersion.h"
+#include "LoopbackSocket.h"
 #include "RemoteFixture.h"
 #include "TServerMethods1Client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <QElapsedTimer>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
-
-// A loopback socket on a free port; listening, it takes connections and never answers.
-class LoopbackSocket
-{
-public:
-    explicit LoopbackSocket(bool listening)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        if (listening)
-            ::listen(m_fd, 4);
-    }
-    ~LoopbackSocket() { ::close(m_fd); }
-    int port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 TEST(RemoteConnectionTest, ParamsAreNameValueLinesWithDefaults)
 {
