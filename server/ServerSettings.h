@@ -29,9 +29,10 @@ struct ServerSettings
     QString tlsCertificate;
     QString tlsKey;
 
-    // False with a message on a bad option or file; help sets *helpShown and returns false.
+    // False with a message on a bad option or file; --help and --version set *textRequested
+    // and put the text to print in *error.
     static bool parse(const QStringList &arguments, ServerSettings *settings, QString *error,
-                      bool *helpShown);
+                      bool *textRequested);
     bool loadIni(const QString &path, QString *error);
 };
 

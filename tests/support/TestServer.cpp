@@ -125,11 +125,15 @@ int TestServer::runCommand(const QStringList &arguments, QString *output)
 {
     if (m_location.isEmpty() && !createDatabase(output))
         return -1;
+    return runProgram(QStringList{QStringLiteral("--database"), m_location} + arguments, output);
+}
+
+int TestServer::runProgram(const QStringList &arguments, QString *output)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral(XUMEXAM_SERVER_BINARY),
-                  QStringList{QStringLiteral("--database"), m_location} + arguments);
+    process.start(QStringLiteral(XUMEXAM_SERVER_BINARY), arguments);
     const bool finished = process.waitForFinished(120000);
     *output = QString::fromUtf8(process.readAll());
     if (!finished) {

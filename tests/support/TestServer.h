@@ -25,6 +25,8 @@ public:
     // database, in its folder, whether or not the server runs; returns the exit code (-1 when
     // it crashed or hung) and what it printed.
     int runCommand(const QStringList &arguments, QString *output);
+    // Runs xumexam-server with exactly these arguments in this server's folder, as runCommand.
+    int runProgram(const QStringList &arguments, QString *output);
     // SIGTERM, then waits for the process to end; returns its exit code.
     int stop();
     int port() const { return m_port; }
