@@ -19,6 +19,9 @@ public:
 
     // Without $XUMEXAM_TEST_PG a PostgreSQL server cannot start; callers skip outside CI.
     static bool postgresAvailable();
+    // The test cluster trusts every connection; this makes one login role give its password,
+    // so that a test can give a wrong one. Safe to repeat.
+    static bool requirePassword(const QString &role, const QString &password, QString *error);
 
     bool start(const QStringList &extraArguments, QString *error);
     // Runs another command of xumexam-server (init, import, demo, backup) on this server's
