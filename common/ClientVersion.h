@@ -4,7 +4,8 @@
 
 namespace xumexam {
 
-// The version of the client this source builds; the server tells the client which one it expects.
+// The version of the client this release ships: what the client reports of itself and what the
+// server answers as current unless its settings name another.
 inline const QString ClientVersion = QStringLiteral("4.05");
 
 } // namespace xumexam

@@ -111,9 +111,9 @@ int ServerApp::run(const QStringList &arguments)
     CommandOutput output(out(), err());
     ServerSettings settings;
     QString error;
-    bool helpShown = false;
-    if (!ServerSettings::parse(arguments, &settings, &error, &helpShown)) {
-        if (helpShown) {
+    bool textRequested = false;
+    if (!ServerSettings::parse(arguments, &settings, &error, &textRequested)) {
+        if (textRequested) {
             out() << error << Qt::flush;
             return 0;
         }

@@ -1,10 +1,25 @@
 #include "ServerSettings.h"
 
+#include "ImportKind.h"
+
 #include <QCommandLineParser>
 #include <QFile>
 #include <QSettings>
 
 namespace xumexam {
+
+namespace {
+
+// The opening of --help: what the program is and the kinds import takes.
+QString helpDescription()
+{
+    return QStringLiteral(
+               "XUMEXAM application server\n\n"
+               "import KIND FILE loads a CSV file; KIND is one of these (or its table's name):\n  ") +
+           ImportKind::names().join(QStringLiteral("\n  "));
+}
+
+} // namespace
 
 bool ServerSettings::loadIni(const QString &path, QString *error)
 {
@@ -35,12 +50,16 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
 }
 
 bool ServerSettings::parse(const QStringList &arguments, ServerSettings *settings, QString *error,
-                           bool *helpShown)
+                           bool *textRequested)
 {
-    *helpShown = false;
+    *textRequested = false;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("XUMEXAM application server"));
+    parser.setApplicationDescription(helpDescription());
     parser.addHelpOption();
+    const QCommandLineOption programVersion(
+        {QStringLiteral("v"), QStringLiteral("version")},
+        QStringLiteral("Prints the program's name and release version (%1) and exits.").arg(ClientVersion));
+    parser.addOption(programVersion);
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("serve (default), init, import KIND FILE, demo or backup FILE."),
@@ -57,9 +76,10 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     const QCommandLineOption passwordFile(QStringLiteral("database-password-file"),
                                           QStringLiteral("File holding the database password."),
                                           QStringLiteral("file"));
-    const QCommandLineOption version(QStringLiteral("client-version"),
-                                     QStringLiteral("Current client version answered by GetVersion."),
-                                     QStringLiteral("version"));
+    const QCommandLineOption clientVersion(
+        QStringLiteral("client-version"),
+        QStringLiteral("Current client version answered by GetVersion (default %1).").arg(ClientVersion),
+        QStringLiteral("version"));
     const QCommandLineOption workers(QStringLiteral("workers"), QStringLiteral("Worker threads."),
                                      QStringLiteral("n"));
     const QCommandLineOption maxRequest(QStringLiteral("max-request-bytes"),
@@ -81,15 +101,20 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     const QCommandLineOption codePage(QStringLiteral("code-page"),
                                       QStringLiteral("import: the ANSI code page (iconv name, CP950)."),
                                       QStringLiteral("name"));
-    parser.addOptions({config, listen, port, database, passwordFile, version, workers, maxRequest, clockShift,
-                       clockStart, tlsCert, tlsKey, encoding, codePage});
+    parser.addOptions({config, listen, port, database, passwordFile, clientVersion, workers, maxRequest,
+                       clockShift, clockStart, tlsCert, tlsKey, encoding, codePage});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
     }
     if (parser.isSet(QStringLiteral("help"))) {
-        *helpShown = true;
+        *textRequested = true;
         *error = parser.helpText();
+        return false;
+    }
+    if (parser.isSet(programVersion)) {
+        *textRequested = true;
+        *error = QStringLiteral("xumexam-server %1\n").arg(ClientVersion);
         return false;
     }
     ServerSettings s;
@@ -125,8 +150,8 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         s.database = parser.value(database);
     if (parser.isSet(passwordFile))
         s.databasePasswordFile = parser.value(passwordFile);
-    if (parser.isSet(version))
-        s.clientVersion = parser.value(version);
+    if (parser.isSet(clientVersion))
+        s.clientVersion = parser.value(clientVersion);
     if (parser.isSet(clockStart))
         s.clockStart = parser.value(clockStart);
     if (parser.isSet(tlsCert))

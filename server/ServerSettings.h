@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ClientVersion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -17,7 +19,7 @@ struct ServerSettings
     int port = 211;
     QString database = QStringLiteral("sqlite:xumexam.db");
     QString databasePasswordFile;
-    QString clientVersion = QStringLiteral("4.05");
+    QString clientVersion = ClientVersion;
     int workers = 64;
     qint64 maxRequestBytes = 64ll * 1024 * 1024;
     int keepAliveSeconds = 2;
@@ -27,9 +29,10 @@ struct ServerSettings
     QString tlsCertificate;
     QString tlsKey;
 
-    // False with a message on a bad option or file; help sets *helpShown and returns false.
+    // False with a message on a bad option or file; --help and --version set *textRequested
+    // and put the text to print in *error.
     static bool parse(const QStringList &arguments, ServerSettings *settings, QString *error,
-                      bool *helpShown);
+                      bool *textRequested);
     bool loadIni(const QString &path, QString *error);
 };
 

@@ -21,6 +21,8 @@ QString ServiceError::code() const
         return QStringLiteral("database");
     case Kind::NotFound:
         return QStringLiteral("not-found");
+    case Kind::Internal:
+        return QStringLiteral("internal");
     }
     return QString();
 }
@@ -39,6 +41,7 @@ int ServiceError::httpStatus() const
     case Kind::TooLarge:
         return 413;
     case Kind::Database:
+    case Kind::Internal:
         return 500;
     }
     return 500;

@@ -16,7 +16,8 @@ struct ServiceError
         BadParameter, // missing or unusable parameter or argument
         TooLarge,     // body over the request size limit
         Database,     // the database failed
-        NotFound      // no such call
+        NotFound,     // no such call
+        Internal      // the server failed while handling the request
     };
 
     Kind kind = Kind::Database;

@@ -1,5 +1,7 @@
 #include "StartupArtwork.h"
 
+#include "ClientVersion.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -58,7 +60,7 @@ QPixmap startupArtwork(const QSize &size)
     subtitle.setPixelSize(qMax(10, size.height() / 18));
     painter.setFont(subtitle);
     painter.drawText(titleArea.translated(0, titleArea.height()), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("XUMEXAM 4.05"));
+                     QStringLiteral("XUMEXAM ") + ClientVersion);
     return pixmap;
 }
 

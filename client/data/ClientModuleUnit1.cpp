@@ -1,6 +1,7 @@
 #include "ClientModuleUnit1.h"
 
 #include "AcademicYear.h"
+#include "ClientVersion.h"
 #include "ServerChoice.h"
 #include "settings/Settings.h"
 #include "text/TextFile.h"
@@ -33,7 +34,7 @@ TCM1::~TCM1() = default;
 
 void TCM1::DataModuleCreate()
 {
-    VerSion = QStringLiteral("4.05");
+    VerSion = ClientVersion;
     SaveArray.fill(0);
     const QStringList roots = Workstation::driveRoots();
     for (int i = 1; i <= 10; ++i)

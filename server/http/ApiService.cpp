@@ -10,9 +10,25 @@ ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMet
     : m_queries(queries), m_resolver(resolver), m_methods(methods)
 {}
 
-ApiReply ApiService::errorReply(int status, const QString &code, const QString &message)
+ApiReply ApiService::errorReply(const ServiceError &error)
 {
-    return ApiReply{status, wire::encode(WireError{code, message})};
+    return ApiReply{error.httpStatus(), wire::encode(WireError{error.code(), error.message})};
+}
+
+ApiReply ApiService::transportFailure(int status, const QString &method, const QString &path)
+{
+    using Kind = ServiceError::Kind;
+    if (status == 413)
+        return errorReply(ServiceError::make(
+            Kind::TooLarge, QStringLiteral("the request is larger than the server accepts")));
+    if (status == 404)
+        return errorReply(
+            ServiceError::make(Kind::NotFound, QStringLiteral("no call at %1 %2").arg(method, path)));
+    if (status < 500)
+        return errorReply(
+            ServiceError::make(Kind::Malformed, QStringLiteral("the HTTP request cannot be read")));
+    return errorReply(
+        ServiceError::make(Kind::Internal, QStringLiteral("the server failed while handling the request")));
 }
 
 ApiReply ApiService::handle(const QString &path, const QByteArray &body)
@@ -53,7 +69,7 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body)
     }
     if (ok)
         return ApiReply{200, replyBody};
-    return errorReply(error.httpStatus(), error.code(), error.message);
+    return errorReply(error);
 }
 
 } // namespace xumexam

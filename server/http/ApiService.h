@@ -6,6 +6,7 @@
 namespace xumexam {
 
 class ChangeResolver;
+struct ServiceError;
 class QueryRunner;
 class ServerMethods;
 
@@ -23,9 +24,13 @@ public:
     ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods);
 
     ApiReply handle(const QString &path, const QByteArray &body);
-    static ApiReply errorReply(int status, const QString &code, const QString &message);
+    // The reply to a request the HTTP layer refused before handle() saw it, by the status it
+    // raised: 413 for an oversized body, 404 for no such route, another 4xx for unreadable HTTP.
+    static ApiReply transportFailure(int status, const QString &method, const QString &path);
 
 private:
+    static ApiReply errorReply(const ServiceError &error);
+
     QueryRunner &m_queries;
     ChangeResolver &m_resolver;
     ServerMethods &m_methods;

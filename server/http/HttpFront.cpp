@@ -47,21 +47,17 @@ bool HttpFront::bind(QString *error)
     };
     for (const char *path : {"/open", "/execute", "/apply", "/call"})
         m_server->Post(path, serve);
-    // Errors raised by the HTTP layer itself (oversized body, unknown path) get a message too.
-    m_server->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &req,
-                                                                        httplib::Response &res) {
-        if (!res.body.empty())
-            return httplib::Server::HandlerResponse::Unhandled;
-        const QString code = res.status == 413 ? QStringLiteral("too-large") : QStringLiteral("not-found");
-        const QString message =
-            res.status == 413
-                ? QStringLiteral("the request is larger than the server accepts")
-                : QStringLiteral("no call at %1 %2")
-                      .arg(QString::fromStdString(req.method), QString::fromStdString(req.path));
-        const ApiReply reply = ApiService::errorReply(res.status, code, message);
-        res.set_content(reply.body.constData(), size_t(reply.body.size()), kCborType);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    // Requests the HTTP layer refused itself (oversized body, unknown path) get an error reply too.
+    m_server->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &req, httplib::Response &res) {
+            if (!res.body.empty())
+                return httplib::Server::HandlerResponse::Unhandled;
+            const ApiReply reply = ApiService::transportFailure(
+                res.status, QString::fromStdString(req.method), QString::fromStdString(req.path));
+            res.status = reply.status;
+            res.set_content(reply.body.constData(), size_t(reply.body.size()), kCborType);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
 
     // The library listens with a tiny backlog; a room of workstations connecting at once would
     // overflow it and see their connections reset. Widen it once bound. Plain SO_REUSEADDR,

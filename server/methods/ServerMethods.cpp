@@ -5,6 +5,7 @@
 #include "Database.h"
 #include "WireValue.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,15 +13,15 @@ namespace xumexam {
 
 namespace {
 
-const QString kClassPrefix = QStringLiteral("TServerMethods1.");
-
-bool argumentCount(const QCborArray &args, int count, ServiceError *error)
+// Prepares and runs one statement with one bound value.
+bool run(QSqlQuery &query, const QString &sql, const QVariant &value, ServiceError *error)
 {
-    if (args.size() == count)
-        return true;
-    *error = ServiceError::make(
-        ServiceError::Kind::BadParameter,
-        QStringLiteral("the method takes %1 argument(s), %2 given").arg(count).arg(args.size()));
+    if (query.prepare(sql)) {
+        query.addBindValue(value);
+        if (query.exec())
+            return true;
+    }
+    *error = ServiceError::make(ServiceError::Kind::Database, query.lastError().text());
     return false;
 }
 
@@ -31,39 +32,63 @@ ServerMethods::ServerMethods(Database &database, ChangeResolver &resolver, Serve
     : m_database(database), m_resolver(resolver), m_clock(clock), m_clientVersion(std::move(clientVersion))
 {}
 
+const ServerMethods::Method *ServerMethods::find(const QString &name)
+{
+    // Keyed by the case-folded dotted name: the client's spelling of a method's case varies.
+    static const QHash<QString, Method> methods = [] {
+        const struct
+        {
+            const char *name;
+            Method method;
+        } entries[] = {
+            {"GetServerTime", {1, &ServerMethods::getServerTime}},
+            {"GetVersion", {1, &ServerMethods::getVersion}},
+            {"CheckExamComKey", {1, &ServerMethods::checkExamComKey}},
+            {"GetExamimageid", {1, &ServerMethods::getExamImage}},
+            {"SaveExamPicture", {1, &ServerMethods::saveExamPicture}},
+        };
+        QHash<QString, Method> byName;
+        for (const auto &entry : entries)
+            byName.insert((QStringLiteral("TServerMethods1.") + QLatin1String(entry.name)).toCaseFolded(),
+                          entry.method);
+        return byName;
+    }();
+    const auto found = methods.constFind(name.toCaseFolded());
+    return found == methods.constEnd() ? nullptr : &found.value();
+}
+
 bool ServerMethods::call(const CallRequest &request, QCborValue *result, ServiceError *error)
 {
-    const QString &method = request.method;
-    auto is = [&method](const char *name) {
-        return method.compare(kClassPrefix + QLatin1String(name), Qt::CaseInsensitive) == 0;
-    };
-    if (is("GetServerTime")) {
-        if (!argumentCount(request.args, 1, error))
-            return false;
-        *result = toCbor(m_clock.now());
-        return true;
+    const Method *method = find(request.method);
+    if (!method) {
+        *error = ServiceError::make(ServiceError::Kind::UnknownMethod,
+                                    QStringLiteral("unknown method \"%1\"").arg(request.method));
+        return false;
     }
-    if (is("GetVersion")) {
-        if (!argumentCount(request.args, 1, error))
-            return false;
-        *result = QCborValue(m_clientVersion);
-        return true;
+    if (request.args.size() != method->argumentCount) {
+        *error = ServiceError::make(ServiceError::Kind::BadParameter,
+                                    QStringLiteral("the method takes %1 argument(s), %2 given")
+                                        .arg(method->argumentCount)
+                                        .arg(request.args.size()));
+        return false;
     }
-    if (is("CheckExamComKey"))
-        return checkExamComKey(request.args, result, error);
-    if (is("GetExamimageid"))
-        return getExamImage(request.args, result, error);
-    if (is("SaveExamPicture"))
-        return saveExamPicture(request.args, result, error);
-    *error = ServiceError::make(ServiceError::Kind::UnknownMethod,
-                                QStringLiteral("unknown method \"%1\"").arg(method));
-    return false;
+    return (this->*method->handler)(request.args, result, error);
+}
+
+bool ServerMethods::getServerTime(const QCborArray &, QCborValue *result, ServiceError *)
+{
+    *result = toCbor(m_clock.now());
+    return true;
+}
+
+bool ServerMethods::getVersion(const QCborArray &, QCborValue *result, ServiceError *)
+{
+    *result = QCborValue(m_clientVersion);
+    return true;
 }
 
 bool ServerMethods::checkExamComKey(const QCborArray &args, QCborValue *result, ServiceError *error)
 {
-    if (!argumentCount(args, 1, error))
-        return false;
     bool isNumber = false;
     const qint64 key = fromCbor(args.at(0)).toString().trimmed().toLongLong(&isNumber);
     // Codes are drawn from 100000 up; an empty or zero code would match exams that never got one.
@@ -72,15 +97,13 @@ bool ServerMethods::checkExamComKey(const QCborArray &args, QCborValue *result, 
         return true;
     }
     QSqlDatabase db;
-    QString problem;
-    if (!m_database.connection(&db, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
+    if (!connection(&db, error))
         return false;
-    }
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT COUNT(*) FROM \"xumexamid\" WHERE \"examcomkey\" = ?"));
-    query.addBindValue(key);
-    if (!query.exec() || !query.next()) {
+    if (!run(query, QStringLiteral("SELECT COUNT(*) FROM \"xumexamid\" WHERE \"examcomkey\" = ?"), key,
+             error))
+        return false;
+    if (!query.next()) {
         *error = ServiceError::make(ServiceError::Kind::Database, query.lastError().text());
         return false;
     }
@@ -90,26 +113,18 @@ bool ServerMethods::checkExamComKey(const QCborArray &args, QCborValue *result, 
 
 bool ServerMethods::getExamImage(const QCborArray &args, QCborValue *result, ServiceError *error)
 {
-    if (!argumentCount(args, 1, error))
-        return false;
     if (!args.at(0).isInteger()) {
         *error = ServiceError::make(ServiceError::Kind::BadParameter,
                                     QStringLiteral("imageid must be an integer"));
         return false;
     }
     QSqlDatabase db;
-    QString problem;
-    if (!m_database.connection(&db, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
+    if (!connection(&db, error))
         return false;
-    }
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"));
-    query.addBindValue(args.at(0).toInteger());
-    if (!query.exec()) {
-        *error = ServiceError::make(ServiceError::Kind::Database, query.lastError().text());
+    if (!run(query, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"),
+             args.at(0).toInteger(), error))
         return false;
-    }
     const QByteArray bytes = query.next() ? query.value(0).toByteArray() : QByteArray();
     *result = bytes.isEmpty() ? QCborValue(QCborValue::Null) : QCborValue(bytes);
     return true;
@@ -117,8 +132,6 @@ bool ServerMethods::getExamImage(const QCborArray &args, QCborValue *result, Ser
 
 bool ServerMethods::saveExamPicture(const QCborArray &args, QCborValue *result, ServiceError *error)
 {
-    if (!argumentCount(args, 1, error))
-        return false;
     QVector<Change> changes;
     QString problem;
     if (!wire::changesFromCbor(args.at(0), &changes, &problem)) {
@@ -130,6 +143,15 @@ bool ServerMethods::saveExamPicture(const QCborArray &args, QCborValue *result, 
         return false;
     *result = QCborValue(reply.committed);
     return true;
+}
+
+bool ServerMethods::connection(QSqlDatabase *db, ServiceError *error)
+{
+    QString problem;
+    if (m_database.connection(db, &problem))
+        return true;
+    *error = ServiceError::make(ServiceError::Kind::Database, problem);
+    return false;
 }
 
 } // namespace xumexam

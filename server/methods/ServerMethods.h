@@ -6,6 +6,8 @@
 
 #include <QCborValue>
 
+class QSqlDatabase;
+
 namespace xumexam {
 
 class ChangeResolver;
@@ -20,9 +22,21 @@ public:
     bool call(const CallRequest &request, QCborValue *result, ServiceError *error);
 
 private:
-    bool getExamImage(const QCborArray &args, QCborValue *result, ServiceError *error);
+    using Handler = bool (ServerMethods::*)(const QCborArray &args, QCborValue *result, ServiceError *error);
+    struct Method
+    {
+        int argumentCount;
+        Handler handler;
+    };
+    static const Method *find(const QString &name);
+
+    bool getServerTime(const QCborArray &args, QCborValue *result, ServiceError *error);
+    bool getVersion(const QCborArray &args, QCborValue *result, ServiceError *error);
     bool checkExamComKey(const QCborArray &args, QCborValue *result, ServiceError *error);
+    bool getExamImage(const QCborArray &args, QCborValue *result, ServiceError *error);
     bool saveExamPicture(const QCborArray &args, QCborValue *result, ServiceError *error);
+
+    bool connection(QSqlDatabase *db, ServiceError *error);
 
     Database &m_database;
     ChangeResolver &m_resolver;

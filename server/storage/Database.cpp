@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "DriverFailure.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -59,20 +61,43 @@ bool Database::connection(QSqlDatabase *db, QString *error)
         }
     }
     if (!db->open()) {
-        *error = QStringLiteral("cannot open the database %1: %2")
-                     .arg(m_config.describe(), db->lastError().text());
+        *error = openFailure(db->lastError());
         return false;
     }
-    return configure(*db, error);
+    QSqlError failure;
+    if (!configure(*db, &failure)) {
+        // Closed, so the next use tries again instead of taking a half-set-up connection.
+        db->close();
+        *error = openFailure(failure);
+        return false;
+    }
+    return true;
 }
 
-bool Database::configure(QSqlDatabase &db, QString *error) const
+bool Database::configure(QSqlDatabase &db, QSqlError *failure) const
 {
-    if (m_config.backend == Backend::Sqlite) {
-        return run(db, QStringLiteral("PRAGMA journal_mode=WAL"), error) &&
-               run(db, QStringLiteral("PRAGMA synchronous=FULL"), error);
+    const QStringList statements = m_config.backend == Backend::Sqlite
+                                       ? QStringList{QStringLiteral("PRAGMA journal_mode=WAL"),
+                                                     QStringLiteral("PRAGMA synchronous=FULL")}
+                                       : QStringList{QStringLiteral("SET client_min_messages TO warning")};
+    for (const QString &sql : statements) {
+        QSqlQuery query(db);
+        if (!query.exec(sql)) {
+            *failure = query.lastError();
+            return false;
+        }
     }
-    return run(db, QStringLiteral("SET client_min_messages TO warning"), error);
+    return true;
+}
+
+QString Database::openFailure(const QSqlError &error) const
+{
+    const QString reason = DriverFailure::openReason(m_config, error);
+    if (m_config.backend == Backend::Sqlite)
+        return QStringLiteral("cannot open the SQLite database %1: %2").arg(m_config.path, reason);
+    const QString address = QStringLiteral("%1:%2").arg(m_config.host).arg(m_config.port);
+    return QStringLiteral("cannot connect to the PostgreSQL database %1 at %2 as %3: %4")
+        .arg(m_config.name, address, m_config.user, reason);
 }
 
 bool Database::run(QSqlDatabase &db, const QString &sql, QString *error)

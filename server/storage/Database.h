@@ -5,6 +5,8 @@
 #include <atomic>
 #include <QSqlDatabase>
 
+class QSqlError;
+
 namespace xumexam {
 
 // Hands every thread its own open connection to the configured database; a connection is
@@ -29,7 +31,9 @@ public:
     bool endRead(QSqlDatabase &db) const;
 
 private:
-    bool configure(QSqlDatabase &db, QString *error) const;
+    bool configure(QSqlDatabase &db, QSqlError *failure) const;
+    // One sentence naming the database and why it cannot be used.
+    QString openFailure(const QSqlError &error) const;
 
     DatabaseConfig m_config;
     int m_serial;

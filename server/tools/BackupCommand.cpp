@@ -2,6 +2,7 @@
 
 #include "CommandOutput.h"
 #include "Database.h"
+#include "DriverFailure.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -32,10 +33,16 @@ int BackupCommand::run(const QString &target, CommandOutput &output)
         return output.fail(error);
     // VACUUM INTO reads one snapshot, so writers that go on meanwhile do not tear the copy.
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("VACUUM INTO ?"));
-    query.addBindValue(copy.absoluteFilePath());
-    if (!query.exec())
-        return output.fail(QStringLiteral("backup failed: %1").arg(query.lastError().text()));
+    bool copied = query.prepare(QStringLiteral("VACUUM INTO ?"));
+    if (copied) {
+        query.addBindValue(copy.absoluteFilePath());
+        copied = query.exec();
+    }
+    if (!copied)
+        return output.fail(
+            QStringLiteral("cannot write the backup to %1: %2")
+                .arg(copy.absoluteFilePath(),
+                     DriverFailure::fileWriteReason(copy.absoluteFilePath(), query.lastError())));
     output.line(QStringLiteral("backed up %1 to %2 (%3 bytes)")
                     .arg(config.describe(), copy.absoluteFilePath())
                     .arg(QFileInfo(copy.absoluteFilePath()).size()));

@@ -89,6 +89,19 @@ TEST_P(ServerBackupTest, CopiesAnSqliteDatabaseWhileWorkstationsWrite)
     EXPECT_EQ(trackRowsIn(copy), copied);
 }
 
+TEST_P(ServerBackupTest, ATargetItCannotWriteIsNamedWithTheReason)
+{
+    if (GetParam() == Backend::Postgres)
+        GTEST_SKIP() << "backup copies SQLite databases only";
+    const QString folder = QDir(server->folder()).filePath(QStringLiteral("no-such-folder"));
+    const QString target = folder + QStringLiteral("/copy.db");
+    QString output;
+    EXPECT_EQ(server->runCommand({"backup", target}, &output), 1);
+    EXPECT_EQ(output,
+              QStringLiteral("xumexam-server: cannot write the backup to %1: the folder %2 does not exist\n")
+                  .arg(target, folder));
+}
+
 XUMEXAM_ON_BOTH_BACKENDS(ServerBackupTest);
 
 } // namespace

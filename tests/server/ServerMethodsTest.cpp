@@ -1,3 +1,4 @@
+#include "ClientVersion.h"
 #include "ServerFixture.h"
 
 #include <QDateTime>
@@ -36,9 +37,17 @@ TEST_P(ServerMethodsTest, ClockAndVersion)
     EXPECT_GE(serverNow, pinned);
     EXPECT_LT(serverNow, pinned.addSecs(60));
 
-    const auto version = client->call(QStringLiteral("TServerMethods1.GetVersion"), {QStringLiteral("4.05")});
+    const auto version = client->call(QStringLiteral("TServerMethods1.GetVersion"), {ClientVersion});
     ASSERT_TRUE(version.ok());
     EXPECT_EQ(version.reply.toString(), QStringLiteral("4.06"));
+
+    // Names match in any case; the argument count is checked before the method runs.
+    const auto anyCase = client->call(QStringLiteral("tservermethods1.GETVERSION"), {ClientVersion});
+    ASSERT_TRUE(anyCase.ok()) << anyCase.error.message.toStdString();
+    EXPECT_EQ(anyCase.reply.toString(), QStringLiteral("4.06"));
+    const auto noArgument = client->call(QStringLiteral("TServerMethods1.GetVersion"), {});
+    EXPECT_EQ(noArgument.status, 400);
+    EXPECT_EQ(noArgument.error.code, QStringLiteral("bad-parameter"));
 }
 
 TEST_P(ServerMethodsTest, PictureRoundTripAndQuestionBankCode)

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 namespace xumexam::test {
 
@@ -60,6 +61,51 @@ TestServer::~TestServer()
 bool TestServer::postgresAvailable()
 {
     return !qEnvironmentVariableIsEmpty("XUMEXAM_TEST_PG");
+}
+
+bool TestServer::requirePassword(const QString &role, const QString &password, QString *error)
+{
+    // Lines for the role ahead of the cluster's "trust" lines; pg_hba.conf takes the first match.
+    const QString lines =
+        QStringLiteral("local all %1 scram-sha-256\nhost all %1 all scram-sha-256\n").arg(role);
+    const QString createRole =
+        QStringLiteral("DO $$BEGIN IF NOT EXISTS (SELECT FROM pg_roles WHERE rolname = '%1') "
+                       "THEN CREATE ROLE %1 LOGIN; END IF; END$$")
+            .arg(role);
+    const QString editHba =
+        QStringLiteral(
+            "DO $$DECLARE file text := current_setting('hba_file'); rules text := pg_read_file(file); "
+            "copy oid; BEGIN IF position('%1' IN rules) = 0 THEN "
+            "copy := lo_from_bytea(0, convert_to('%1' || rules, 'UTF8')); "
+            "PERFORM lo_export(copy, file); PERFORM lo_unlink(copy); END IF; END$$")
+            .arg(lines);
+    if (!adminExec(createRole, error) ||
+        !adminExec(QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, password), error) ||
+        !adminExec(editHba, error) || !adminExec(QStringLiteral("SELECT pg_reload_conf()"), error))
+        return false;
+    // The reload is asynchronous: wait until a wrong password is refused.
+    DatabaseConfig cluster;
+    DatabaseConfig::parse(qEnvironmentVariable("XUMEXAM_TEST_PG"), &cluster, error);
+    const QString name = QStringLiteral("test-password-check");
+    bool refused = false;
+    for (QDeadlineTimer deadline(10000); !refused && !deadline.hasExpired();) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(cluster.host);
+            db.setPort(cluster.port);
+            db.setDatabaseName(cluster.name);
+            db.setUserName(role);
+            db.setPassword(password + QStringLiteral("-wrong"));
+            refused = !db.open();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (!refused)
+            QThread::msleep(50);
+    }
+    if (!refused)
+        *error = QStringLiteral("the cluster still lets %1 in without its password").arg(role);
+    return refused;
 }
 
 bool TestServer::createDatabase(QString *error)
@@ -125,11 +171,15 @@ int TestServer::runCommand(const QStringList &arguments, QString *output)
 {
     if (m_location.isEmpty() && !createDatabase(output))
         return -1;
+    return runProgram(QStringList{QStringLiteral("--database"), m_location} + arguments, output);
+}
+
+int TestServer::runProgram(const QStringList &arguments, QString *output)
+{
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(m_dir.path());
-    process.start(QStringLiteral(XUMEXAM_SERVER_BINARY),
-                  QStringList{QStringLiteral("--database"), m_location} + arguments);
+    process.start(QStringLiteral(XUMEXAM_SERVER_BINARY), arguments);
     const bool finished = process.waitForFinished(120000);
     *output = QString::fromUtf8(process.readAll());
     if (!finished) {

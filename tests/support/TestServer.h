@@ -19,12 +19,17 @@ public:
 
     // Without $XUMEXAM_TEST_PG a PostgreSQL server cannot start; callers skip outside CI.
     static bool postgresAvailable();
+    // The test cluster trusts every connection; this makes one login role give its password,
+    // so that a test can give a wrong one. Safe to repeat.
+    static bool requirePassword(const QString &role, const QString &password, QString *error);
 
     bool start(const QStringList &extraArguments, QString *error);
     // Runs another command of xumexam-server (init, import, demo, backup) on this server's
     // database, in its folder, whether or not the server runs; returns the exit code (-1 when
     // it crashed or hung) and what it printed.
     int runCommand(const QStringList &arguments, QString *output);
+    // Runs xumexam-server with exactly these arguments in this server's folder, as runCommand.
+    int runProgram(const QStringList &arguments, QString *output);
     // SIGTERM, then waits for the process to end; returns its exit code.
     int stop();
     int port() const { return m_port; }

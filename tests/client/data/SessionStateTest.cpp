@@ -86,6 +86,7 @@ TEST_P(ConnectionChoiceTest, EveryOpeningRepeatsTheServerChoice)
         QStringList({"DriverUnit=xumexam_remote", "CommunicationProtocol=tcp/ip", "DatasnapContext=datasnap/",
                      "DriverPackageLoader=xumexam_remote", "DriverName=DataSnap", "HostName=127.0.0.1",
                      QStringLiteral("port=%1").arg(server->port()), "Filters={}"}));
+    // The shipped version spelled out, so a change of ClientVersion is a deliberate one.
     EXPECT_EQ(module.VerSion, QStringLiteral("4.05"));
     EXPECT_EQ(module.HardDiskArray[1], QStringLiteral("D:\\"));
     EXPECT_EQ(module.HardDiskArray[10], QStringLiteral("M:\\"));

@@ -1,41 +1,14 @@
+#include "ClientVersion.h"
+#include "LoopbackSocket.h"
 #include "RemoteFixture.h"
 #include "TServerMethods1Client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <QElapsedTimer>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
-
-// A loopback socket on a free port; listening, it takes connections and never answers.
-class LoopbackSocket
-{
-public:
-    explicit LoopbackSocket(bool listening)
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        ::bind(m_fd, reinterpret_cast<sockaddr *>(&address), length);
-        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        if (listening)
-            ::listen(m_fd, 4);
-    }
-    ~LoopbackSocket() { ::close(m_fd); }
-    int port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 TEST(RemoteConnectionTest, ParamsAreNameValueLinesWithDefaults)
 {
@@ -128,7 +101,7 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     const QDateTime serverTime = methods.GetServerTime(QDateTime::currentDateTime(), &ok);
     ASSERT_TRUE(ok) << methods.lastError().toStdString();
     EXPECT_LT(qAbs(serverTime.secsTo(QDateTime::currentDateTime())), 60);
-    EXPECT_EQ(methods.GetVersion(QStringLiteral("4.05"), &ok), QStringLiteral("4.05"));
+    EXPECT_EQ(methods.GetVersion(ClientVersion, &ok), ClientVersion);
     EXPECT_TRUE(ok);
 
     insertRows("XumexamidProvider", {row({{"ExamComKey", 654321}}), row({{"ExamComKey", 654321}})});
@@ -155,7 +128,7 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     QCborValue result;
     EXPECT_FALSE(methods.call(QStringLiteral("TServerMethods1.NoSuchMethod"), {}, &result));
     EXPECT_TRUE(methods.lastError().contains(QStringLiteral("NoSuchMethod")));
-    methods.GetVersion(QStringLiteral("4.05"), &ok);
+    methods.GetVersion(ClientVersion, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(methods.lastError().isEmpty());
 }
