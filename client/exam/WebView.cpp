@@ -1,0 +1,22 @@
+#include "WebView.h"
+
+namespace {
+
+WebView::Factory installedFactory;
+
+} // namespace
+
+WebView::~WebView() = default;
+
+std::unique_ptr<WebView> WebView::create(QWidget *parent)
+{
+    if (installedFactory)
+        return installedFactory(parent);
+    return nullptr;
+}
+
+WebView::Factory WebView::setFactory(Factory factory)
+{
+    std::swap(installedFactory, factory);
+    return factory;
+}
