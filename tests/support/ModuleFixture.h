@@ -2,6 +2,7 @@
 
 #include "ClientFixture.h"
 #include "ClientModuleUnit1.h"
+#include "UseCaseContext.h"
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,12 @@ protected:
     }
 
     void TearDown() override { CM1 = nullptr; }
+
+    // What the use cases under test work on: the module, the settings and the fake workstation.
+    UseCaseContext context()
+    {
+        return UseCaseContext{*module, environment->settings(), environment->workstation()};
+    }
 
     std::unique_ptr<TCM1> module;
     // What the module itself shows for a refused row, for tests that put it back.

@@ -55,11 +55,6 @@ protected:
         broken = ids[2].toInt();
     }
 
-    UseCaseContext context()
-    {
-        return UseCaseContext{*module, environment->settings(), environment->workstation()};
-    }
-
     int red = 0, blue = 0, broken = 0;
 };
 

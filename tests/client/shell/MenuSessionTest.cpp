@@ -12,12 +12,6 @@ using namespace xumexam::test;
 
 namespace {
 
-bool touch(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("doc") == 3;
-}
-
 TEST(TemporaryDocumentsTest, NamesThatLeaveTheFolderAreNeverUsed)
 {
     QTemporaryDir root;

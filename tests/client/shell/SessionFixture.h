@@ -5,13 +5,20 @@
 #include "ModuleFixture.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
-#include "UseCaseContext.h"
 
 #include <functional>
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 
 namespace xumexam::test {
+
+// A small file at path for a test to find or miss later.
+inline bool touch(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write("doc") == 3;
+}
 
 // A user row of the test server; what a test does not set is an ordinary student's.
 struct UserRow

@@ -20,12 +20,6 @@ using namespace xumexam::test;
 
 namespace {
 
-bool touch(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write("doc") == 3;
-}
-
 // The menu without a server: what each role is offered.
 class MenuOfferTest : public ::testing::Test
 {
