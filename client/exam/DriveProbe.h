@@ -25,7 +25,11 @@ public:
 
     // roots[1..10] are the drive roots in the order they are tried.
     static Result probe(const xumexam::Workstation &workstation, const std::array<QString, 11> &roots);
+    // After a copy failed during the exam: every writable drive is marked until three are,
+    // counting only this probe's marks; a mark made before stays whatever the drive does now.
+    static Result reprobe(const xumexam::Workstation &workstation, const std::array<QString, 11> &roots,
+                          const std::array<int, 11> &marks);
 
 private:
-    static bool isWritable(const xumexam::Workstation &workstation, const QString &root);
+    static bool isWritable(const xumexam::Workstation &workstation, const QString &root, const QString &stem);
 };
