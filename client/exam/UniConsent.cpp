@@ -399,10 +399,17 @@ void TFConsent::Button1Click()
 void TFConsent::LinkPracticeClick()
 {
     TestFlag = true;
-    BitBtn1Click();
+    selectPaper();
 }
 
+// A paper chosen from the list is never the rehearsal, even after a rehearsal that was refused.
 void TFConsent::BitBtn1Click()
+{
+    TestFlag = false;
+    selectPaper();
+}
+
+void TFConsent::selectPaper()
 {
     const PaperSelection::Result result =
         m_selection.select(CourseList.value(ComboBox1->currentIndex()), TestFlag);

@@ -110,6 +110,7 @@ private:
     void buildConsentPanel();
     void buildReEntryPanel();
     QString caption() const;
+    void selectPaper();
     bool askProctorPassword();
     bool askStaffCode();
     void restoreConsentButton();

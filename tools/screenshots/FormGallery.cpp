@@ -4,7 +4,9 @@
 
 #include "ClientModuleUnit1.h"
 #include "DesktopPlatform.h"
+#include "dialogs/Dialogs.h"
 #include "settings/Settings.h"
+#include "UniConsent.h"
 #include "UniEnter.h"
 #include "UniManu.h"
 #include "UniPw.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -43,9 +46,25 @@ public:
         : DesktopWorkstation(settings), m_now(now)
     {}
     QDateTime currentDateTime() const override { return m_now; }
+    // The paper version is drawn from the tick count.
+    quint32 tickCount() const override { return 123456; }
 
 private:
     QDateTime m_now;
+};
+
+// No box may wait for a hand nobody has: each is printed and answered as if closed.
+class PrintedDialogs : public Dialogs
+{
+public:
+    void showMessage(const QString &text) override { std::printf("message: %s\n", qPrintable(text)); }
+    Answer messageDlg(const QString &text, Kind) override
+    {
+        std::printf("question: %s\n", qPrintable(text));
+        return No;
+    }
+    QString inputBox(const QString &, const QString &, const QString &preset) override { return preset; }
+    bool inputQuery(const QString &, const QString &, QString &, bool) override { return false; }
 };
 
 // The login shows the server's time of day and ticks on. It stops at the pinned time once the
@@ -80,6 +99,7 @@ int main(int argc, char *argv[])
     parser.addOption({"out", "Folder for the pictures.", "folder"});
     parser.addOption(
         {"clock", "Date-time the forms show (yyyy-MM-ddTHH:mm:ss); now without it.", "datetime"});
+    parser.addOption({"rules", "The exam rules file the consent form shows.", "file"});
     parser.process(app);
     const QDateTime clock = parser.isSet("clock") ? QDateTime::fromString(parser.value("clock"), Qt::ISODate)
                                                   : QDateTime::currentDateTime();
@@ -98,6 +118,8 @@ int main(int argc, char *argv[])
         ini.setValue(QStringLiteral("workstation/workingFolder"), work.path());
         ini.setValue(QStringLiteral("workstation/displaySwitching"), false);
     }
+    if (parser.isSet("rules"))
+        QFile::copy(parser.value("rules"), work.filePath(QStringLiteral("Examrule.txt")));
     Settings settings(iniPath);
     Settings::setCurrent(&settings);
     DesktopPlatform platform(settings);
@@ -146,6 +168,30 @@ int main(int argc, char *argv[])
     TFPw password;
     password.show();
     ok &= save(password, folder, QStringLiteral("password-change"));
+
+    // A student of the demo campus on the way into an exam.
+    PrintedDialogs printedDialogs;
+    Dialogs *const qtDialogs = Dialogs::setCurrent(&printedDialogs);
+    const auto restoreDialogs = qScopeGuard([qtDialogs] { Dialogs::setCurrent(qtDialogs); });
+    module.UserID = QStringLiteral("4100001");
+    module.UserName = QStringLiteral("王小明");
+    module.Userdept = QStringLiteral("醫學系");
+    module.UserRole = 1;
+    module.SetAcademicYearFromServer();
+    {
+        TFConsent consent;
+        consent.show();
+        ok &= save(consent, folder, QStringLiteral("consent-start"));
+        consent.Button1Click();
+        ok &= save(consent, folder, QStringLiteral("consent-listing"));
+        consent.LinkPracticeClick();
+        for (int tick = 0; tick < 4 && !consent.PanelConsent->isVisible(); ++tick)
+            consent.Timer1Timer();
+        ok &= save(consent, folder, QStringLiteral("consent-rules"));
+        consent.PanelReEntry->show();
+        consent.PanelReEntry->raise();
+        ok &= save(consent, folder, QStringLiteral("consent-re-entry"));
+    }
     FEnter = nullptr;
     CM1 = nullptr;
     return ok ? 0 : 1;

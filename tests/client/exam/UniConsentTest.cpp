@@ -184,6 +184,15 @@ TEST_P(ConsentFormTest, TheRehearsalLinkLeadsToTheRehearsalAtAnyTime)
     EXPECT_EQ(opened, QStringList{"TFQuestion"});
 }
 
+TEST_P(ConsentFormTest, APaperFromTheListIsNeverTheRehearsalAfterARefusedOne)
+{
+    addExam(at(9, 5));
+    form->LinkPracticeClick(); // there is no rehearsal exam here
+    EXPECT_TRUE(form->TestFlag);
+    chooseFirstPaper();
+    EXPECT_FALSE(form->TestFlag);
+}
+
 TEST_P(ConsentFormTest, TheExamOfficeReEntersACandidateBehindThePasswordAndAStaffCode)
 {
     const int examid = addExam(at(8, 30));
