@@ -5,15 +5,18 @@
 #include "ClientModuleUnit1.h"
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
+#include "PicturePanel.h"
 #include "settings/Settings.h"
 #include "UniConsent.h"
 #include "UniEnter.h"
+#include "UniFExam.h"
 #include "UniManu.h"
 #include "UniPw.h"
 #include "workstation/DesktopWorkstation.h"
 
 #include <cstdio>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -191,6 +194,41 @@ int main(int argc, char *argv[])
         consent.PanelReEntry->show();
         consent.PanelReEntry->raise();
         ok &= save(consent, folder, QStringLiteral("consent-re-entry"));
+    }
+
+    // The anatomy midterm as its teacher tries it: the paper with a picture, then its two pages.
+    module.UserID = QStringLiteral("2100001");
+    module.UserName = QStringLiteral("林志明");
+    module.UserRole = 2;
+    module.SetAcademicYearFromServer();
+    {
+        TFConsent consent;
+        consent.show();
+        consent.Button1Click();
+        for (int i = 0; i < consent.ComboBox1->count(); ++i) {
+            if (consent.ComboBox1->itemText(i).contains(QStringLiteral("解剖學")))
+                consent.ComboBox1->setCurrentIndex(i);
+        }
+        consent.BitBtn1Click();
+        for (int tick = 0; tick < 4 && !consent.PanelConsent->isVisible(); ++tick)
+            consent.Timer1Timer();
+        consent.BitBtn5Click();
+        consent.hide();
+        TFQuestion question(false);
+        question.setWindowState(Qt::WindowNoState);
+        question.setGeometry(0, 0, 1024, 768);
+        question.show();
+        for (int i = 0; i < question.ComboBox5->count(); ++i) {
+            question.ComboBox5->setCurrentIndex(i);
+            question.ComboBox5Change();
+            if (question.ItemPicture->isVisible())
+                break;
+        }
+        ok &= save(question, folder, QStringLiteral("session-choice"));
+        question.Button1Click();
+        ok &= save(question, folder, QStringLiteral("session-fill"));
+        question.Button11Click();
+        ok &= save(question, folder, QStringLiteral("session-essay"));
     }
     FEnter = nullptr;
     CM1 = nullptr;
