@@ -36,9 +36,11 @@ bool collectValues(const TableDef &table, const QVariantMap &values,
 
 } // namespace
 
-// One change as the one statement that carries it out.
+// One change as the one statement that carries it out, made before the database is asked (on
+// SQLite, before the write lock is taken), or why it cannot be carried out.
 struct ChangeResolver::RowStatement
 {
+    QString refusal;
     QString sql;
     QVariantList values;
     bool returnsId = false;   // an insert that reads back the id the server assigned
@@ -59,10 +61,11 @@ bool ChangeResolver::apply(const ApplyRequest &request, ApplyReply *reply, Servi
 bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes, int maxErrors,
                            ApplyReply *reply, ServiceError *error)
 {
+    const QVector<RowStatement> statements = rowStatements(table, changes);
     QString problem;
     const WriteOutcome outcome = m_database.write(
         [&](QSqlDatabase &db, QString *failure) {
-            if (!applyWithin(db, table, changes, maxErrors, reply, failure))
+            if (!applyStatements(db, table, statements, maxErrors, reply, failure))
                 return WriteOutcome::Failed;
             return reply->committed ? WriteOutcome::Commit : WriteOutcome::RollBack;
         },
@@ -79,7 +82,28 @@ bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes
 bool ChangeResolver::applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes,
                                  int maxErrors, ApplyReply *reply, QString *problem) const
 {
-    const int count = int(changes.size());
+    return applyStatements(db, table, rowStatements(table, changes), maxErrors, reply, problem);
+}
+
+QVector<ChangeResolver::RowStatement> ChangeResolver::rowStatements(const TableDef &table,
+                                                                    const QVector<Change> &changes) const
+{
+    QVector<RowStatement> statements(changes.size());
+    for (int i = 0; i < changes.size(); ++i) {
+        RowStatement &statement = statements[i];
+        if (changes[i].kind == ChangeKind::Insert)
+            insertStatement(table, changes[i], &statement, &statement.refusal);
+        else
+            changeStatement(table, changes[i], &statement, &statement.refusal);
+    }
+    return statements;
+}
+
+bool ChangeResolver::applyStatements(QSqlDatabase &db, const TableDef &table,
+                                     const QVector<RowStatement> &statements, int maxErrors,
+                                     ApplyReply *reply, QString *problem) const
+{
+    const int count = int(statements.size());
     QVector<QString> refusals(count); // why each row was refused; empty when it was not
     QVector<qint64> rowIds(count, -1);
     QVector<bool> refusedByDatabase(count, false);
@@ -106,8 +130,9 @@ bool ChangeResolver::applyWithin(QSqlDatabase &db, const TableDef &table, const 
         }
         if (refusedByDatabase[i])
             continue;
-        QString message;
-        const RowOutcome outcome = applyRow(db, table, changes[i], &rowIds[i], &message);
+        QString message = statements[i].refusal;
+        const RowOutcome outcome = message.isEmpty() ? runRow(db, table, statements[i], &rowIds[i], &message)
+                                                     : RowOutcome::Unchanged;
         if (outcome == RowOutcome::Failed) {
             *problem = message;
             return false;
@@ -145,17 +170,6 @@ bool ChangeResolver::applyWithin(QSqlDatabase &db, const TableDef &table, const 
     }
     reply->committed = tolerated();
     return true;
-}
-
-ChangeResolver::RowOutcome ChangeResolver::applyRow(QSqlDatabase &db, const TableDef &table,
-                                                    const Change &change, qint64 *rowId,
-                                                    QString *problem) const
-{
-    RowStatement statement;
-    const bool stated = change.kind == ChangeKind::Insert
-                            ? insertStatement(table, change, &statement, problem)
-                            : changeStatement(table, change, &statement, problem);
-    return stated ? runRow(db, table, statement, rowId, problem) : RowOutcome::Unchanged;
 }
 
 bool ChangeResolver::insertStatement(const TableDef &table, const Change &change, RowStatement *statement,

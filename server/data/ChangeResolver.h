@@ -37,8 +37,9 @@ private:
         Failed     // the database failed: the whole call fails
     };
 
-    RowOutcome applyRow(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *rowId,
-                        QString *problem) const;
+    QVector<RowStatement> rowStatements(const TableDef &table, const QVector<Change> &changes) const;
+    bool applyStatements(QSqlDatabase &db, const TableDef &table, const QVector<RowStatement> &statements,
+                         int maxErrors, ApplyReply *reply, QString *problem) const;
 
     bool insertStatement(const TableDef &table, const Change &change, RowStatement *statement,
                          QString *problem) const;

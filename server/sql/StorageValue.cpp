@@ -13,6 +13,13 @@ namespace {
 
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz");
 
+// Written from the date and the time as they are, which is the wall clock: building a local
+// date-time again would ask the system's time zone each time.
+QString storedDateTime(const QDateTime &value)
+{
+    return value.date().toString(u"yyyy-MM-dd") + QLatin1Char(' ') + value.time().toString(u"HH:mm:ss.zzz");
+}
+
 bool holdsNul(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QString && value.toString().contains(QChar(0));
@@ -60,7 +67,7 @@ QVariant toStorage(const QVariant &value, const FieldDef &field)
     case FieldType::DateTime:
         if (value.metaType().id() == QMetaType::QString)
             return value;
-        return QVariant(wallClock(value.toDateTime()).toString(kDateTimeFormat));
+        return QVariant(storedDateTime(value.toDateTime()));
     case FieldType::Blob:
         return QVariant(value.toByteArray());
     }
@@ -140,7 +147,7 @@ bool parameterValue(const QString &name, const QVariant &value, const FieldDef *
     }
     if (!field) {
         const bool isDateTime = value.metaType().id() == QMetaType::QDateTime;
-        *out = isDateTime ? QVariant(wallClock(value.toDateTime()).toString(kDateTimeFormat)) : value;
+        *out = isDateTime ? QVariant(storedDateTime(value.toDateTime())) : value;
         return true;
     }
     QVariant typed;
