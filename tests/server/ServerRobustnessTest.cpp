@@ -101,6 +101,18 @@ TEST_P(ServerRobustnessTest, BadInputIsAnsweredAndTheServerKeepsServing)
          wire::encode(CommandRequest{
              "ExamDeptProvider", QString::fromUtf8("Select * from ExamDept where id <> １２"), {}}),
          400, "refused"},
+        {"a full-width table name", "/open",
+         wire::encode(
+             CommandRequest{"ExamDeptProvider", QString::fromUtf8("Select * from ＥｘａｍＤｅｐｔ"), {}}),
+         400, "refused"},
+        // A long s upper-cases to S and folds to s in Unicode; in no SQL of ours is it a letter of a name.
+        {"a long s in a keyword", "/open",
+         wire::encode(CommandRequest{"ExamDeptProvider", QString::fromUtf8("ſelect * from ExamDept"), {}}),
+         400, "refused"},
+        {"a long s in a column name", "/open",
+         wire::encode(CommandRequest{
+             "ExamUserProvider", QString::fromUtf8("Select * from ExamUser where uſerid = 'a'"), {}}),
+         400, "refused"},
         {"a NUL in the statement", "/open",
          wire::encode(
              CommandRequest{"ExamDeptProvider",
