@@ -1,5 +1,6 @@
 #include "MediaPanel.h"
 #include "AccessibleNameCheck.h"
+#include "FakeWebView.h"
 
 #include <gtest/gtest.h>
 #include <QPushButton>
@@ -8,50 +9,22 @@ using namespace xumexam::test;
 
 namespace {
 
-// A browser that records what it was told and is busy when the test says so.
-struct FakeBrowser
-{
-    QStringList loads;
-    int stops = 0;
-    bool busy = false;
-    int made = 0;
-};
-
-class FakeWebView : public WebView
-{
-public:
-    FakeWebView(FakeBrowser &browser, QWidget *parent) : m_browser(browser), m_widget(parent) {}
-    QWidget *widget() override { return &m_widget; }
-    void load(const QUrl &url) override { m_browser.loads << url.toString(); }
-    void stop() override { ++m_browser.stops; }
-    bool isBusy() const override { return m_browser.busy; }
-
-private:
-    FakeBrowser &m_browser;
-    QWidget m_widget;
-};
-
+// The media panel on a form of the screen's size, with a browser that records what it was told
+// and is busy when the test says so.
 class MediaPanelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        m_previous = WebView::setFactory([this](QWidget *parent) {
-            ++browser.made;
-            return std::make_unique<FakeWebView>(browser, parent);
-        });
         form.resize(1024, 768);
         panel.setScreenSize(QSize(1024, 768));
     }
-    void TearDown() override { WebView::setFactory(m_previous); }
 
     const QUrl video{QStringLiteral("http://media.example.edu:81/V15.mp4")};
     FakeBrowser browser;
+    FakeBrowserScope fakeBrowsers{browser};
     QWidget form;
     MediaPanel panel{&form};
-
-private:
-    WebView::Factory m_previous;
 };
 
 TEST_F(MediaPanelTest, TheBrowserIsMadeOnlyWhenTheFirstAddressOpens)
