@@ -45,9 +45,13 @@ bool toFieldValue(const FieldDef &field, const QVariant &value, QVariant *out)
     case FieldType::SmallInt:
         if (isText)
             *out = text.toLongLong(&ok);
-        else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
-            *out = qint64(std::nearbyint(value.toDouble(&ok)));
-        else
+        else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float) {
+            // A NaN or a number past qint64 has no integer to round to (the cast would be undefined).
+            const double whole = std::nearbyint(value.toDouble(&ok));
+            ok = ok && whole >= -0x1p63 && whole < 0x1p63;
+            if (ok)
+                *out = qint64(whole);
+        } else
             *out = value.toLongLong(&ok);
         break;
     case FieldType::Float:
