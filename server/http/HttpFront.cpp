@@ -46,6 +46,7 @@ struct HttpFront::Private
     bool listen(QString *error);
     void accept();
     void onAccept(const beast::error_code &error, tcp::socket socket);
+    void admit(tcp::socket socket);
     template <class Stream> void startSession(Stream stream, const asio::ip::address &address);
 
     // Declared before the I/O context: sessions still queued there when it goes use them.
@@ -97,6 +98,8 @@ bool HttpFront::Private::listen(QString *error)
             acceptor.bind(endpoint, failure);
         if (!failure)
             acceptor.listen(asio::socket_base::max_listen_connections, failure);
+        if (!failure)
+            acceptor.non_blocking(true, failure);
     }
     if (failure || endpoints.empty()) {
         *error = QStringLiteral("cannot listen on %1:%2").arg(settings.listenAddress).arg(settings.port);
@@ -124,6 +127,22 @@ void HttpFront::Private::onAccept(const beast::error_code &error, tcp::socket so
         });
         return;
     }
+    admit(std::move(socket));
+    // Takes the rest of the backlog now: a room connecting at once would otherwise be accepted
+    // one turn of the busy I/O threads at a time.
+    for (;;) {
+        tcp::socket next(asio::make_strand(io));
+        beast::error_code none;
+        acceptor.accept(next, none);
+        if (none)
+            break;
+        admit(std::move(next));
+    }
+    accept();
+}
+
+void HttpFront::Private::admit(tcp::socket socket)
+{
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     const asio::ip::address address = socket.remote_endpoint(ignored).address();
@@ -131,7 +150,6 @@ void HttpFront::Private::onAccept(const beast::error_code &error, tcp::socket so
         startSession(TlsStream(std::move(socket), *tls), address);
     else
         startSession(PlainStream(std::move(socket)), address);
-    accept();
 }
 
 template <class Stream> void HttpFront::Private::startSession(Stream stream, const asio::ip::address &address)

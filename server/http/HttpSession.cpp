@@ -201,7 +201,8 @@ template <class Stream> void HttpSession<Stream>::send(ApiReply reply, bool requ
                       [self = this->shared_from_this(), again](const beast::error_code &error, std::size_t) {
                           if (error)
                               return self->close();
-                          if (again)
+                          // A stop that came while the reply was written closes it too.
+                          if (again && !self->m_stopping)
                               self->awaitRequest();
                           else
                               self->finish();
