@@ -6,6 +6,7 @@
 #include "dialogs/ModalRunner.h"
 #include "settings/Settings.h"
 #include "SingleInstance.h"
+#include "UniAnsStatus.h"
 #include "UniEnter.h"
 #include "Uniflogo.h"
 
@@ -126,11 +127,15 @@ int XUMEXAM::run(int argc, char *argv[])
     }
 
     // The login form is the main form: closing it ends the program. The menu is made by each
-    // login, and the answer sheets come with the exam forms.
+    // login; the answer sheet lives for the whole run, the session forms fill it.
     auto login = std::make_unique<TFEnter>();
     FEnter = login.get();
+    auto answerSheet = std::make_unique<TFAnswer>();
+    FAnswer = answerSheet.get();
     FEnter->show();
     const int result = app.exec();
+    FAnswer = nullptr;
+    answerSheet.reset();
     FEnter = nullptr;
     login.reset();
     CM1 = nullptr;

@@ -5,6 +5,7 @@
 #include <QFrame>
 
 class QPushButton;
+class QVBoxLayout;
 
 // The media panel of the fill-in page: an embedded browser for the passage's videos, web
 // pictures and web addresses, and the buttons "離開", "480x320", "800x640", "1024x768", "最小化",
@@ -27,10 +28,16 @@ public:
 
     // The buttons by their captions, as the user presses them.
     void pressButton(const QString &caption);
+    // The button of caption; nullptr when there is none.
+    QPushButton *button(const QString &caption) const;
 
 private:
+    // Where "480x320" and opening an address put the panel.
+    QRect openedGeometry() const;
+
     QSize m_screen{1024, 768};
     int m_passageTop = 0;
     QUrl m_address;
+    QVBoxLayout *m_layout;
     std::unique_ptr<WebView> m_view;
 };

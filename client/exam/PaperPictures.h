@@ -26,7 +26,8 @@ public:
     const QStringList &imageChoiceList() const { return m_imageChoiceList; }
 
     // Records id in the first empty entry of pictures (indexes 1 to 50) unless it stands in an
-    // entry before that one; false when it was there already or no entry is free.
+    // entry before that one; false when it was there already, no entry is free, or id is 0
+    // (which marks an empty entry).
     static bool recordEssayPicture(std::array<int, 51> &pictures, int id);
 
 private:

@@ -44,6 +44,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void setCloseCaption(const QString &caption);
+
     PictureGeometry::Panel m_kind;
     QWidget *m_host = nullptr;
     QSize m_screen{1024, 768};

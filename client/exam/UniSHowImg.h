@@ -1,12 +1,14 @@
 #pragma once
 
+#include "PictureViewer.h"
+
 #include <QDialog>
 
 class QLabel;
 
 // The picture viewer "圖片檢視": the picture of CM1.Showimgid stretched to the window. A
 // double-click closes it; closing it after the picture library opened it (CM1.ViewImage) reads
-// the library's pictures again.
+// the library's pictures again. Its caller creates, shows and destroys it.
 class TFShowImg : public QDialog
 {
     Q_OBJECT
@@ -18,4 +20,16 @@ public:
     void FormActivate();
     void Image1DblClick();
     void FormClose();
+
+    // Every way of closing (the double-click, the title bar, Escape) ends here.
+    void done(int result) override;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    PictureViewer m_viewer;
+    bool m_activated = false;
 };

@@ -1,5 +1,7 @@
 #include "WebView.h"
 
+#include "WebEngineView.h"
+
 namespace {
 
 WebView::Factory installedFactory;
@@ -12,7 +14,7 @@ std::unique_ptr<WebView> WebView::create(QWidget *parent)
 {
     if (installedFactory)
         return installedFactory(parent);
-    return nullptr;
+    return std::make_unique<WebEngineView>(parent);
 }
 
 WebView::Factory WebView::setFactory(Factory factory)

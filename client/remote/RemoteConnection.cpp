@@ -69,6 +69,16 @@ int RemoteConnection::port() const
     return ok && value > 0 && value < 65536 ? value : DefaultPort;
 }
 
+int RemoteConnection::connectTimeoutMs() const
+{
+    return d->connectMs;
+}
+
+int RemoteConnection::readTimeoutMs() const
+{
+    return d->readMs;
+}
+
 void RemoteConnection::setTimeouts(int connectMs, int readMs)
 {
     d->connectMs = qMax(1, connectMs);

@@ -40,6 +40,8 @@ public:
     QString lastError() const { return m_lastError; }
     // Bounds on every exchange, in milliseconds.
     void setTimeouts(int connectMs, int readMs);
+    int connectTimeoutMs() const;
+    int readTimeoutMs() const;
 
     // One exchange with the server; opens the connection first when it is closed. A transport
     // failure marks the connection dropped. Returns the HTTP status (0 when no answer came) and

@@ -12,8 +12,8 @@
 namespace xumexam::test {
 
 // The controls of form that a user types in, chooses from or presses and that have no accessible
-// name, each as its class and object name. Boxes that are part of a combo box or spin box are
-// named by that control.
+// name, each as its class and object name. The boxes and lists inside a combo box or spin box
+// are named by that control.
 inline QStringList unnamedControls(const QWidget &form)
 {
     QStringList unnamed;
@@ -22,9 +22,9 @@ inline QStringList unnamedControls(const QWidget &form)
                              qobject_cast<QAbstractItemView *>(widget) || qobject_cast<QComboBox *>(widget) ||
                              qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget) ||
                              qobject_cast<QPlainTextEdit *>(widget);
-        const QWidget *parent = widget->parentWidget();
-        const bool part =
-            qobject_cast<const QComboBox *>(parent) || qobject_cast<const QAbstractSpinBox *>(parent);
+        bool part = false;
+        for (const QObject *up = widget->parent(); up && !part; up = up->parent())
+            part = qobject_cast<const QComboBox *>(up) || qobject_cast<const QAbstractSpinBox *>(up);
         if (control && !part && widget->accessibleName().isEmpty())
             unnamed << QStringLiteral("%1 %2").arg(widget->metaObject()->className(), widget->objectName());
     }

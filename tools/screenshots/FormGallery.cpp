@@ -4,16 +4,22 @@
 
 #include "ClientModuleUnit1.h"
 #include "DesktopPlatform.h"
+#include "dialogs/Dialogs.h"
+#include "PicturePanel.h"
 #include "settings/Settings.h"
+#include "UniConsent.h"
 #include "UniEnter.h"
+#include "UniFExam.h"
 #include "UniManu.h"
 #include "UniPw.h"
 #include "workstation/DesktopWorkstation.h"
 
 #include <cstdio>
 #include <QApplication>
+#include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -43,9 +49,25 @@ public:
         : DesktopWorkstation(settings), m_now(now)
     {}
     QDateTime currentDateTime() const override { return m_now; }
+    // The paper version is drawn from the tick count.
+    quint32 tickCount() const override { return 123456; }
 
 private:
     QDateTime m_now;
+};
+
+// No box may wait for a hand nobody has: each is printed and answered as if closed.
+class PrintedDialogs : public Dialogs
+{
+public:
+    void showMessage(const QString &text) override { std::printf("message: %s\n", qPrintable(text)); }
+    Answer messageDlg(const QString &text, Kind) override
+    {
+        std::printf("question: %s\n", qPrintable(text));
+        return No;
+    }
+    QString inputBox(const QString &, const QString &, const QString &preset) override { return preset; }
+    bool inputQuery(const QString &, const QString &, QString &, bool) override { return false; }
 };
 
 // The login shows the server's time of day and ticks on. It stops at the pinned time once the
@@ -80,6 +102,7 @@ int main(int argc, char *argv[])
     parser.addOption({"out", "Folder for the pictures.", "folder"});
     parser.addOption(
         {"clock", "Date-time the forms show (yyyy-MM-ddTHH:mm:ss); now without it.", "datetime"});
+    parser.addOption({"rules", "The exam rules file the consent form shows.", "file"});
     parser.process(app);
     const QDateTime clock = parser.isSet("clock") ? QDateTime::fromString(parser.value("clock"), Qt::ISODate)
                                                   : QDateTime::currentDateTime();
@@ -98,6 +121,8 @@ int main(int argc, char *argv[])
         ini.setValue(QStringLiteral("workstation/workingFolder"), work.path());
         ini.setValue(QStringLiteral("workstation/displaySwitching"), false);
     }
+    if (parser.isSet("rules"))
+        QFile::copy(parser.value("rules"), work.filePath(QStringLiteral("Examrule.txt")));
     Settings settings(iniPath);
     Settings::setCurrent(&settings);
     DesktopPlatform platform(settings);
@@ -146,6 +171,65 @@ int main(int argc, char *argv[])
     TFPw password;
     password.show();
     ok &= save(password, folder, QStringLiteral("password-change"));
+
+    // A student of the demo campus on the way into an exam.
+    PrintedDialogs printedDialogs;
+    Dialogs *const qtDialogs = Dialogs::setCurrent(&printedDialogs);
+    const auto restoreDialogs = qScopeGuard([qtDialogs] { Dialogs::setCurrent(qtDialogs); });
+    module.UserID = QStringLiteral("4100001");
+    module.UserName = QStringLiteral("王小明");
+    module.Userdept = QStringLiteral("醫學系");
+    module.UserRole = 1;
+    module.SetAcademicYearFromServer();
+    {
+        TFConsent consent;
+        consent.show();
+        ok &= save(consent, folder, QStringLiteral("consent-start"));
+        consent.Button1Click();
+        ok &= save(consent, folder, QStringLiteral("consent-listing"));
+        consent.LinkPracticeClick();
+        for (int tick = 0; tick < 4 && !consent.PanelConsent->isVisible(); ++tick)
+            consent.Timer1Timer();
+        ok &= save(consent, folder, QStringLiteral("consent-rules"));
+        consent.PanelReEntry->show();
+        consent.PanelReEntry->raise();
+        ok &= save(consent, folder, QStringLiteral("consent-re-entry"));
+    }
+
+    // The anatomy midterm as its teacher tries it: the paper with a picture, then its two pages.
+    module.UserID = QStringLiteral("2100001");
+    module.UserName = QStringLiteral("林志明");
+    module.UserRole = 2;
+    module.SetAcademicYearFromServer();
+    {
+        TFConsent consent;
+        consent.show();
+        consent.Button1Click();
+        for (int i = 0; i < consent.ComboBox1->count(); ++i) {
+            if (consent.ComboBox1->itemText(i).contains(QStringLiteral("解剖學")))
+                consent.ComboBox1->setCurrentIndex(i);
+        }
+        consent.BitBtn1Click();
+        for (int tick = 0; tick < 4 && !consent.PanelConsent->isVisible(); ++tick)
+            consent.Timer1Timer();
+        consent.BitBtn5Click();
+        consent.hide();
+        TFQuestion question(false);
+        question.setWindowState(Qt::WindowNoState);
+        question.setGeometry(0, 0, 1024, 768);
+        question.show();
+        for (int i = 0; i < question.ComboBox5->count(); ++i) {
+            question.ComboBox5->setCurrentIndex(i);
+            question.ComboBox5Change();
+            if (question.ItemPicture->isVisible())
+                break;
+        }
+        ok &= save(question, folder, QStringLiteral("session-choice"));
+        question.Button1Click();
+        ok &= save(question, folder, QStringLiteral("session-fill"));
+        question.Button11Click();
+        ok &= save(question, folder, QStringLiteral("session-essay"));
+    }
     FEnter = nullptr;
     CM1 = nullptr;
     return ok ? 0 : 1;

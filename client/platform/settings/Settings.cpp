@@ -86,6 +86,21 @@ int Settings::serverPort() const
     return number(QStringLiteral("server/port"), DefaultServerPort, 1, 65535);
 }
 
+int Settings::backupConnectTimeoutMs() const
+{
+    return number(QStringLiteral("exam/backupConnectTimeoutMs"), 2000, 100, 60000);
+}
+
+int Settings::backupPauseSeconds() const
+{
+    return number(QStringLiteral("exam/backupPauseSeconds"), 30, 0, 3600);
+}
+
+int Settings::backupMaxWaitSeconds() const
+{
+    return number(QStringLiteral("exam/backupMaxWaitSeconds"), 60, 0, 3600);
+}
+
 std::array<int, 2> Settings::campusPrefix() const
 {
     const std::array<int, 2> defaultPrefix{10, 0};

@@ -56,6 +56,12 @@ public:
     bool setStaffCodes(const QStringList &codes);
     QString bankCodeStaffAccount() const;
 
+    // Backups during an exam: the connect time-out of a send, how long the sends pause after one
+    // failed, and how long a choice may wait unsent (0: until the next tenth item).
+    int backupConnectTimeoutMs() const;
+    int backupPauseSeconds() const;
+    int backupMaxWaitSeconds() const;
+
     QString mediaServerBase() const;
     QString symbolPage() const;
     QString institutionTitle() const;

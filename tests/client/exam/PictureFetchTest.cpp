@@ -1,26 +1,15 @@
 #include "PictureFetch.h"
 #include "ClientModuleUnit1.h"
 #include "ModuleFixture.h"
+#include "PictureRows.h"
 #include "TestRows.h"
 
-#include <QBuffer>
 #include <QFile>
 
 using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
-
-QByteArray bitmap(const QColor &colour, const QSize &size = QSize(8, 6))
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
-}
 
 TEST(PictureNumberTest, OnlyATrimmedIntegerIsAPictureNumber)
 {

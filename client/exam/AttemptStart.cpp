@@ -1,0 +1,66 @@
+#include "AttemptStart.h"
+
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+#include "PaperParts.h"
+#include "TServerMethods1Client.h"
+#include "workstation/Workstation.h"
+
+using xumexam::ClientDataSet;
+
+AttemptStart::Result AttemptStart::begin(bool rehearsal)
+{
+    TCM1 &module = m_context.module;
+    Result result;
+    if (module.UserRole != 1)
+        return result;
+    if (!module.SQLConnection1->setConnected(true))
+        return {ServerError, module.SQLConnection1->lastError(), {}};
+    xumexam::TServerMethods1Client methods(module.SQLConnection1);
+    bool ok = false;
+    const QDateTime now = methods.GetServerTime(m_context.workstation.currentDateTime(), &ok);
+    if (!ok)
+        return {ServerError, methods.lastError(), {}};
+    const QDateTime start = module.CDSXumexamid->value(QStringLiteral("examdate")).toDateTime();
+    if (!rehearsal)
+        result.elapsed = ExamElapsed::since(start, now);
+
+    result.message = openRecords();
+    if (!result.message.isEmpty())
+        result.step = ServerError;
+    return result;
+}
+
+QString AttemptStart::openRecords()
+{
+    TCM1 &module = m_context.module;
+    const QVariantList candidate = {module.Examid, module.UserID};
+    QString failure;
+    if (!DataSetSteps::openWith(
+            *module.CDSExamClick,
+            QStringLiteral("Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)"), candidate,
+            &failure))
+        return failure;
+    module.Clicktime = m_context.workstation.tickCount();
+
+    const PaperParts parts = PaperParts::ofSession(module);
+    const struct
+    {
+        bool part;
+        ClientDataSet *backups;
+        const char *command;
+    } records[] = {
+        {parts.choice, module.CDSExamBackupChoice,
+         "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)"},
+        {parts.fill, module.CDSExamBackupFill,
+         "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)"},
+        {parts.essay, module.CDSExamBackupAns,
+         "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)"},
+    };
+    for (const auto &record : records) {
+        if (record.part && !DataSetSteps::openWith(*record.backups, QString::fromLatin1(record.command),
+                                                   candidate, &failure))
+            return failure;
+    }
+    return {};
+}

@@ -1,0 +1,35 @@
+#include "EssayOverview.h"
+
+#include "text/TextLines.h"
+#include "text/Trim.h"
+
+using namespace xumexam;
+
+namespace EssayOverview {
+
+QString build(const QStringList &points, const QStringList &answers)
+{
+    QStringList lines;
+    for (int q = 1; q <= answers.size(); ++q) {
+        lines << QStringLiteral("(") + QString::number(q) + QStringLiteral(")  (配分: ") +
+                     points.value(q - 1) + QStringLiteral(" 分)")
+              << QStringLiteral("Ans:") << answers.at(q - 1) << QString() << QString();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int lineToShow(const QString &overview, const QString &answerBox)
+{
+    const QStringList boxLines = TextLines::split(answerBox);
+    const QString last = boxLines.isEmpty() ? QString() : Trim(boxLines.last());
+    if (last.isEmpty())
+        return -1;
+    const QStringList lines = TextLines::split(overview);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).contains(last))
+            return i;
+    }
+    return -1;
+}
+
+} // namespace EssayOverview

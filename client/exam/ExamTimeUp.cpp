@@ -1,0 +1,33 @@
+#include "ExamTimeUp.h"
+
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+
+using namespace xumexam;
+
+ExamTimeUp::Result ExamTimeUp::check(int secondsWaited)
+{
+    TCM1 &module = m_context.module;
+    ClientDataSet &delay = *module.CDSExamDelay;
+    QString failure;
+    const bool read =
+        module.SQLConnection1->setConnected(true) &&
+        DataSetSteps::openWith(
+            delay, QStringLiteral("Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)"),
+            {module.Examid, module.UserID}, &failure);
+    if (!read) {
+        if (secondsWaited + RetrySeconds > RetryLimitSeconds)
+            return {HandIn, {}};
+        return {Retry, failure.isEmpty() ? module.SQLConnection1->lastError() : failure};
+    }
+    if (delay.recordCount() != 1 || delay.integer(QStringLiteral("ExamCode")) != module.examidkey)
+        return {HandIn, {}};
+    const int minutes = delay.integer(QStringLiteral("ExamDelayTime"));
+    delay.deleteRecord();
+    // The time is granted even when the deletion cannot be sent now; the row then stays in the
+    // change log and a later time-up finds it still on the server, which hands in.
+    DataSetSteps::apply(delay, &failure);
+    module.ExamDuration += minutes;
+    return {Extended, QStringLiteral("考試時間延長 ") + QString::number(minutes) +
+                          QStringLiteral(" 分已加入，請繼續作答!")};
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the hand-in takes from the session form: the paper in its item order and the candidate's
+// answers, each list indexed by position from 0.
+struct HandInPaper
+{
+    struct Item
+    {
+        int id = 0;
+        QString key;
+        double points = 0;
+        int picture = 0; // isimage; below 1: none
+        QString question;
+        QStringList choices; // A to D
+    };
+
+    bool hasChoice = false;
+    bool hasFill = false;
+    bool hasEssay = false;
+
+    QList<Item> items;
+    QStringList answers; // QStudAns
+
+    bool fillOpened = false; // FillCheck
+    QString passage;
+    QStringList fillKeys;     // AnsList
+    QList<double> fillPoints; // ScoreList
+    QStringList answerLines;  // the answer list, labels included
+
+    bool essayOpened = false; // AnsCheck
+    QStringList essayAnswers; // QAnswerList
+    QString essayOverview;
+
+    int examMinute = 0; // ExamMinute
+    int elapsedMinutes = 0;
+    int elapsedSeconds = 0;
+    QString examType; // as the header shows it
+
+    QStringList keys() const;
+    QList<double> points() const;
+};

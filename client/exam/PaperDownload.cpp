@@ -1,0 +1,52 @@
+#include "PaperDownload.h"
+
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+#include "PictureFetch.h"
+#include "settings/Settings.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace xumexam;
+
+bool PaperDownload::download(const Progress &progress)
+{
+    TCM1 &module = m_context.module;
+    const QString folder = candidateFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    ClientDataSet &pictures = *module.CDSExamImage;
+    QString failure;
+    if (!DataSetSteps::openWith(
+            pictures,
+            QStringLiteral("select Examimage.* from Examimage where ((Examimage.examid = :Q1) and "
+                           "(Examimage.CFACategory = :Q2)) or (Examimage.id in (select isimage from Examitem "
+                           "where examid = :Q1 and isimage > 0))"),
+            {module.Examid, 2}, &failure))
+        return false;
+    QVector<int> ids;
+    for (pictures.first(); !pictures.eof(); pictures.next())
+        ids << pictures.integer(QStringLiteral("id"));
+    pictures.close();
+
+    PictureFetch fetch(m_context);
+    for (int i = 0; i < ids.size(); ++i) {
+        if (!fetch.fetchStored(ids[i]).isNull()) {
+            const QString copy = QDir(folder).filePath(QString::number(ids[i]) + QStringLiteral(".bmp"));
+            QFile::remove(copy);
+            QFile::copy(fetch.savedPath(ids[i]), copy);
+        }
+        if (progress)
+            progress(i + 1, int(ids.size()));
+    }
+    // The wait for the start may be long; the server need not hold the connection meanwhile.
+    module.SQLConnection1->close();
+    return true;
+}
+
+QString PaperDownload::candidateFolder() const
+{
+    return m_context.settings.workingFolder().nestedPath(
+        {QStringLiteral("xumexamfile"), QString::number(m_context.module.Examid), m_context.module.UserID});
+}

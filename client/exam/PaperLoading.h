@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ExamPaper.h"
+#include "Outcome.h"
+#include "UseCaseContext.h"
+
+// Fills the paper of an attempt: the multiple-choice items from the item data set the consent
+// form opened in the order of the paper version, the fill-in passage with its blanks and the
+// essay questions when their pages are first opened. A part that cannot be read leaves the paper
+// as it was, so opening its page again asks the server again.
+class PaperLoading
+{
+public:
+    enum Step
+    {
+        Loaded,
+        ServerError, // the message says why
+    };
+    using Result = Outcome<Step>;
+
+    explicit PaperLoading(UseCaseContext context) : m_context(context) {}
+
+    // The item data set; opened on its own command when it was closed.
+    Result openItems();
+    // One entry per item of the open item data set in ItemA to ItemD (0) and TChoiceScore; with
+    // a multiple-choice part the keys, points and empty answers and marks as well. The number of
+    // items.
+    int loadChoiceItems(ExamPaper &paper, bool choicePart);
+    // The passage (ExamFillItem) and the blanks (ExamFill, by idseq); sets FillCheck.
+    Result loadFillIn(ExamPaper &paper, QString *passage);
+    // The essay questions (ExamAns, by idseq), with empty answers, the first on screen; sets AnsCheck.
+    Result loadEssays(ExamPaper &paper);
+
+private:
+    UseCaseContext m_context;
+};

@@ -1,0 +1,103 @@
+#include "PaperLoading.h"
+#include "PaperFixture.h"
+
+using namespace xumexam;
+using namespace xumexam::test;
+
+namespace {
+
+class PaperLoadingTest : public PaperFixture
+{
+};
+
+TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
+{
+    Exam exam;
+    chooseExam(exam, {{"甲", "A", 2, 0, 3}, {"乙", "C", 2.5, 0, 1}, {"丙", "D", 1, 0, 2}});
+    CM1->ItemB = {1, 1};
+    ExamPaper paper;
+    PaperLoading loading(context());
+    ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
+    EXPECT_EQ(loading.loadChoiceItems(paper, true), 3);
+    EXPECT_EQ(paper.QAns, QStringList({"C", "D", "A"}));
+    EXPECT_EQ(paper.TChoiceScore, QStringList({"2.5", "1", "2"}));
+    EXPECT_EQ(paper.QStudAns, QStringList({"", "", ""}));
+    EXPECT_EQ(paper.QMark, QStringList({"", "", ""}));
+    for (const QVector<int> *highlights : {&CM1->ItemA, &CM1->ItemB, &CM1->ItemC, &CM1->ItemD})
+        EXPECT_EQ(*highlights, QVector<int>({0, 0, 0}));
+    // The cursor is where the consent form left it.
+    EXPECT_EQ(CM1->CDSExamitem->recordNo(), 1);
+
+    // A paper without its multiple-choice part keeps only the sizes.
+    ExamPaper noChoice;
+    EXPECT_EQ(loading.loadChoiceItems(noChoice, false), 3);
+    EXPECT_EQ(noChoice.TChoiceScore.size(), 3);
+    EXPECT_TRUE(noChoice.QAns.isEmpty());
+
+    // A closed item data set is opened on its own command.
+    CM1->CDSExamitem->close();
+    ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
+    EXPECT_EQ(CM1->CDSExamitem->recordCount(), 3);
+}
+
+TEST_P(PaperLoadingTest, TheFillInPartIsThePassageAndItsBlanksByNumber)
+{
+    Exam exam;
+    exam.fill = true;
+    chooseExam(exam, {}, "台灣的首都是(1)，最高的山是(2)。", {{2, "玉山", 4}, {1, "台北", 6.5}});
+    ExamPaper paper;
+    QString passage;
+    const PaperLoading::Result loaded = PaperLoading(context()).loadFillIn(paper, &passage);
+    ASSERT_EQ(loaded.step, PaperLoading::Loaded) << loaded.message.toStdString();
+    EXPECT_TRUE(paper.FillCheck);
+    EXPECT_EQ(passage, QStringLiteral("台灣的首都是(1)，最高的山是(2)。"));
+    EXPECT_EQ(paper.TFillAns, QStringList({"台北", "玉山"}));
+    EXPECT_EQ(paper.AnsList, paper.TFillAns);
+    EXPECT_EQ(paper.TFillScore, QStringList({"6.5", "4"}));
+    EXPECT_EQ(paper.ScoreList, paper.TFillScore);
+    EXPECT_EQ(paper.SFillAns, QStringList({"", ""}));
+    EXPECT_EQ(paper.GetFillScoreList, QStringList({"", ""}));
+}
+
+TEST_P(PaperLoadingTest, EssayQuestionsComeByNumberWithEmptyAnswers)
+{
+    Exam exam;
+    exam.essay = true;
+    chooseExam(exam, {}, {}, {}, {{2, "說明 TCP。", 12}, {1, "說明 IP。", 8}});
+    ExamPaper paper;
+    paper.QFlag = 5;
+    ASSERT_EQ(PaperLoading(context()).loadEssays(paper).step, PaperLoading::Loaded);
+    EXPECT_TRUE(paper.AnsCheck);
+    EXPECT_EQ(paper.QFlag, 0);
+    EXPECT_EQ(paper.QItemList, QStringList({"說明 IP。", "說明 TCP。"}));
+    EXPECT_EQ(paper.QAnsScoreList, QStringList({"8", "12"}));
+    EXPECT_EQ(paper.QAnswerList, QStringList({"", ""}));
+}
+
+TEST_P(PaperLoadingTest, APartWithoutRowsIsEmptyAndAServerErrorLeavesThePaperAsItWas)
+{
+    Exam exam;
+    exam.fill = exam.essay = true;
+    chooseExam(exam);
+    PaperLoading loading(context());
+    ExamPaper paper;
+    QString passage = QStringLiteral("old");
+    ASSERT_EQ(loading.loadFillIn(paper, &passage).step, PaperLoading::Loaded);
+    EXPECT_TRUE(passage.isEmpty());
+    EXPECT_EQ(paper.blankCount(), 0);
+    ASSERT_EQ(loading.loadEssays(paper).step, PaperLoading::Loaded);
+    EXPECT_EQ(paper.essayCount(), 0);
+
+    server->stop();
+    ExamPaper untouched;
+    const PaperLoading::Result fill = loading.loadFillIn(untouched, &passage);
+    EXPECT_EQ(fill.step, PaperLoading::ServerError);
+    EXPECT_FALSE(fill.message.isEmpty());
+    EXPECT_FALSE(untouched.FillCheck);
+    EXPECT_EQ(loading.loadEssays(untouched).step, PaperLoading::ServerError);
+    EXPECT_FALSE(untouched.AnsCheck);
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(PaperLoadingTest);
+
+} // namespace
