@@ -13,6 +13,7 @@
 #include <boost/asio/strand.hpp>
 #include <condition_variable>
 #include <mutex>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,17 @@ constexpr std::chrono::milliseconds kAcceptRetry{100};
 int ioThreadCount()
 {
     return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+}
+
+// Every connection is a descriptor, and a session's soft limit (often 1024) is far below the
+// connections the front takes; without this a busy room meets failed accepts, not `busy`.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 } // namespace
 
@@ -178,6 +190,7 @@ HttpFront::~HttpFront() = default;
 
 bool HttpFront::bind(QString *error)
 {
+    raiseOpenFileLimit();
     return (d->settings.tlsCertificate.isEmpty() || d->loadTls(error)) && d->listen(error);
 }
 
@@ -211,7 +224,8 @@ void HttpFront::run()
     d->io.stop();
     for (std::thread &thread : ioThreads)
         thread.join();
-    // Requests already handed over still run; their replies have no connection left.
+    // The requests running finish. Those still queued are dropped uncommitted: their
+    // connections are gone, and running them would commit what no client hears of.
     d->workers.finish();
 }
 

@@ -24,9 +24,11 @@ void WorkerPool::submit(std::function<void()> job)
 
 void WorkerPool::finish()
 {
+    std::deque<std::function<void()>> dropped;
     {
         const std::lock_guard<std::mutex> guard(m_lock);
         m_finishing = true;
+        dropped.swap(m_jobs);
     }
     m_wake.notify_all();
     for (std::thread &thread : m_threads)

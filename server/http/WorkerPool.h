@@ -18,7 +18,7 @@ public:
 
     void start(int threads);
     void submit(std::function<void()> job);
-    // Runs the jobs still queued, then ends the threads.
+    // Drops the jobs not yet started and ends the threads once the running ones are done.
     void finish();
 
 private:
