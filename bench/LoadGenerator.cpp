@@ -103,9 +103,37 @@ QVector<Change> backupPacket(int thread)
     return changes;
 }
 
-bool post(httplib::Client &client, const char *path, const QByteArray &body)
+// A checked paper: one marked row per item of a 100-item exam, as the checking form stores it.
+QVector<Change> checkPacket(int thread)
+{
+    QVector<Change> changes;
+    for (int i = 1; i <= 100; ++i) {
+        changes << Change{ChangeKind::Insert,
+                          -1,
+                          {},
+                          {{"ExamYear", 113},
+                           {"ExamSemester", 1},
+                           {"Examid", kExamId},
+                           {"Userid", 5000 + thread},
+                           {"UserName", QStringLiteral("學生%1").arg(thread)},
+                           {"ExamitemID", i},
+                           {"StudAns", "B"},
+                           {"Answer", i % 4 == 0 ? "B" : "A"},
+                           {"Score", i % 4 == 0 ? 1.0 : 0.0},
+                           {"Result", i % 4 == 0 ? "O" : "X"},
+                           {"ExamDate", QDateTime::currentDateTime()}}};
+    }
+    return changes;
+}
+
+const char *const kCheckFields[] = {"ExamYear", "ExamSemester", "Examid", "Userid", "UserName", "ExamitemID",
+                                    "StudAns",  "Answer",       "Score",  "Result", "ExamDate"};
+
+bool post(httplib::Client &client, const char *path, const QByteArray &body, size_t *replyBytes = nullptr)
 {
     auto result = client.Post(path, body.constData(), size_t(body.size()), "application/cbor");
+    if (result && replyBytes)
+        *replyBytes = result->body.size();
     if (result && result->status == 200)
         return true;
     static std::atomic<bool> told{false};
@@ -141,7 +169,17 @@ bool seedExam(int port)
     return post(client, "/apply", wire::encode(ApplyRequest{"ExamitemProvider", QString(), 0, items}));
 }
 
-void benchServer(int port, int clients, double seconds, Stats *open, Stats *apply, Stats *time)
+struct ServerStats
+{
+    Stats open, apply, checks, time;
+};
+
+struct DirectStats
+{
+    Stats open, apply, checks;
+};
+
+void benchServer(int port, int clients, double seconds, ServerStats *stats)
 {
     std::vector<std::unique_ptr<httplib::Client>> connections;
     for (int t = 0; t < clients; ++t) {
@@ -154,23 +192,53 @@ void benchServer(int port, int clients, double seconds, Stats *open, Stats *appl
         wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}});
     const QByteArray timeBody =
         wire::encode(CallRequest{"TServerMethods1.GetServerTime", {toCbor(QDateTime::currentDateTime())}});
-    *open = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/open", openBody); });
-    *apply = runLoad(clients, seconds, [&](int t) {
+    stats->open = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/open", openBody); });
+    stats->apply = runLoad(clients, seconds, [&](int t) {
         return post(*connections[t], "/apply",
                     wire::encode(ApplyRequest{"DSPExamBackupChoice", QString(), 0, backupPacket(t)}));
     });
-    *time = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/call", timeBody); });
+    stats->checks = runLoad(clients, seconds, [&](int t) {
+        return post(*connections[t], "/apply",
+                    wire::encode(ApplyRequest{"ExamCheckProvider", QString(), 0, checkPacket(t)}));
+    });
+    stats->time = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/call", timeBody); });
+}
+
+// Inserts the rows of a packet in one transaction with one prepared statement.
+bool insertDirect(Database &database, const TableDef &table, const QVector<Change> &rows,
+                  const QVector<const char *> &fields)
+{
+    QSqlDatabase db;
+    QString problem;
+    if (!database.connection(&db, &problem) || !database.beginWrite(db, &problem))
+        return false;
+    QStringList columns, marks;
+    for (const char *f : fields) {
+        columns << QStringLiteral("\"%1\"").arg(QString::fromLatin1(f).toLower());
+        marks << QStringLiteral("?");
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                      .arg(table.name.toLower(), columns.join(", "), marks.join(", ")));
+    for (const Change &c : rows) {
+        for (int i = 0; i < fields.size(); ++i)
+            query.bindValue(i, toStorage(c.newValues.value(fields[i]), *table.field(fields[i])));
+        if (!query.exec()) {
+            Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
+    }
+    return Database::run(db, QStringLiteral("COMMIT"), nullptr);
 }
 
 // The same work without the server: the translated statement on a connection per thread.
-void benchDirect(Database &database, int clients, double seconds, Stats *open, Stats *apply)
+void benchDirect(Database &database, int clients, double seconds, DirectStats *stats)
 {
     TranslatedStatement select;
     QString error;
     StatementTranslator(database.backend(), *Catalogue::table("Examitem"))
         .translateQuery(kItemQuery, &select, &error);
-    const TableDef &backups = *Catalogue::table("ExamBackupChoice");
-    *open = runLoad(clients, seconds, [&](int) {
+    stats->open = runLoad(clients, seconds, [&](int) {
         QSqlDatabase db;
         QString problem;
         if (!database.connection(&db, &problem))
@@ -190,24 +258,15 @@ void benchDirect(Database &database, int clients, double seconds, Stats *open, S
         }
         return rows == 100;
     });
-    *apply = runLoad(clients, seconds, [&](int t) {
-        QSqlDatabase db;
-        QString problem;
-        if (!database.connection(&db, &problem) || !database.beginWrite(db, &problem))
-            return false;
-        QSqlQuery query(db);
-        query.prepare(
-            QStringLiteral("INSERT INTO \"exambackupchoice\" (\"examid\", \"userid\", \"id\", \"sequ\", "
-                           "\"ans\", \"examtime\") VALUES (?, ?, ?, ?, ?, ?)"));
-        for (const Change &c : backupPacket(t)) {
-            for (const char *f : {"Examid", "Userid", "Id", "Sequ", "Ans", "Examtime"})
-                query.addBindValue(toStorage(c.newValues.value(f), *backups.field(f)));
-            if (!query.exec()) {
-                Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
-                return false;
-            }
-        }
-        return Database::run(db, QStringLiteral("COMMIT"), nullptr);
+    const TableDef &backups = *Catalogue::table("ExamBackupChoice");
+    stats->apply = runLoad(clients, seconds, [&](int t) {
+        return insertDirect(database, backups, backupPacket(t),
+                            {"Examid", "Userid", "Id", "Sequ", "Ans", "Examtime"});
+    });
+    const TableDef &checks = *Catalogue::table("ExamCheck");
+    stats->checks = runLoad(clients, seconds, [&](int t) {
+        return insertDirect(database, checks, checkPacket(t),
+                            QVector<const char *>(std::begin(kCheckFields), std::end(kCheckFields)));
     });
 }
 
@@ -239,18 +298,29 @@ int main(int argc, char *argv[])
     const double seconds = parser.value("seconds").toDouble();
     Database database(config);
     std::printf("backend %s\n", config.backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
+    {
+        httplib::Client client("127.0.0.1", port);
+        size_t bytes = 0;
+        post(client, "/open", wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}}),
+             &bytes);
+        std::printf("open 100 items reply    %zu bytes of CBOR\n", bytes);
+    }
     for (const QString &n : parser.value("clients").split(',')) {
         const int clients = n.toInt();
-        Stats open, apply, time, directOpen, directApply;
-        benchServer(port, clients, seconds, &open, &apply, &time);
-        benchDirect(database, clients, seconds, &directOpen, &directApply);
-        report("open 100 items", clients, open);
-        report("apply 10 backups", clients, apply);
-        report("GetServerTime", clients, time);
-        report("direct read", clients, directOpen);
-        report("direct 10 inserts", clients, directApply);
-        std::printf("ratio server/direct   N=%-4d read %.2f  insert %.2f\n\n", clients,
-                    rate(open) / rate(directOpen), rate(apply) / rate(directApply));
+        ServerStats server;
+        DirectStats direct;
+        benchServer(port, clients, seconds, &server);
+        benchDirect(database, clients, seconds, &direct);
+        report("open 100 items", clients, server.open);
+        report("apply 10 backups", clients, server.apply);
+        report("apply 100 checks", clients, server.checks);
+        report("GetServerTime", clients, server.time);
+        report("direct read", clients, direct.open);
+        report("direct 10 inserts", clients, direct.apply);
+        report("direct 100 checks", clients, direct.checks);
+        std::printf("ratio server/direct   N=%-4d read %.2f  insert %.2f  checks %.2f\n\n", clients,
+                    rate(server.open) / rate(direct.open), rate(server.apply) / rate(direct.apply),
+                    rate(server.checks) / rate(direct.checks));
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include "NameMatch.h"
+
 #include <QHash>
 
 namespace xumexam {
@@ -237,7 +239,7 @@ const QVector<TableDef> &Catalogue::tables()
 const TableDef *Catalogue::table(const QString &name)
 {
     for (const TableDef &t : tables()) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+        if (sameName(t.name, name))
             return &t;
     }
     return nullptr;
@@ -246,7 +248,7 @@ const TableDef *Catalogue::table(const QString &name)
 const TableDef *Catalogue::tableForProvider(const QString &provider)
 {
     for (const ProviderRow &row : kProviders) {
-        if (provider.compare(QLatin1String(row.provider), Qt::CaseInsensitive) == 0)
+        if (sameName(QString::fromLatin1(row.provider), provider))
             return table(QString::fromLatin1(row.table));
     }
     return nullptr;

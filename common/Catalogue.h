@@ -10,7 +10,7 @@ class Catalogue
 {
 public:
     static const QVector<TableDef> &tables();
-    // Lookups ignore case, as the client's statements do.
+    // Lookups ignore the case of ASCII letters, as the client's statements do (see sameName).
     static const TableDef *table(const QString &name);
     static const TableDef *tableForProvider(const QString &provider);
     static QStringList providers();

@@ -14,6 +14,19 @@ bool isNull(const QVariant &v)
     return !v.isValid() || v.isNull();
 }
 
+bool isPaddedText(const FieldDef &field, const QVariant &value)
+{
+    return field.type == FieldType::FixedText && value.metaType().id() == QMetaType::QString;
+}
+
+qsizetype characterCount(const QString &text)
+{
+    qsizetype count = 0;
+    for (const QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
 } // namespace
 
 bool toFieldValue(const FieldDef &field, const QVariant &value, QVariant *out)
@@ -32,9 +45,13 @@ bool toFieldValue(const FieldDef &field, const QVariant &value, QVariant *out)
     case FieldType::SmallInt:
         if (isText)
             *out = text.toLongLong(&ok);
-        else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float)
-            *out = qint64(std::nearbyint(value.toDouble(&ok)));
-        else
+        else if (value.metaType().id() == QMetaType::Double || value.metaType().id() == QMetaType::Float) {
+            // A NaN or a number past qint64 has no integer to round to (the cast would be undefined).
+            const double whole = std::nearbyint(value.toDouble(&ok));
+            ok = ok && whole >= -0x1p63 && whole < 0x1p63;
+            if (ok)
+                *out = qint64(whole);
+        } else
             *out = value.toLongLong(&ok);
         break;
     case FieldType::Float:
@@ -59,6 +76,26 @@ bool toFieldValue(const FieldDef &field, const QVariant &value, QVariant *out)
     if (!ok)
         *out = QVariant();
     return ok;
+}
+
+QVariant withoutPadding(const FieldDef &field, const QVariant &value)
+{
+    if (!isPaddedText(field, value))
+        return value;
+    const QString text = value.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return end == text.size() ? value : QVariant(text.left(end));
+}
+
+QVariant withPadding(const FieldDef &field, const QVariant &value)
+{
+    if (!isPaddedText(field, value))
+        return value;
+    const QString text = value.toString();
+    const qsizetype missing = field.width - characterCount(text);
+    return missing <= 0 ? value : QVariant(text + QString(missing, QLatin1Char(' ')));
 }
 
 } // namespace xumexam

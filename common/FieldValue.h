@@ -12,4 +12,10 @@ namespace xumexam {
 // become 5123. False when the value cannot be one.
 bool toFieldValue(const FieldDef &field, const QVariant &value, QVariant *out);
 
+// Fixed text is stored padded with blanks to its width but travels without them; the receiver
+// pads it back (the width counts characters, as the database does), so a field reads the same
+// as it is stored. Values of other fields, and null, pass unchanged.
+QVariant withoutPadding(const FieldDef &field, const QVariant &value);
+QVariant withPadding(const FieldDef &field, const QVariant &value);
+
 } // namespace xumexam

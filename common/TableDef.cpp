@@ -1,11 +1,13 @@
 #include "TableDef.h"
 
+#include "NameMatch.h"
+
 namespace xumexam {
 
 int TableDef::fieldIndex(const QString &fieldName) const
 {
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(fieldName, Qt::CaseInsensitive) == 0)
+        if (sameName(fields[i].name, fieldName))
             return i;
     }
     return -1;

@@ -3,9 +3,8 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "settings/Settings.h"
+#include "ShortTimeouts.h"
 #include "workstation/Workstation.h"
-
-#include <QScopeGuard>
 
 using namespace xumexam;
 
@@ -120,11 +119,7 @@ bool AnswerBackup::send(ClientDataSet &rows)
     if (m_pausedUntil.isValid() && now < m_pausedUntil)
         return false;
     RemoteConnection &connection = *m_context.module.SQLConnection1;
-    const int connectMs = connection.connectTimeoutMs();
-    const int readMs = connection.readTimeoutMs();
-    const int shortMs = m_context.settings.backupConnectTimeoutMs();
-    connection.setTimeouts(shortMs, qMin(readMs, shortMs));
-    const auto restore = qScopeGuard([&] { connection.setTimeouts(connectMs, readMs); });
+    const ShortTimeouts quick(m_context);
     // The rows stay in the change log unless the server committed them.
     if (connection.setConnected(true) && rows.applyUpdates(0) == 0) {
         m_pausedUntil = QDateTime();

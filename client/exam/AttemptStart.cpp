@@ -1,12 +1,11 @@
 #include "AttemptStart.h"
 
+#include "AnswerBackup.h"
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperParts.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
-
-using xumexam::ClientDataSet;
 
 AttemptStart::Result AttemptStart::begin(bool rehearsal)
 {
@@ -44,23 +43,7 @@ QString AttemptStart::openRecords()
     module.Clicktime = m_context.workstation.tickCount();
 
     const PaperParts parts = PaperParts::ofSession(module);
-    const struct
-    {
-        bool part;
-        ClientDataSet *backups;
-        const char *command;
-    } records[] = {
-        {parts.choice, module.CDSExamBackupChoice,
-         "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)"},
-        {parts.fill, module.CDSExamBackupFill,
-         "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)"},
-        {parts.essay, module.CDSExamBackupAns,
-         "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)"},
-    };
-    for (const auto &record : records) {
-        if (record.part && !DataSetSteps::openWith(*record.backups, QString::fromLatin1(record.command),
-                                                   candidate, &failure))
-            return failure;
-    }
+    if (!AnswerBackup(m_context).open(parts.choice, parts.fill, parts.essay, &failure))
+        return failure;
     return {};
 }

@@ -22,4 +22,14 @@ QString answer(const QString &line, int blank)
     return line.size() < 4 ? xumexam::Trim(line) : line.mid(4);
 }
 
+int emptyCount(const QStringList &lines)
+{
+    int empty = 0;
+    for (int k = 1; k <= lines.size(); ++k) {
+        if (answer(lines.at(k - 1), k).isEmpty())
+            ++empty;
+    }
+    return empty;
+}
+
 } // namespace FillAnswerLine

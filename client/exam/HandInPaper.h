@@ -28,6 +28,7 @@ struct HandInPaper
     bool fillOpened = false; // FillCheck
     QString passage;
     QStringList fillKeys;     // AnsList
+    QStringList fillTyped;    // SFillAns, as typed
     QList<double> fillPoints; // ScoreList
     QStringList answerLines;  // the answer list, labels included
 

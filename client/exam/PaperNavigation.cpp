@@ -30,11 +30,6 @@ int blankFromSelection(const QString &selection, int blanks)
     return isNumber && k >= 1 && k <= blanks ? k - 1 : -1;
 }
 
-QString answerOfLine(const QString &line)
-{
-    return line.mid(4);
-}
-
 int essayIndex(EssayMove move, int current, int questions)
 {
     const int last = std::max(0, questions - 1);

@@ -21,8 +21,6 @@ QString lastItemMessage(const PaperParts &parts, LastItemBy way);
 // The blank (index from 0) that a selection in the passage names: "(3)", "__3__" or "3" name
 // blank 3; -1 when it names none of the paper's blanks.
 int blankFromSelection(const QString &selection, int blanks);
-// The answer of an answer-list line: the line without its four-character blank label.
-QString answerOfLine(const QString &line);
 
 enum class EssayMove
 {

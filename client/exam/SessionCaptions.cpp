@@ -65,4 +65,9 @@ QString essayPosition(int qflag, int questions)
     return QStringLiteral("目前在第 %1 題 / 共有 %2 題").arg(qflag + 1).arg(questions);
 }
 
+QString emptyBlanks(int empty)
+{
+    return QStringLiteral("尚有 %1 題空白 || 考生回答欄").arg(empty);
+}
+
 } // namespace SessionCaptions

@@ -21,5 +21,7 @@ QString essayInfo(int examid, int questions, int essayPoints);
 QString essayHeader(int qflag);
 QString essayHeader(int qflag, const QString &points);
 QString essayPosition(int qflag, int questions);
+// The caption beside the fill-in entry: "尚有 " n " 題空白 || 考生回答欄".
+QString emptyBlanks(int empty);
 
 } // namespace SessionCaptions

@@ -5,6 +5,7 @@
 #include "dialogs/ModalRunner.h"
 #include "ExamRules.h"
 #include "forms/AccessibleNames.h"
+#include "ProctorPrompt.h"
 #include "settings/Settings.h"
 #include "text/CodePage.h"
 #include "UniFExam.h"
@@ -554,7 +555,8 @@ void TFConsent::openSession()
 {
     accept();
     TFQuestion question(TestFlag);
-    ShowModal(question);
+    // How the session ended is the menu's to act on.
+    done(ShowModal(question));
 }
 
 void TFConsent::N1Click()
@@ -568,29 +570,18 @@ void TFConsent::N1Click()
     setStayOnTop(true);
 }
 
-// Both ask until they get the right answer; false when the user leaves the box empty or cancels.
 bool TFConsent::askProctorPassword()
 {
-    for (;;) {
-        QString answer;
-        if (!InputQuery(QStringLiteral("備援機制"), QStringLiteral("請輸入試務密碼!"), answer, true) ||
-            answer.isEmpty())
-            return false;
-        if (m_reEntry.isProctorPassword(answer))
-            return true;
-    }
+    return ProctorPrompt::askUntilAccepted(
+        QStringLiteral("備援機制"), QStringLiteral("請輸入試務密碼!"),
+        [this](const QString &answer) { return m_reEntry.isProctorPassword(answer); });
 }
 
 bool TFConsent::askStaffCode()
 {
-    for (;;) {
-        QString answer;
-        if (!InputQuery(QStringLiteral("試務人員"), QStringLiteral("請輸入職員代碼!"), answer, true) ||
-            answer.isEmpty())
-            return false;
-        if (m_reEntry.isStaffCode(answer))
-            return true;
-    }
+    return ProctorPrompt::askUntilAccepted(
+        QStringLiteral("試務人員"), QStringLiteral("請輸入職員代碼!"),
+        [this](const QString &answer) { return m_reEntry.isStaffCode(answer); });
 }
 
 void TFConsent::BitBtn7Click()

@@ -1,8 +1,13 @@
 #include "UniFExam.h"
 
+#include "AnswerRecovery.h"
+#include "AnswerSheet.h"
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
+#include "EssayOverview.h"
+#include "ExamClock.h"
 #include "ExamNotice.h"
+#include "FillAnswerLine.h"
 #include "forms/AccessibleNames.h"
 #include "MediaLink.h"
 #include "MediaPanel.h"
@@ -10,29 +15,37 @@
 #include "PictureFetch.h"
 #include "PictureGeometry.h"
 #include "PicturePanel.h"
+#include "ProctorPrompt.h"
+#include "RehearsalExam.h"
+#include "ServerTime.h"
 #include "SessionCaptions.h"
 #include "SessionCleanup.h"
 #include "settings/Settings.h"
 #include "SpecialSymbols.h"
+#include "UniAnsStatus.h"
 #include "workstation/Workstation.h"
 #include "workstation/WorkstationOperations.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTimer>
 #include <QWindow>
 
@@ -58,6 +71,12 @@ const int kAnswerListWidth = 324;
 const QSize kSpecialPanel(420, 330);
 const QString kBackToChoice = QStringLiteral("回到選擇題");
 const QString kToHandIn = QStringLiteral("繳交試卷頁");
+const QString kLastMinute = QStringLiteral("考試時間到將在無提示下自動繳卷!");
+const QRect kResultPanel(3, 156, 1020, 600);
+// The line that stands alone on the result panel moves to the middle of the two places.
+const int kChoiceResultTop = 60;
+const int kFillResultTop = 120;
+const int kAloneResultTop = 90;
 
 QFont paperFont()
 {
@@ -191,7 +210,7 @@ QPixmap decoration(const QSize &size)
 TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_rehearsal(rehearsal), m_context(UseCaseContext::current()), m_loading(m_context), m_start(m_context),
-      m_pictures(m_context)
+      m_pictures(m_context), m_saving(m_context), m_timeUp(m_context), m_handIn(m_context)
 {
     setObjectName(QStringLiteral("FQuestion"));
     FQuestion = this;
@@ -207,6 +226,7 @@ TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     buildBottomBand();
     buildFillPage();
     buildEssayPage();
+    buildResultPanel();
     Media = new MediaPanel(this);
     Media->setObjectName(QStringLiteral("Media"));
     Media->setScreenSize(screenSize());
@@ -215,6 +235,16 @@ TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFQuestion::Timer1Timer);
     AccessibleNames::nameButtonsByCaption(this);
+    if (FAnswer) {
+        connect(FAnswer, &TFAnswer::itemChosen, this, [this](int index) {
+            ComboBox5->setCurrentIndex(index);
+            ComboBox5Change();
+        });
+        connect(FAnswer, &TFAnswer::sheetHidden, this, [this] {
+            AnswerMarker->hide();
+            setStayOnTop(true);
+        });
+    }
 
     FormCreate();
 }
@@ -258,10 +288,6 @@ void TFQuestion::buildStatusBand()
     ExamLength = addCaptionedValue(StatusBand, QStringLiteral("考試時間(分): "));
     StudentId = addCaptionedValue(StatusBand, QStringLiteral("學號: "));
     StudentName = addCaptionedValue(StatusBand, QStringLiteral("姓名:"));
-    ClockCheck = makeValue(StatusBand);
-    ClockCheck->setObjectName(QStringLiteral("ClockCheck"));
-    ClockCheck->hide();
-    StatusBand->layout()->addWidget(ClockCheck);
     static_cast<QHBoxLayout *>(StatusBand->layout())->addStretch();
 
     ControlBand = makeBand(this, QRect(0, 58, kDesign.width(), 32));
@@ -283,6 +309,10 @@ void TFQuestion::buildStatusBand()
         RadioGroup1->addButton(entry, i);
         marks->addWidget(entry);
     }
+    connect(RadioGroup1, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup1Click();
+    });
     controls->addWidget(MarkSelector);
     controls->addStretch();
     ComboBox5 = new QComboBox(ControlBand);
@@ -299,6 +329,7 @@ void TFQuestion::buildStatusBand()
     NavigationTop.frame->setObjectName(QStringLiteral("NavigationTop"));
     controls->addWidget(NavigationTop.frame);
     connect(ComboBox5, &QComboBox::activated, this, &TFQuestion::ComboBox5Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFQuestion::BitBtn1Click);
 }
 
 TFQuestion::NavigationGroup TFQuestion::buildNavigation(QWidget *parent)
@@ -372,7 +403,18 @@ void TFQuestion::buildItemArea()
         ChoiceText[i]->setGeometry(kTextLeft, kChoiceTops[i], kTextsAlone, kChoiceHeight - 4);
         PaperTextBox *box = ChoiceText[i];
         connect(box, &PaperTextBox::doubleClicked, this, [this, box] { ItemTextDblClick(box); });
+        box->setContextMenuPolicy(Qt::ActionsContextMenu);
+        AddMark[i] = new QAction(QStringLiteral("加註號"), box);
+        RemoveMark[i] = new QAction(QStringLiteral("刪註號"), box);
+        box->addAction(AddMark[i]);
+        box->addAction(RemoveMark[i]);
+        connect(AddMark[i], &QAction::triggered, this, [this, i] { MarkChoice(i, true); });
+        connect(RemoveMark[i], &QAction::triggered, this, [this, i] { MarkChoice(i, false); });
     }
+    connect(RadioGroup2, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            RadioGroup2Click();
+    });
 
     Decoration = new QLabel(ItemArea);
     Decoration->setObjectName(QStringLiteral("Decoration"));
@@ -382,6 +424,12 @@ void TFQuestion::buildItemArea()
     Image6 = new QLabel(Decoration);
     Image6->setObjectName(QStringLiteral("Image6"));
     Image6->setGeometry(Decoration->width() - 34 - 6, (Decoration->height() - 27) / 2, 34, 27);
+    Image6->setAccessibleName(QStringLiteral("試務處理"));
+    Image6->installEventFilter(this);
+    Image6->setContextMenuPolicy(Qt::ActionsContextMenu);
+    N21 = new QAction(QStringLiteral("試務處理"), Image6);
+    Image6->addAction(N21);
+    connect(N21, &QAction::triggered, this, &TFQuestion::N21Click);
 
     ItemPicture = new PicturePanel(PictureGeometry::Panel::Item, this);
     ItemPicture->setObjectName(QStringLiteral("ItemPicture"));
@@ -398,6 +446,11 @@ void TFQuestion::buildBottomBand()
     CopyDrives->setObjectName(QStringLiteral("CopyDrives"));
     CopyDrives->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CopyDrives->setGeometry(616, top, 400, 24);
+    // Beside the exam times, placed by hand: the last-minute warning moves it.
+    ClockCheck = makeValue(this);
+    ClockCheck->setObjectName(QStringLiteral("ClockCheck"));
+    ClockCheck->setGeometry(600, top, 300, 24);
+    ClockCheck->hide();
 
     NavigationBottom = buildNavigation(this);
     NavigationBottom.frame->setObjectName(QStringLiteral("NavigationBottom"));
@@ -405,6 +458,11 @@ void TFQuestion::buildBottomBand()
     BitBtn3 = makeButton(QStringLiteral("☑ 繳交試卷"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setGeometry(690, top + 28, 160, 34);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFQuestion::BitBtn3Click);
+    BitBtn2 = makeButton(QStringLiteral("檢視試卷"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->hide();
+    connect(BitBtn2, &QPushButton::clicked, this, &TFQuestion::BitBtn2Click);
     Button25 = makeButton(QStringLiteral("離  開"), this);
     Button25->setObjectName(QStringLiteral("Button25"));
     Button25->setGeometry(866, top + 28, 150, 34);
@@ -480,6 +538,9 @@ void TFQuestion::buildFillPage()
     Button14 = makeButton(QStringLiteral("填答"), FillEntryGroup);
     Button14->setObjectName(QStringLiteral("Button14"));
     Button14->setGeometry(310, 6, 80, 32);
+    connect(Button14, &QPushButton::clicked, this, &TFQuestion::Button14Click);
+    connect(FillEntry, &QLineEdit::returnPressed, this, &TFQuestion::Button14Click);
+    connect(FillEntry, &QLineEdit::textChanged, this, &TFQuestion::FillEntryChange);
     FillAnswerCaption = new QLabel(QStringLiteral("考生回答欄"), FillPage);
     FillAnswerCaption->setObjectName(QStringLiteral("FillAnswerCaption"));
     FillAnswerCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -528,6 +589,7 @@ void TFQuestion::buildEssayPage()
     QLabel *answerCaption = AccessibleNames::captionFor(QStringLiteral("回答欄"), EssayAnswer);
     answerCaption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     answerCaption->setGeometry(5, 262, 500, 22);
+    connect(EssayAnswer, &QPlainTextEdit::textChanged, this, &TFQuestion::EssayAnswerChange);
     EssayOverview = makeReadOnlyText(EssayPage);
     EssayOverview->setObjectName(QStringLiteral("EssayOverview"));
     EssayOverview->setGeometry(515, 58, 504, 562);
@@ -595,13 +657,50 @@ void TFQuestion::buildEssayPage()
     connect(SpecialClose, &QPushButton::clicked, this, &TFQuestion::SpecialCloseClick);
 }
 
+void TFQuestion::buildResultPanel()
+{
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    fill(Panel2, kPageColour);
+    Panel2->setGeometry(kResultPanel);
+    Panel2->hide();
+    QFont large = paperFont();
+    large.setPointSize(18);
+    large.setBold(true);
+    ResultTitle = new QLabel(QStringLiteral("電腦核分結果"), Panel2);
+    ResultTitle->setObjectName(QStringLiteral("ResultTitle"));
+    ResultTitle->setFont(large);
+    ResultTitle->setAlignment(Qt::AlignCenter);
+    ResultTitle->setGeometry(0, 10, kResultPanel.width(), 40);
+    ChoiceResult = new QLabel(Panel2);
+    ChoiceResult->setObjectName(QStringLiteral("ChoiceResult"));
+    FillResult = new QLabel(Panel2);
+    FillResult->setObjectName(QStringLiteral("FillResult"));
+    for (QLabel *line : {ChoiceResult, FillResult}) {
+        line->setFont(large);
+        line->setAlignment(Qt::AlignCenter);
+    }
+    ResultDone = new QLabel(QStringLiteral("試卷已繳交完成"), Panel2);
+    ResultDone->setObjectName(QStringLiteral("ResultDone"));
+    ResultDone->setFont(large);
+    ResultDone->setAlignment(Qt::AlignCenter);
+    ResultDone->setStyleSheet(QStringLiteral("QLabel { border: 2px solid black; padding: 4px; }"));
+    const QSize done = ResultDone->sizeHint() + QSize(24, 8);
+    ResultDone->setGeometry((kResultPanel.width() - done.width()) / 2,
+                            kResultPanel.height() / 2 - 115 - done.height() / 2, done.width(), done.height());
+    BitBtn4 = makeButton(QStringLiteral("關  閉"), Panel2);
+    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
+    BitBtn4->setGeometry((kResultPanel.width() - 200) / 2, 300, 200, 40);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFQuestion::BitBtn4Click);
+}
+
 // Creating, showing, activating and closing
 
 void TFQuestion::FormCreate()
 {
+    iniTFAnswer();
     NewRes(1024, 768);
-    // The answer sheet is reset first, here (iniTFAnswer); the picture cache of the page starts
-    // with its one empty entry in m_pictures.
     TCM1 &module = m_context.module;
     ShowMessageIfAny(m_loading.openItems().message);
     const PaperParts parts = PaperParts::ofSession(module);
@@ -742,21 +841,24 @@ void TFQuestion::Button25Click()
     close();
 }
 
-// Changing the flags of a shown dialog would hide it, and hiding a dialog ends its modal run: the
-// window system is told directly instead.
 void TFQuestion::setStayOnTop(bool onTop)
 {
     Qt::WindowFlags flags = windowFlags();
     if (flags.testFlag(Qt::WindowStaysOnTopHint) != onTop) {
         flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-        overrideWindowFlags(flags);
-        if (QWindow *window = windowHandle())
-            window->setFlags(flags);
+        changeWindowFlags(flags);
     }
     if (onTop && isVisible()) {
         raise();
         activateWindow();
     }
+}
+
+void TFQuestion::changeWindowFlags(Qt::WindowFlags flags)
+{
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
 }
 
 QSize TFQuestion::screenSize() const
@@ -857,7 +959,7 @@ void TFQuestion::keepSelectedAnswer()
 
 void TFQuestion::restartClickTime()
 {
-    m_context.module.Clicktime = m_context.workstation.tickCount();
+    m_saving.restartItem();
 }
 
 void TFQuestion::goToItem(int index)
@@ -969,21 +1071,8 @@ void TFQuestion::Button1Click()
     FillPage->setGeometry(kPage);
     FillPage->show();
     FillPage->raise();
-    if (!Paper.FillCheck) {
-        QString passage;
-        const PaperLoading::Result loaded = m_loading.loadFillIn(Paper, &passage);
-        if (loaded.step == PaperLoading::Loaded) {
-            const QSignalBlocker blockList(ListBox1);
-            Memo4->setPlainText(passage);
-            ComboBox13->clear();
-            ListBox1->clear();
-            for (int k = 1; k <= Paper.blankCount(); ++k) {
-                ComboBox13->addItem(QStringLiteral("(%1)").arg(k));
-                ListBox1->addItem(QString());
-            }
-        }
-        ShowMessageIfAny(loaded.message);
-    }
+    if (!Paper.FillCheck)
+        loadFillPage();
     if (Paper.blankCount() > 0) {
         ComboBox13->setCurrentIndex(0);
         ComboBox13Click();
@@ -996,6 +1085,31 @@ void TFQuestion::Button1Click()
     ItemPicture->hide();
     EssayPicture->hide();
     placeFillAnswerCaption();
+}
+
+void TFQuestion::loadFillPage()
+{
+    QString passage;
+    const PaperLoading::Result loaded = m_loading.loadFillIn(Paper, &passage);
+    if (loaded.step == PaperLoading::Loaded) {
+        const QSignalBlocker blockList(ListBox1);
+        Memo4->setPlainText(passage);
+        ComboBox13->clear();
+        ListBox1->clear();
+        for (int k = 1; k <= Paper.blankCount(); ++k) {
+            ComboBox13->addItem(QStringLiteral("(%1)").arg(k));
+            ListBox1->addItem(QString());
+        }
+    }
+    ShowMessageIfAny(loaded.message);
+}
+
+QStringList TFQuestion::answerLines() const
+{
+    QStringList lines;
+    for (int row = 0; row < ListBox1->count(); ++row)
+        lines << ListBox1->item(row)->text();
+    return lines;
 }
 
 void TFQuestion::placeFillAnswerCaption()
@@ -1012,14 +1126,15 @@ void TFQuestion::Button13Click()
     FillPage->hide();
     restartClickTime();
     ItemPicture->setVisible(currentItemHasPicture());
-    // The timed fill-in answer file is written here.
+    if (Paper.FillCheck)
+        m_saving.writeTimedFillFile(answerLines());
 }
 
 void TFQuestion::showBlank(int index)
 {
     FillPoints->setText(Paper.ScoreList.value(index));
     const QListWidgetItem *line = ListBox1->item(index);
-    FillEntry->setText(line ? PaperNavigation::answerOfLine(line->text()) : QString());
+    FillEntry->setText(line ? FillAnswerLine::answer(line->text(), index + 1) : QString());
     const QSignalBlocker blockList(ListBox1);
     ListBox1->setCurrentRow(index);
     ComboBox13->setCurrentIndex(index);
@@ -1094,12 +1209,8 @@ void TFQuestion::Button11Click()
     EssayPage->setGeometry(kPage);
     EssayPage->show();
     EssayPage->raise();
-    if (!Paper.AnsCheck) {
-        const PaperLoading::Result loaded = m_loading.loadEssays(Paper);
-        if (loaded.step == PaperLoading::Loaded)
-            showEssayQuestion();
-        ShowMessageIfAny(loaded.message);
-    }
+    if (!Paper.AnsCheck)
+        loadEssayPage();
     FillPage->hide();
     ItemPicture->hide();
     FillPicture->hide();
@@ -1109,13 +1220,22 @@ void TFQuestion::Button11Click()
     EssayPosition->setText(SessionCaptions::essayPosition(Paper.QFlag, Paper.essayCount()));
 }
 
+void TFQuestion::loadEssayPage()
+{
+    const PaperLoading::Result loaded = m_loading.loadEssays(Paper);
+    if (loaded.step == PaperLoading::Loaded)
+        showEssayQuestion();
+    ShowMessageIfAny(loaded.message);
+}
+
 void TFQuestion::Button12Click()
 {
     sendExamAns();
     EssayPage->hide();
     restartClickTime();
     ItemPicture->setVisible(currentItemHasPicture());
-    // The timed essay answer file is written here.
+    if (Paper.AnsCheck)
+        m_saving.writeTimedQuizFile(EssayOverview->toPlainText());
 }
 
 void TFQuestion::showEssayQuestion()
@@ -1127,7 +1247,6 @@ void TFQuestion::showEssayQuestion()
 void TFQuestion::moveEssay(EssayMove move)
 {
     sendExamAns();
-    // The overview of every answer is rebuilt here, before the question changes.
     Paper.QFlag = PaperNavigation::essayIndex(move, Paper.QFlag, Paper.essayCount());
     showEssayQuestion();
     EssayHeader->setText(SessionCaptions::essayHeader(Paper.QFlag, Paper.QAnsScoreList.value(Paper.QFlag)));
@@ -1210,22 +1329,429 @@ void TFQuestion::EssayQuestionDblClick()
     SpecialPanel->hide();
 }
 
-// What the answering, the clock, the backups and the hand-in fill in.
+// Answering
 
-// Each second: the elapsed time, the clock check, the last-minute warning, time-up.
-void TFQuestion::Timer1Timer() {}
+void TFQuestion::RadioGroup2Click()
+{
+    const int item = currentItem();
+    if (item < 0)
+        return;
+    const ClientDataSet &items = *m_context.module.CDSExamitem;
+    m_saving.choose(Paper, item, items.integer(QStringLiteral("id")), selectedAnswer());
+    ChangeAnsPos();
+    FillAns();
+    countAnswers();
+}
 
-// The click-log row of the item being left.
-void TFQuestion::GetClickTime() {}
+void TFQuestion::RadioGroup1Click()
+{
+    const int item = currentItem();
+    if (item < 0 || item >= Paper.QMark.size())
+        return;
+    const int entry = RadioGroup1->checkedId();
+    Paper.QMark[item] =
+        entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text();
+    FillAns();
+}
 
-// The answer sheet's cell of the item on screen.
-void TFQuestion::FillAns() {}
+void TFQuestion::MarkChoice(int choice, bool marked)
+{
+    TCM1 &module = m_context.module;
+    const int item = currentItem();
+    QVector<int> *highlights[4] = {&module.ItemA, &module.ItemB, &module.ItemC, &module.ItemD};
+    if (item < 0 || choice < 0 || choice > 3 || item >= highlights[choice]->size())
+        return;
+    (*highlights[choice])[item] = marked ? 1 : 0;
+    CheckMark();
+}
 
-// The local file of the multiple-choice answers.
-void TFQuestion::CreateAnsPaper() {}
+int TFQuestion::unansweredCount() const
+{
+    return int(std::count(Paper.QStudAns.cbegin(),
+                          Paper.QStudAns.cbegin() + qMin<qsizetype>(m_itemCount, Paper.QStudAns.size()),
+                          QString()));
+}
 
-// The backup row of the essay answer on screen.
-void TFQuestion::sendExamAns() {}
+void TFQuestion::countAnswers()
+{
+    const int unanswered = unansweredCount();
+    UnansweredCount->setText(QString::number(unanswered));
+    AnsweredCount->setText(QString::number(m_itemCount - unanswered));
+}
 
-// The answers of an interrupted attempt, read back from the backups.
-void TFQuestion::RecoverAnswer() {}
+void TFQuestion::FillAns()
+{
+    const int item = currentItem();
+    if (FAnswer && item >= 0)
+        FAnswer->showCell(item + 1, Paper.QStudAns.value(item), Paper.QMark.value(item));
+}
+
+void TFQuestion::iniTFAnswer()
+{
+    if (FAnswer)
+        FAnswer->clearCells();
+}
+
+void TFQuestion::BitBtn1Click()
+{
+    setStayOnTop(false);
+    if (!FAnswer || currentItem() < 0)
+        return;
+    FAnswer->showSheet(Paper.QStudAns.mid(0, m_itemCount), Paper.QMark, currentItem());
+    FillAns();
+    FAnswer->setWindowTitle(AnswerSheet::caption(m_itemCount - unansweredCount()));
+    FAnswer->raise();
+    FAnswer->activateWindow();
+}
+
+void TFQuestion::Button14Click()
+{
+    const int blank = ComboBox13->currentIndex() + 1;
+    if (blank < 1 || blank > Paper.blankCount() || !ListBox1->item(blank - 1))
+        return;
+    const AnswerSaving::FilledBlank filled = m_saving.fill(Paper, blank, FillEntry->text());
+    ShowMessageIfAny(filled.message);
+    ListBox1->item(blank - 1)->setText(filled.line);
+    if (blank < Paper.blankCount()) {
+        ComboBox13->setCurrentIndex(blank);
+        FillEntry->clear();
+    }
+    m_saving.writeFillFile(answerLines());
+    FillEntry->setFocus();
+    FillEntryChange();
+}
+
+void TFQuestion::FillEntryChange()
+{
+    FillAnswerCaption->setText(SessionCaptions::emptyBlanks(FillAnswerLine::emptyCount(answerLines())));
+    placeFillAnswerCaption();
+}
+
+void TFQuestion::EssayAnswerChange()
+{
+    if (Paper.QFlag < 0 || Paper.QFlag >= Paper.QAnswerList.size())
+        return;
+    Paper.QAnswerList[Paper.QFlag] = EssayAnswer->toPlainText();
+    rebuildOverview();
+}
+
+void TFQuestion::rebuildOverview()
+{
+    const QString overview = ::EssayOverview::build(Paper.QAnsScoreList, Paper.QAnswerList);
+    EssayOverview->setPlainText(overview);
+    const int line = ::EssayOverview::lineToShow(overview, EssayAnswer->toPlainText());
+    if (line < 0)
+        return;
+    QTextCursor cursor(EssayOverview->document()->findBlockByNumber(line));
+    EssayOverview->setTextCursor(cursor);
+    EssayOverview->ensureCursorVisible();
+}
+
+void TFQuestion::GetClickTime()
+{
+    const ClientDataSet &items = *m_context.module.CDSExamitem;
+    if (currentItem() >= 0)
+        m_saving.leaveItem(items.integer(QStringLiteral("id")), items.text(QStringLiteral("Answer")),
+                           selectedAnswer());
+}
+
+void TFQuestion::sendExamAns()
+{
+    if (Paper.AnsCheck)
+        m_saving.leaveEssay(Paper);
+}
+
+void TFQuestion::RecoverAnswer()
+{
+    const PaperParts parts = PaperParts::ofSession(m_context.module);
+    AnswerRecovery recovery(m_context);
+    QString failure;
+    if (parts.choice && m_itemCount > 0) {
+        QStringList answers;
+        if (recovery.choices(m_itemCount, &answers, &failure)) {
+            for (int i = 0; i < m_itemCount; ++i) {
+                if (answers.at(i).isEmpty())
+                    continue;
+                Paper.QStudAns[i] = answers.at(i);
+                if (FAnswer)
+                    FAnswer->showCell(i + 1, Paper.QStudAns.at(i), Paper.QMark.value(i));
+            }
+            ReturnAns();
+            ChangeAnsPos();
+            countAnswers();
+        }
+        ShowMessageIfAny(failure);
+    }
+    if (parts.fill) {
+        loadFillPage();
+        QStringList answers;
+        if (Paper.FillCheck && recovery.fills(Paper.blankCount(), &answers, &failure)) {
+            for (int k = 1; k <= Paper.blankCount(); ++k) {
+                if (answers.at(k - 1).isEmpty())
+                    continue;
+                Paper.SFillAns[k - 1] = answers.at(k - 1);
+                ListBox1->item(k - 1)->setText(FillAnswerLine::compose(k, answers.at(k - 1)));
+            }
+        }
+        ShowMessageIfAny(failure);
+    }
+    if (parts.essay) {
+        Paper.QFlag = 0;
+        loadEssayPage();
+        QStringList answers;
+        if (Paper.AnsCheck && recovery.essays(Paper.essayCount(), &answers, &failure)) {
+            for (int q = 0; q < Paper.essayCount(); ++q) {
+                if (!answers.at(q).isEmpty())
+                    Paper.QAnswerList[q] = answers.at(q);
+            }
+            showEssayQuestion();
+        }
+        ShowMessageIfAny(failure);
+    }
+}
+
+// The clock
+
+void TFQuestion::Timer1Timer()
+{
+    Timer1->setInterval(1000);
+    TCM1 &module = m_context.module;
+    const ExamClock::Tick tick = ExamClock::tick(Elapsed, module.ExamDuration, !ClockCheck->isHidden());
+    if (tick.checkClock)
+        clockCheck();
+    if (tick.lastMinute)
+        lastMinuteWarning();
+    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
+    InformationLine->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
+    if (EssayPage->isVisibleTo(this) && tick.essayFileDue)
+        m_saving.writeQuizFile(EssayOverview->toPlainText());
+    m_saving.tick();
+    if (tick.timeUp) {
+        if (m_timeUpWaited < 0)
+            timeUp(0);
+        else if (ExamTimeUp::isRetryDue(++m_timeUpWaited))
+            timeUp(m_timeUpWaited);
+    }
+}
+
+void TFQuestion::clockCheck()
+{
+    // Only a clock counted from the scheduled start can agree with the server's.
+    const TCM1 &module = m_context.module;
+    if (m_rehearsal || module.UserRole != 1)
+        return;
+    QDateTime serverNow;
+    QString failure;
+    if (!ServerTime::read(m_context, &serverNow, &failure)) {
+        ShowMessageIfAny(failure);
+        return;
+    }
+    ClockCheck->show();
+    if (ExamClock::agreesWith(Elapsed, module.Examdate, serverNow)) {
+        ClockCheck->setText(QStringLiteral("電腦時間運算正確"));
+        return;
+    }
+    ClockCheck->setText(QStringLiteral("電腦時間有誤"));
+    ClockCheck->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    ShowMessage(QStringLiteral("使用之電腦時間運算有誤，請試務人員解決問題!"));
+}
+
+void TFQuestion::lastMinuteWarning()
+{
+    for (QLabel *label : {ClockCheck, FillWarning, EssayWarning}) {
+        QFont font = label->font();
+        font.setPointSize(9);
+        label->setFont(font);
+        label->setText(kLastMinute);
+        label->show();
+        // Red turns blue and anything else red, so the three blink once a second.
+        const bool red = label->property("warningRed").toBool();
+        label->setProperty("warningRed", !red);
+        label->setStyleSheet(red ? QStringLiteral("QLabel { color: blue; }")
+                                 : QStringLiteral("QLabel { color: red; }"));
+    }
+    ClockCheck->move(370, ClockCheck->y());
+    ClockCheck->raise();
+}
+
+void TFQuestion::timeUp(int secondsWaited)
+{
+    Timer1->stop();
+    const ExamTimeUp::Result result = m_timeUp.check(secondsWaited);
+    switch (result.step) {
+    case ExamTimeUp::Extended:
+        m_timeUpWaited = -1;
+        ExamLength->setText(QString::number(m_context.module.ExamDuration));
+        ShowMessageIfAny(result.message);
+        Timer1->start();
+        return;
+    case ExamTimeUp::Retry:
+        // Said once; the clock asks again on its own.
+        if (secondsWaited == 0)
+            ShowMessageIfAny(result.message);
+        m_timeUpWaited = secondsWaited;
+        Timer1->start();
+        return;
+    case ExamTimeUp::HandIn:
+        m_timeUpWaited = -1;
+        handInAutomatically();
+        return;
+    }
+}
+
+void TFQuestion::handInAutomatically()
+{
+    for (QWidget *control :
+         {static_cast<QWidget *>(NavigationTop.frame), static_cast<QWidget *>(NavigationBottom.frame),
+          static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button11),
+          static_cast<QWidget *>(ComboBox5)})
+        control->setEnabled(false);
+    Paper.MustCheck = true;
+    BitBtn3Click();
+}
+
+// The hand-in
+
+void TFQuestion::BitBtn3Click()
+{
+    const TCM1 &module = m_context.module;
+    const PaperParts parts = PaperParts::ofSession(module);
+    if (module.UserRole == 1 && !Paper.MustCheck) {
+        if (!HandInScoring::mayHandIn(Elapsed.ExamMin)) {
+            ShowMessage(HandInScoring::tooEarlyMessage());
+            return;
+        }
+        if (parts.fill && MessageDlg(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")) != Dialogs::Yes)
+            return;
+        if (parts.essay && MessageDlg(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")) != Dialogs::Yes)
+            return;
+        if (MessageDlg(HandInScoring::confirmation(unansweredCount())) != Dialogs::Yes)
+            return;
+    }
+    freeze();
+    if (parts.choice && m_itemCount > 0)
+        m_saving.handIn(Paper);
+    if (parts.fill)
+        Button13Click();
+    if (parts.essay)
+        Button12Click();
+    SaveCFScore();
+    BitBtn2Click();
+    Qt::WindowFlags flags = windowFlags();
+    flags &= ~(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
+             Qt::WindowTitleHint;
+    changeWindowFlags(flags);
+}
+
+void TFQuestion::freeze()
+{
+    BitBtn3->setEnabled(false);
+    if (FAnswer)
+        FAnswer->hide();
+    Timer1->stop();
+    for (QWidget *control :
+         {static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(NavigationTop.frame),
+          static_cast<QWidget *>(NavigationBottom.frame), static_cast<QWidget *>(ComboBox5),
+          static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button11),
+          static_cast<QWidget *>(MarkSelector), static_cast<QWidget *>(AnswerSelector)})
+        control->setEnabled(false);
+}
+
+PaperHandIn::Pages TFQuestion::pages() const
+{
+    return {answerLines(), Memo4->toPlainText(), EssayOverview->toPlainText()};
+}
+
+CheckedPaper::Times TFQuestion::printedTimes() const
+{
+    return {m_context.workstation.currentDateTime(), ExamLength->text(), ElapsedTime->text()};
+}
+
+void TFQuestion::SaveCFScore(bool temporary)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString message = m_handIn.saveScoreLists(m_handIn.collect(Paper, pages(), Elapsed), temporary);
+    QGuiApplication::restoreOverrideCursor();
+    ShowMessageIfAny(message);
+}
+
+void TFQuestion::BitBtn2Click()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ItemPicture->hide();
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    const PaperHandIn::Uploaded uploaded =
+        m_handIn.upload(m_handIn.collect(Paper, pages(), Elapsed), printedTimes(), true);
+    QGuiApplication::restoreOverrideCursor();
+    setStayOnTop(false);
+    ProgressBar1->setValue(100);
+    if (uploaded.result.step != HandInUpload::Uploaded) {
+        ProgressBar1->hide();
+        ShowMessageIfAny(uploaded.result.message);
+        return;
+    }
+    showResultPanel(uploaded.panel);
+}
+
+void TFQuestion::showResultPanel(const HandInScoring::ResultPanel &panel)
+{
+    const int width = kResultPanel.width();
+    ChoiceResult->setText(panel.choiceLine);
+    ChoiceResult->setGeometry(0, panel.choiceLineMovedUp ? kAloneResultTop : kChoiceResultTop, width, 34);
+    FillResult->setText(panel.fillLine);
+    FillResult->setGeometry(0, panel.fillLineMovedUp ? kAloneResultTop : kFillResultTop, width, 34);
+    BitBtn4->setText(panel.button);
+    BitBtn4->setAccessibleName(panel.button);
+    Panel2->show();
+    Panel2->raise();
+    ProgressBar1->hide();
+}
+
+void TFQuestion::BitBtn4Click()
+{
+    TCM1 &module = m_context.module;
+    module.AnsCheck = true;
+    setStayOnTop(false);
+    if (m_handIn.offersCheck()) {
+        for (ClientDataSet *rows : {module.CDSExamitem, module.CDSExamCheck, module.CDSExamScore,
+                                    module.CDSExamAnsScore, module.CDSExamAns})
+            rows->close();
+        ShowMessage(QStringLiteral("本試題提供考後核對答案，當進入[考題核對]頁面，\r\n\r\n"
+                                   "請選擇本考科，按 [查詢] 按鈕即可核對答案及成績!"));
+        done(ToChecking);
+        return;
+    }
+    done(module.Examid == RehearsalExam::Examid ? int(Rejected) : EndProgram);
+}
+
+void TFQuestion::Image6Click()
+{
+    BitBtn3->setEnabled(true);
+    SaveCFScore(true);
+}
+
+void TFQuestion::N21Click()
+{
+    setStayOnTop(false);
+    const bool proctor = ProctorPrompt::askUntilAccepted(
+        QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
+        [this](const QString &answer) { return m_context.settings.isProctorPassword(answer); });
+    if (!proctor)
+        return;
+    Timer1->stop();
+    const PaperHandIn::Uploaded uploaded =
+        m_handIn.upload(m_handIn.collect(Paper, pages(), Elapsed), printedTimes(), false);
+    ShowMessageIfAny(uploaded.result.message);
+}
+
+bool TFQuestion::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image6 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Image6Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "AnswerSaving.h"
 #include "AttemptStart.h"
 #include "ExamElapsed.h"
 #include "ExamPaper.h"
+#include "ExamTimeUp.h"
+#include "PaperHandIn.h"
 #include "PaperLoading.h"
 #include "PaperNavigation.h"
 #include "PaperParts.h"
@@ -15,6 +18,7 @@ class MediaPanel;
 class PaperTextBox;
 class PicturePanel;
 class QButtonGroup;
+class QAction;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -30,12 +34,18 @@ class QTimer;
 // fill-in page and the essay page float over it, each loaded once and kept until the form closes,
 // so answers survive switching pages. The window has no frame and no buttons of its own and stays
 // on top; closing it any way hands nothing in. What is read from the server lives in PaperLoading
-// and AttemptStart; the form shows the paper and moves about it.
+// and AttemptStart, what keeps the answers in AnswerSaving, the hand-in in PaperHandIn; the form
+// shows the paper, moves about it and takes the answers.
 // rehearsal: the rehearsal exam, which is not timed from its scheduled start.
+// After a hand-in the form closes with ToChecking (the menu opens "考題核對") or EndProgram; any
+// other way it closes Rejected, back to the menu.
 class TFQuestion : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr int ToChecking = 3;
+    static constexpr int EndProgram = 4;
+
     explicit TFQuestion(bool rehearsal, QWidget *parent = nullptr);
     ~TFQuestion() override;
 
@@ -83,13 +93,17 @@ public:
     QButtonGroup *RadioGroup2;
     QLabel *AnswerMarker; // "✸"
     PicturePanel *ItemPicture;
+    std::array<QAction *, 4> AddMark;    // "加註號" of choices A to D
+    std::array<QAction *, 4> RemoveMark; // "刪註號"
     QLabel *Decoration;
     QLabel *Image6; // the proctor's spot on the decoration
+    QAction *N21;   // its "試務處理"
     // Bottom band
     QLabel *ExamTimes;  // "考試時間"
     QLabel *CopyDrives; // the drives answers are copied to
     NavigationGroup NavigationBottom;
     QPushButton *BitBtn3;  // "☑ 繳交試卷"
+    QPushButton *BitBtn2;  // "檢視試卷", hidden: the upload
     QPushButton *Button25; // "離  開", not for candidates
     QLabel *InformationLine;
     QProgressBar *ProgressBar1;
@@ -128,6 +142,13 @@ public:
     QFrame *SpecialPanel;
     QPlainTextEdit *SpecialText;
     QPushButton *SpecialClose; // "關     閉"
+    // The result of the hand-in
+    QFrame *Panel2;
+    QLabel *ResultTitle;  // "電腦核分結果"
+    QLabel *ResultDone;   // "試卷已繳交完成"
+    QLabel *ChoiceResult; // "選擇題得分: "
+    QLabel *FillResult;   // "填充題得分: " or "僅問答題待老師核分"
+    QPushButton *BitBtn4; // "核對答案" or "關  閉"
     MediaPanel *Media;
     QTimer *Timer1;
 
@@ -150,6 +171,15 @@ public:
     void ChangeAnsPos();
     void CheckMark();
     void ReturnAns();
+    // The answer and the mark of the item on screen changed, by the candidate or the program.
+    void RadioGroup2Click();
+    void RadioGroup1Click();
+    // "加註號" and "刪註號" on a choice (0 to 3).
+    void MarkChoice(int choice, bool marked);
+    // The answer sheet: its cell of the item on screen, its reset, its opening.
+    void FillAns();
+    void iniTFAnswer();
+    void BitBtn1Click();
     // The item dataset moved to another row.
     void DataSource1DataChange();
     // Navigation of the multiple-choice page; the answer sheet goes to an item through ComboBox5Change.
@@ -165,6 +195,9 @@ public:
     void ListBox1Click();
     void Memo4MouseUp();
     void Memo4DblClick();
+    // "填答" and Enter in the entry; the empty-blank counter as the entry changes.
+    void Button14Click();
+    void FillEntryChange();
     // The essay page and its questions.
     void Button11Click();
     void Button12Click();
@@ -175,6 +208,8 @@ public:
     void OverviewToggleClick();
     void SpecialCharactersClick();
     void SpecialCloseClick();
+    // Every change of the answer box: the answer, and the overview rebuilt.
+    void EssayAnswerChange();
     // Pictures named in the texts.
     void ItemTextDblClick(PaperTextBox *box);
     void EssayOverviewDblClick();
@@ -182,17 +217,31 @@ public:
     // Leaving without hand-in, for users who are not candidates.
     void Button25Click();
 
-    // Operations the answering, the clock, the backups and the hand-in carry out.
+    // The clock: each second, called by Timer1.
     void Timer1Timer();
+    // The click-log row of the item being left.
     void GetClickTime();
-    void FillAns();
-    void CreateAnsPaper();
+    // The backup row of the essay answer on screen.
     void sendExamAns();
+    // The answers of an interrupted attempt, read back from the backups.
     void RecoverAnswer();
+
+    // The hand-in: "☑ 繳交試卷", and the clock at time-up with Paper.MustCheck set.
+    void BitBtn3Click();
+    // The score lists; temporary: the proctor's copies.
+    void SaveCFScore(bool temporary = false);
+    // The rows on the server, the checked paper and the result panel.
+    void BitBtn2Click();
+    // The result panel's button: leaving after the hand-in.
+    void BitBtn4Click();
+    // The proctor's spot: hand-in enabled again; "試務處理": the rows uploaded once more.
+    void Image6Click();
+    void N21Click();
 
     void setStayOnTop(bool onTop);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -205,6 +254,7 @@ private:
     void buildBottomBand();
     void buildFillPage();
     void buildEssayPage();
+    void buildResultPanel();
     NavigationGroup buildNavigation(QWidget *parent);
     void fillHeader();
     void enableChoicePage(bool enabled);
@@ -213,6 +263,23 @@ private:
     bool currentItemHasPicture() const;
     void showCurrentItem();
     void setMarkSelector(const QString &mark, bool noMarkEntry);
+    int unansweredCount() const;
+    void countAnswers();
+    QStringList answerLines() const;
+    // The fill-in page's passage and blanks, read once.
+    void loadFillPage();
+    void loadEssayPage();
+    void rebuildOverview();
+    void clockCheck();
+    void lastMinuteWarning();
+    void timeUp(int secondsWaited);
+    void handInAutomatically();
+    void freeze();
+    PaperHandIn::Pages pages() const;
+    CheckedPaper::Times printedTimes() const;
+    void showResultPanel(const HandInScoring::ResultPanel &panel);
+    // Flags changed in place: changing them the usual way hides the window and ends its modal run.
+    void changeWindowFlags(Qt::WindowFlags flags);
     QString selectedAnswer() const;
     // Leaving an item with "⇚上一題" or "下一題⇛": the selector's letter is kept for the item.
     void keepSelectedAnswer();
@@ -230,7 +297,12 @@ private:
     PaperLoading m_loading;
     AttemptStart m_start;
     PaperPictures m_pictures;
+    AnswerSaving m_saving;
+    ExamTimeUp m_timeUp;
+    PaperHandIn m_handIn;
     int m_itemCount = 0;
+    // Seconds since a time-up could not ask the server; -1 while none waits.
+    int m_timeUpWaited = -1;
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -175,7 +175,8 @@ bool ClientDataSet::open()
 }
 
 // Columns are matched to the catalogue's fields by name; a field the statement did not select
-// stays null and a column that is no field is left out.
+// stays null and a column that is no field is left out. Fixed text arrives without its padding
+// and is padded to its width again, so it reads as the database holds it.
 QVector<QVariant> ClientDataSet::rowValues(const OpenReply &reply, int row) const
 {
     QVector<QVariant> values(fieldCount());
@@ -183,9 +184,11 @@ QVector<QVariant> ClientDataSet::rowValues(const OpenReply &reply, int row) cons
         const int field = m_table->fieldIndex(reply.fields[column].name);
         if (field < 0)
             continue;
+        const FieldDef &def = m_table->fields[field];
         const QVariant &raw = reply.rows[row][column];
-        if (!toFieldValue(m_table->fields[field], raw, &values[field]))
+        if (!toFieldValue(def, raw, &values[field]))
             values[field] = raw;
+        values[field] = withPadding(def, values[field]);
     }
     return values;
 }
@@ -612,6 +615,7 @@ QVector<Change> ClientDataSet::delta() const
 
 // Inserts carry their non-null values, modifications the fields that differ from the
 // original; both these and deletions find their row by the original values (pictures left out).
+// Fixed text goes without its padding, which the server puts back.
 Change ClientDataSet::changeFor(const Record &record) const
 {
     Change change;
@@ -622,13 +626,13 @@ Change ClientDataSet::changeFor(const Record &record) const
         const QVariant &current = record.values[i];
         if (change.kind == ChangeKind::Insert) {
             if (!isNull(current))
-                change.newValues.insert(fields[i].name, current);
+                change.newValues.insert(fields[i].name, withoutPadding(fields[i], current));
             continue;
         }
         if (fields[i].type != FieldType::Blob)
-            change.oldValues.insert(fields[i].name, record.original[i]);
+            change.oldValues.insert(fields[i].name, withoutPadding(fields[i], record.original[i]));
         if (change.kind == ChangeKind::Modify && !sameValue(current, record.original[i]))
-            change.newValues.insert(fields[i].name, current);
+            change.newValues.insert(fields[i].name, withoutPadding(fields[i], current));
     }
     return change;
 }

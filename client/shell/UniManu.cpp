@@ -7,6 +7,7 @@
 #include "RadioGroup.h"
 #include "text/Trim.h"
 #include "UniConsent.h"
+#include "UniFExam.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
 
@@ -246,6 +247,20 @@ void TFManu::openFunctionForm(MenuRoles::Function function)
     // A changed password has logged the user in again: this menu carries on as the new login's.
     if (function == MenuRoles::PasswordChange && result == QDialog::Accepted)
         showSessionUser();
+    if (function == MenuRoles::ComputerTest)
+        afterExam(result);
+}
+
+void TFManu::afterExam(int result)
+{
+    if (result == TFQuestion::EndProgram) {
+        done(LoggedOut);
+        endProgram();
+    } else if (result == TFQuestion::ToChecking) {
+        // A candidate's fourth entry, "考題核對".
+        RadioGroup1->setItemIndex(3);
+        BitBtn1Click();
+    }
 }
 
 void TFManu::showSessionUser()

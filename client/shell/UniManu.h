@@ -60,6 +60,8 @@ private:
     void recolourShapes();
     void placeControls();
     void openFunctionForm(MenuRoles::Function function);
+    // A handed-in paper ends the program, or goes on to the checking of its answers.
+    void afterExam(int result);
     // The entries and caption of the user the session holds now.
     void showSessionUser();
     // The display as it was at start-up, and the event loop ends.

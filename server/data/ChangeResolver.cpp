@@ -1,13 +1,13 @@
 #include "ChangeResolver.h"
 
 #include "Database.h"
+#include "DriverFailure.h"
 #include "QueryRunner.h"
 #include "SchemaBuilder.h"
 #include "StorageValue.h"
 #include "TableDef.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace xumexam {
 
@@ -15,7 +15,8 @@ namespace {
 
 const QString kNotFound = QStringLiteral("Record not found or changed by another user");
 
-// Checks every named field against the table; the values come back keyed by the catalogue's spelling.
+// Checks every named field against the table and its type; the values come back keyed by the
+// catalogue's spelling, as stored.
 bool collectValues(const TableDef &table, const QVariantMap &values,
                    QVector<QPair<const FieldDef *, QVariant>> *out, QString *problem)
 {
@@ -25,32 +26,27 @@ bool collectValues(const TableDef &table, const QVariantMap &values,
             *problem = QStringLiteral("unknown field %1 of table %2").arg(it.key(), table.name);
             return false;
         }
-        const QString width = widthProblem(it.value(), *field);
-        if (!width.isEmpty()) {
-            *problem = width;
+        QVariant stored;
+        if (!storedValue(it.value(), *field, &stored, problem))
             return false;
-        }
-        out->append({field, toStorage(it.value(), *field)});
-    }
-    return true;
-}
-
-bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *problem)
-{
-    if (!query.prepare(sql)) {
-        *problem = query.lastError().text().trimmed();
-        return false;
-    }
-    for (const QVariant &v : values)
-        query.addBindValue(v);
-    if (!query.exec()) {
-        *problem = query.lastError().text().trimmed();
-        return false;
+        out->append({field, stored});
     }
     return true;
 }
 
 } // namespace
+
+// One change as the one statement that carries it out, made before the database is asked (on
+// SQLite, before the write lock is taken), or why it cannot be carried out.
+struct ChangeResolver::RowStatement
+{
+    QString refusal;
+    QString sql;
+    QVariantList values;
+    bool returnsId = false;   // an insert that reads back the id the server assigned
+    bool findsOneRow = false; // a modification or deletion, which must meet its row
+    QString explicitIdentity; // an auto-increment value the writer brought itself
+};
 
 ChangeResolver::ChangeResolver(Database &database) : m_database(database) {}
 
@@ -65,111 +61,178 @@ bool ChangeResolver::apply(const ApplyRequest &request, ApplyReply *reply, Servi
 bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes, int maxErrors,
                            ApplyReply *reply, ServiceError *error)
 {
-    QSqlDatabase db;
+    const QVector<RowStatement> statements = rowStatements(table, changes);
     QString problem;
-    if (!m_database.connection(&db, &problem) || !m_database.beginWrite(db, &problem)) {
+    const WriteOutcome outcome = m_database.write(
+        [&](QSqlDatabase &db, QString *failure) {
+            if (!applyStatements(db, table, statements, maxErrors, reply, failure))
+                return WriteOutcome::Failed;
+            return reply->committed ? WriteOutcome::Commit : WriteOutcome::RollBack;
+        },
+        &problem);
+    if (outcome == WriteOutcome::Failed) {
         *error = ServiceError::make(ServiceError::Kind::Database, problem);
         return false;
     }
-    if (!applyWithin(db, table, changes, reply, &problem)) {
-        Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
-        return false;
-    }
-    reply->committed = maxErrors < 0 || reply->errors.size() <= maxErrors;
-    if (reply->committed && !Database::run(db, QStringLiteral("COMMIT"), &problem)) {
-        Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
-        return false;
-    }
-    if (!reply->committed) {
-        Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
+    if (outcome == WriteOutcome::RollBack)
         reply->inserted.clear();
-    }
     return true;
 }
 
 bool ChangeResolver::applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes,
-                                 ApplyReply *reply, QString *problem) const
+                                 int maxErrors, ApplyReply *reply, QString *problem) const
 {
-    *reply = ApplyReply();
+    return applyStatements(db, table, rowStatements(table, changes), maxErrors, reply, problem);
+}
+
+QVector<ChangeResolver::RowStatement> ChangeResolver::rowStatements(const TableDef &table,
+                                                                    const QVector<Change> &changes) const
+{
+    QVector<RowStatement> statements(changes.size());
     for (int i = 0; i < changes.size(); ++i) {
-        // Each change in a savepoint, so one refused row leaves the others applicable.
-        if (!Database::run(db, QStringLiteral("SAVEPOINT change_row"), problem))
+        RowStatement &statement = statements[i];
+        if (changes[i].kind == ChangeKind::Insert)
+            insertStatement(table, changes[i], &statement, &statement.refusal);
+        else
+            changeStatement(table, changes[i], &statement, &statement.refusal);
+    }
+    return statements;
+}
+
+bool ChangeResolver::applyStatements(QSqlDatabase &db, const TableDef &table,
+                                     const QVector<RowStatement> &statements, int maxErrors,
+                                     ApplyReply *reply, QString *problem) const
+{
+    const int count = int(statements.size());
+    QVector<QString> refusals(count); // why each row was refused; empty when it was not
+    QVector<qint64> rowIds(count, -1);
+    QVector<bool> refusedByDatabase(count, false);
+    int errors = 0;
+    const auto tolerated = [&] { return maxErrors < 0 || errors <= maxErrors; };
+    // PostgreSQL gives up the whole transaction when it refuses a statement, SQLite only the
+    // statement. So a packet on PostgreSQL that may go on past such a row keeps one savepoint: a
+    // refusal rolls back to it, the rows since it run again without the refused one, and the
+    // savepoint moves past that. Every other packet runs one statement per row and nothing more.
+    const bool replays = maxErrors != 0 && m_database.backend() == Backend::Postgres;
+    const auto runOnDb = [&](const char *sql) {
+        return Database::run(db, QString::fromLatin1(sql), problem);
+    };
+    if (replays && !runOnDb("SAVEPOINT packet_rows"))
+        return false;
+    int since = 0;   // the first row run after the savepoint
+    int moveAt = -1; // where the savepoint moves once the rows before it have run again
+    for (int i = 0; i < count; ++i) {
+        if (i == moveAt) {
+            if (!runOnDb("RELEASE SAVEPOINT packet_rows") || !runOnDb("SAVEPOINT packet_rows"))
+                return false;
+            since = i;
+            moveAt = -1;
+        }
+        if (refusedByDatabase[i])
+            continue;
+        QString message = statements[i].refusal;
+        const RowOutcome outcome = message.isEmpty() ? runRow(db, table, statements[i], &rowIds[i], &message)
+                                                     : RowOutcome::Unchanged;
+        if (outcome == RowOutcome::Failed) {
+            *problem = message;
             return false;
-        qint64 rowId = -1;
-        QString rowProblem;
-        if (applyOne(db, table, changes[i], &rowId, &rowProblem)) {
-            Database::run(db, QStringLiteral("RELEASE SAVEPOINT change_row"), nullptr);
-            if (changes[i].kind == ChangeKind::Insert && rowId >= 0)
-                reply->inserted << InsertedRow{i, rowId};
-        } else {
-            Database::run(db, QStringLiteral("ROLLBACK TO SAVEPOINT change_row"), nullptr);
-            Database::run(db, QStringLiteral("RELEASE SAVEPOINT change_row"), nullptr);
-            reply->errors << RowError{i, rowProblem};
+        }
+        if (outcome == RowOutcome::Applied)
+            continue;
+        refusals[i] = message;
+        ++errors;
+        if (outcome == RowOutcome::Unchanged)
+            continue;
+        refusedByDatabase[i] = true;
+        // Past what is tolerated the packet cannot commit, and the rows after it are not tried.
+        if (!tolerated())
+            break;
+        if (replays) {
+            if (!runOnDb("ROLLBACK TO SAVEPOINT packet_rows"))
+                return false;
+            for (int k = since; k < i; ++k) {
+                if (refusedByDatabase[k])
+                    continue;
+                errors -= refusals[k].isEmpty() ? 0 : 1;
+                refusals[k].clear();
+                rowIds[k] = -1;
+            }
+            moveAt = qMax(moveAt, i + 1);
+            i = since - 1;
         }
     }
+    *reply = ApplyReply();
+    for (int i = 0; i < count; ++i) {
+        if (!refusals[i].isEmpty())
+            reply->errors << RowError{i, refusals[i]};
+        else if (rowIds[i] >= 0)
+            reply->inserted << InsertedRow{i, rowIds[i]};
+    }
+    reply->committed = tolerated();
     return true;
 }
 
-bool ChangeResolver::applyOne(QSqlDatabase &db, const TableDef &table, const Change &change,
-                              qint64 *insertedRowId, QString *problem) const
-{
-    if (change.kind == ChangeKind::Insert)
-        return insertRow(db, table, change, insertedRowId, problem);
-    return changeRow(db, table, change, problem);
-}
-
-bool ChangeResolver::insertRow(QSqlDatabase &db, const TableDef &table, const Change &change,
-                               qint64 *insertedRowId, QString *problem) const
+bool ChangeResolver::insertStatement(const TableDef &table, const Change &change, RowStatement *statement,
+                                     QString *problem) const
 {
     QVector<QPair<const FieldDef *, QVariant>> values;
     if (!collectValues(table, change.newValues, &values, problem))
         return false;
     QStringList columns;
     QStringList marks;
-    QVariantList bound;
-    QString explicitIdentity;
     for (const auto &v : values) {
         // The server assigns auto-increment values unless the writer brings its own.
         if (v.first->type == FieldType::AutoInc) {
             if (v.second.isNull())
                 continue;
-            explicitIdentity = v.first->name;
+            statement->explicitIdentity = v.first->name;
         }
         columns << SchemaBuilder::quoted(v.first->name);
         marks << QStringLiteral("?");
-        bound << v.second;
+        statement->values << v.second;
     }
-    QString sql = columns.isEmpty()
-                      ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SchemaBuilder::quoted(table.name))
-                      : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(SchemaBuilder::quoted(table.name), columns.join(QStringLiteral(", ")),
-                                 marks.join(QStringLiteral(", ")));
+    statement->sql =
+        columns.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SchemaBuilder::quoted(table.name))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(SchemaBuilder::quoted(table.name), columns.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", ")));
     const QString autoInc = table.autoIncColumn();
-    if (!autoInc.isEmpty())
-        sql += QStringLiteral(" RETURNING ") + SchemaBuilder::quoted(autoInc);
-    QSqlQuery query(db);
-    if (!run(query, sql, bound, problem))
-        return false;
-    if (!autoInc.isEmpty() && query.next())
-        *insertedRowId = query.value(0).toLongLong();
-    return explicitIdentity.isEmpty() || keepIdentityAhead(db, table, explicitIdentity, problem);
+    if (!autoInc.isEmpty()) {
+        statement->sql += QStringLiteral(" RETURNING ") + SchemaBuilder::quoted(autoInc);
+        statement->returnsId = true;
+    }
+    return true;
 }
 
-// A PostgreSQL identity does not see ids written explicitly (a rehearsal exam's fixed id);
-// without this its next value would one day collide with them. SQLite keeps track by itself.
-bool ChangeResolver::keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
-                                       QString *problem) const
+bool ChangeResolver::changeStatement(const TableDef &table, const Change &change, RowStatement *statement,
+                                     QString *problem) const
 {
-    if (m_database.backend() != Backend::Postgres)
-        return true;
-    const QString sql =
-        QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('%1', '%2')::regclass AS s, "
-                       "MAX(%3) AS m FROM %1) x WHERE m > COALESCE(pg_sequence_last_value(s), 0)")
-            .arg(SchemaBuilder::quoted(table.name), column.toLower(), SchemaBuilder::quoted(column));
-    QSqlQuery query(db);
-    return run(query, sql, {}, problem);
+    QString condition;
+    QVariantList conditionValues;
+    if (!rowCondition(table, change, &condition, &conditionValues, problem))
+        return false;
+    const QString name = SchemaBuilder::quoted(table.name);
+    statement->findsOneRow = true;
+    if (change.kind == ChangeKind::Delete) {
+        statement->sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(name, condition);
+    } else {
+        QVector<QPair<const FieldDef *, QVariant>> values;
+        if (!collectValues(table, change.newValues, &values, problem))
+            return false;
+        QStringList assignments;
+        for (const auto &v : values) {
+            assignments << SchemaBuilder::quoted(v.first->name) + QStringLiteral(" = ?");
+            statement->values << v.second;
+        }
+        // Nothing changed still has to find its row.
+        statement->sql = assignments.isEmpty()
+                             ? QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(name, condition)
+                             : QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                   .arg(name, assignments.join(QStringLiteral(", ")), condition);
+    }
+    statement->values += conditionValues;
+    return true;
 }
 
 bool ChangeResolver::rowCondition(const TableDef &table, const Change &change, QString *sql,
@@ -188,60 +251,64 @@ bool ChangeResolver::rowCondition(const TableDef &table, const Change &change, Q
     for (const QString &keyField : table.key) {
         const FieldDef *field = table.field(keyField);
         auto it = change.oldValues.constBegin();
-        for (; it != change.oldValues.constEnd(); ++it) {
-            if (it.key().compare(keyField, Qt::CaseInsensitive) == 0)
-                break;
-        }
+        while (it != change.oldValues.constEnd() && table.field(it.key()) != field)
+            ++it;
         if (it == change.oldValues.constEnd() || it.value().isNull()) {
             *problem = QStringLiteral("the change does not give the key field %1 of the row").arg(keyField);
             return false;
         }
+        QVariant key;
+        if (!storedValue(it.value(), *field, &key, problem))
+            return false;
         terms << SchemaBuilder::quoted(keyField) + QStringLiteral(" = ?");
-        *values << toStorage(it.value(), *field);
+        *values << key;
     }
     *sql = terms.join(QStringLiteral(" AND "));
     return true;
 }
 
-bool ChangeResolver::changeRow(QSqlDatabase &db, const TableDef &table, const Change &change,
-                               QString *problem) const
+ChangeResolver::RowOutcome ChangeResolver::runRow(QSqlDatabase &db, const TableDef &table,
+                                                  const RowStatement &statement, qint64 *rowId,
+                                                  QString *problem) const
 {
-    QString condition;
-    QVariantList conditionValues;
-    if (!rowCondition(table, change, &condition, &conditionValues, problem))
-        return false;
-    QString sql;
-    QVariantList bound;
-    if (change.kind == ChangeKind::Delete) {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(SchemaBuilder::quoted(table.name), condition);
-    } else {
-        QVector<QPair<const FieldDef *, QVariant>> values;
-        if (!collectValues(table, change.newValues, &values, problem))
-            return false;
-        QStringList assignments;
-        for (const auto &v : values) {
-            assignments << SchemaBuilder::quoted(v.first->name) + QStringLiteral(" = ?");
-            bound << v.second;
+    PreparedQuery query = Database::prepare(db, statement.sql, problem);
+    if (!query.isValid())
+        return RowOutcome::Failed;
+    if (!query.exec(statement.values, problem)) {
+        // On PostgreSQL a savepoint of the caller undoes the refusal, or it ends the packet.
+        const bool valuesRefused = m_database.backend() == Backend::Postgres ||
+                                   DriverFailure::sqliteRefusedValues(query->lastError());
+        return valuesRefused ? RowOutcome::Refused : RowOutcome::Failed;
+    }
+    if (statement.returnsId && query->next())
+        *rowId = query->value(0).toLongLong();
+    if (statement.findsOneRow) {
+        const bool found = query->isSelect() ? query->next() : query->numRowsAffected() == 1;
+        if (!found) {
+            *problem = kNotFound;
+            return RowOutcome::Unchanged;
         }
-        // Nothing changed still has to find its row.
-        if (assignments.isEmpty())
-            sql =
-                QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(SchemaBuilder::quoted(table.name), condition);
-        else
-            sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(SchemaBuilder::quoted(table.name), assignments.join(QStringLiteral(", ")),
-                           condition);
     }
-    bound += conditionValues;
-    QSqlQuery query(db);
-    if (!run(query, sql, bound, problem))
-        return false;
-    const bool found = query.isSelect() ? query.next() : query.numRowsAffected() == 1;
-    if (!found) {
-        *problem = kNotFound;
-        return false;
-    }
-    return true;
+    query = PreparedQuery();
+    if (!statement.explicitIdentity.isEmpty() &&
+        !keepIdentityAhead(db, table, statement.explicitIdentity, problem))
+        return RowOutcome::Refused;
+    return RowOutcome::Applied;
+}
+
+// A PostgreSQL identity does not see ids written explicitly (a rehearsal exam's fixed id);
+// without this its next value would one day collide with them. SQLite keeps track by itself.
+bool ChangeResolver::keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
+                                       QString *problem) const
+{
+    if (m_database.backend() != Backend::Postgres)
+        return true;
+    const QString sql =
+        QStringLiteral("SELECT setval(s, m) FROM (SELECT pg_get_serial_sequence('%1', '%2')::regclass AS s, "
+                       "MAX(%3) AS m FROM %1) x WHERE m > COALESCE(pg_sequence_last_value(s), 0)")
+            .arg(SchemaBuilder::quoted(table.name), column.toLower(), SchemaBuilder::quoted(column));
+    PreparedQuery query = Database::prepare(db, sql, problem);
+    return query.isValid() && query.exec({}, problem);
 }
 
 } // namespace xumexam

@@ -21,21 +21,36 @@ public:
     bool apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error);
     bool apply(const TableDef &table, const QVector<Change> &changes, int maxErrors, ApplyReply *reply,
                ServiceError *error);
-    // Applies the changes inside the transaction the caller holds on db, which it commits or rolls
-    // back itself; fills the errors and inserted rows of reply. False when the database fails.
-    bool applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes,
+    // Applies the changes inside the transaction the caller holds on db, which it commits when
+    // reply says committed and rolls back otherwise; fills the errors and inserted rows of reply.
+    // False when the database fails.
+    bool applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes, int maxErrors,
                      ApplyReply *reply, QString *problem) const;
 
 private:
-    bool applyOne(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *insertedRowId,
-                  QString *problem) const;
-    bool insertRow(QSqlDatabase &db, const TableDef &table, const Change &change, qint64 *insertedRowId,
-                   QString *problem) const;
-    bool changeRow(QSqlDatabase &db, const TableDef &table, const Change &change, QString *problem) const;
-    bool keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
-                           QString *problem) const;
+    struct RowStatement;
+    enum class RowOutcome
+    {
+        Applied,
+        Unchanged, // refused before anything changed: a bad value, no key, no such row
+        Refused,   // refused by the database
+        Failed     // the database failed: the whole call fails
+    };
+
+    QVector<RowStatement> rowStatements(const TableDef &table, const QVector<Change> &changes) const;
+    bool applyStatements(QSqlDatabase &db, const TableDef &table, const QVector<RowStatement> &statements,
+                         int maxErrors, ApplyReply *reply, QString *problem) const;
+
+    bool insertStatement(const TableDef &table, const Change &change, RowStatement *statement,
+                         QString *problem) const;
+    bool changeStatement(const TableDef &table, const Change &change, RowStatement *statement,
+                         QString *problem) const;
     bool rowCondition(const TableDef &table, const Change &change, QString *sql, QVariantList *values,
                       QString *problem) const;
+    RowOutcome runRow(QSqlDatabase &db, const TableDef &table, const RowStatement &statement, qint64 *rowId,
+                      QString *problem) const;
+    bool keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
+                           QString *problem) const;
 
     Database &m_database;
 };

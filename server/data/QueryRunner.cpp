@@ -2,10 +2,13 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "NameMatch.h"
 #include "StatementTranslator.h"
 #include "StorageValue.h"
 
-#include <QSqlError>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -14,16 +17,9 @@ namespace xumexam {
 
 namespace {
 
-const Param *findParam(const QVector<Param> &params, const QString &name)
+QString bareName(const QString &name)
 {
-    for (const Param &p : params) {
-        QString given = p.name;
-        if (given.startsWith(QLatin1Char(':')))
-            given.remove(0, 1);
-        if (given.compare(name, Qt::CaseInsensitive) == 0)
-            return &p;
-    }
-    return nullptr;
+    return (name.startsWith(QLatin1Char(':')) ? name.mid(1) : name).toUpper();
 }
 
 // Columns that are not fields of the table, such as count(*), get a type from their values.
@@ -46,9 +42,9 @@ FieldDef computedField(const QSqlField &column)
     }
 }
 
-ServiceError databaseError(const QSqlQuery &query)
+ServiceError databaseError(const QString &problem)
 {
-    return ServiceError::make(ServiceError::Kind::Database, query.lastError().text().trimmed());
+    return ServiceError::make(ServiceError::Kind::Database, problem);
 }
 
 } // namespace
@@ -64,12 +60,20 @@ const TableDef *QueryRunner::providerTable(const QString &provider, ServiceError
     return table;
 }
 
-bool QueryRunner::bind(QSqlQuery &query, const TranslatedStatement &statement, const QVector<Param> &params,
-                       ServiceError *error)
+bool QueryRunner::bind(const TranslatedStatement &statement, const QVector<Param> &params,
+                       QVariantList *values, ServiceError *error)
 {
+    // By name once, so a long IN list of parameters costs no more than its length.
+    QHash<QString, const Param *> byName;
+    for (const Param &p : params) {
+        const QString name = bareName(p.name);
+        if (!byName.contains(name))
+            byName.insert(name, &p);
+    }
+    QJsonArray listed; // the values of a long IN list, which travels as one JSON array
     for (int i = 0; i < statement.paramNames.size(); ++i) {
         const QString &name = statement.paramNames[i];
-        const Param *param = findParam(params, name);
+        const Param *param = byName.value(name.toUpper());
         if (!param) {
             *error = ServiceError::make(ServiceError::Kind::BadParameter,
                                         QStringLiteral("missing parameter :%1").arg(name));
@@ -81,7 +85,16 @@ bool QueryRunner::bind(QSqlQuery &query, const TranslatedStatement &statement, c
             *error = ServiceError::make(ServiceError::Kind::BadParameter, problem);
             return false;
         }
-        query.addBindValue(value);
+        const int list = statement.paramLists.value(i, -1);
+        if (list < 0) {
+            values->append(value);
+            continue;
+        }
+        listed.append(QJsonValue::fromVariant(value));
+        if (statement.paramLists.value(i + 1, -1) != list) {
+            values->append(QString::fromUtf8(QJsonDocument(listed).toJson(QJsonDocument::Compact)));
+            listed = QJsonArray();
+        }
     }
     return true;
 }
@@ -94,7 +107,7 @@ void QueryRunner::readRows(QSqlQuery &query, const TableDef &table, OpenReply *r
     int rowIdColumn = -1;
     for (int i = 0; i < record.count(); ++i) {
         const QString name = record.fieldName(i);
-        if (table.hasHiddenRowId() && name.compare(table.hiddenRowId, Qt::CaseInsensitive) == 0) {
+        if (table.hasHiddenRowId() && sameName(name, table.hiddenRowId)) {
             rowIdColumn = i;
             continue;
         }
@@ -114,15 +127,15 @@ void QueryRunner::readRows(QSqlQuery &query, const TableDef &table, OpenReply *r
     }
 }
 
-bool QueryRunner::prepare(const CommandRequest &request, StatementKind expected, QSqlDatabase *db,
-                          QSqlQuery *query, const TableDef **table, ServiceError *error)
+bool QueryRunner::translate(const CommandRequest &request, StatementKind expected, Ready *ready,
+                            ServiceError *error) const
 {
-    *table = providerTable(request.provider, error);
-    if (!*table)
+    ready->table = providerTable(request.provider, error);
+    if (!ready->table)
         return false;
     TranslatedStatement statement;
     QString problem;
-    const StatementTranslator translator(m_database.backend(), **table);
+    const StatementTranslator translator(m_database.backend(), *ready->table);
     const bool translated = expected == StatementKind::Select
                                 ? translator.translateQuery(request.command, &statement, &problem)
                                 : translator.translateCommand(request.command, &statement, &problem);
@@ -130,62 +143,53 @@ bool QueryRunner::prepare(const CommandRequest &request, StatementKind expected,
         *error = ServiceError::make(ServiceError::Kind::Refused, problem);
         return false;
     }
-    if (!m_database.connection(db, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
-        return false;
-    }
-    *query = QSqlQuery(*db);
-    query->setForwardOnly(true);
-    if (!query->prepare(statement.sql)) {
-        *error = databaseError(*query);
-        return false;
-    }
-    return bind(*query, statement, request.params, error);
+    ready->sql = statement.sql;
+    return bind(statement, request.params, &ready->values, error);
 }
 
 bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error)
 {
-    QSqlDatabase db;
-    QSqlQuery query;
-    const TableDef *table = nullptr;
-    QString problem;
-    if (!prepare(request, StatementKind::Select, &db, &query, &table, error))
+    Ready ready;
+    if (!translate(request, StatementKind::Select, &ready, error))
         return false;
-    if (!m_database.beginRead(db, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
+    QSqlDatabase db;
+    QString problem;
+    if (!m_database.readConnection(&db, &problem)) {
+        *error = databaseError(problem);
         return false;
     }
-    const bool ok = query.exec();
+    PreparedQuery query = Database::prepare(db, ready.sql, &problem);
+    if (!query.isValid() || !m_database.beginRead(db, &problem)) {
+        *error = databaseError(problem);
+        return false;
+    }
+    const bool ok = query.exec(ready.values, &problem);
     if (ok)
-        readRows(query, *table, reply);
+        readRows(*query, *ready.table, reply);
     else
-        *error = databaseError(query);
-    query.finish();
+        *error = databaseError(problem);
+    query = PreparedQuery();
     m_database.endRead(db);
     return ok;
 }
 
 bool QueryRunner::execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error)
 {
-    QSqlDatabase db;
-    QSqlQuery query;
-    const TableDef *table = nullptr;
+    Ready ready;
+    if (!translate(request, StatementKind::Delete, &ready, error))
+        return false;
     QString problem;
-    if (!prepare(request, StatementKind::Delete, &db, &query, &table, error))
-        return false;
-    if (!m_database.beginWrite(db, &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
-        return false;
-    }
-    if (!query.exec()) {
-        *error = databaseError(query);
-        Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
-        return false;
-    }
-    reply->rowsAffected = query.numRowsAffected();
-    if (!Database::run(db, QStringLiteral("COMMIT"), &problem)) {
-        *error = ServiceError::make(ServiceError::Kind::Database, problem);
-        Database::run(db, QStringLiteral("ROLLBACK"), nullptr);
+    const WriteOutcome outcome = m_database.write(
+        [&](QSqlDatabase &db, QString *failure) {
+            PreparedQuery query = Database::prepare(db, ready.sql, failure);
+            if (!query.isValid() || !query.exec(ready.values, failure))
+                return WriteOutcome::Failed;
+            reply->rowsAffected = query->numRowsAffected();
+            return WriteOutcome::Commit;
+        },
+        &problem);
+    if (outcome != WriteOutcome::Commit) {
+        *error = databaseError(problem);
         return false;
     }
     return true;

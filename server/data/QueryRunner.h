@@ -4,7 +4,6 @@
 #include "StatementTranslator.h"
 #include "WireMessages.h"
 
-class QSqlDatabase;
 class QSqlQuery;
 
 namespace xumexam {
@@ -24,11 +23,19 @@ public:
     static const TableDef *providerTable(const QString &provider, ServiceError *error);
 
 private:
+    // A client statement ready to run: the SQL for the backend and the values of its placeholders.
+    struct Ready
+    {
+        const TableDef *table = nullptr;
+        QString sql;
+        QVariantList values;
+    };
+
     // Finds the provider's table, translates the statement (a query, or any command when
-    // expected is not Select), prepares it on this thread's connection and binds its parameters.
-    bool prepare(const CommandRequest &request, StatementKind expected, QSqlDatabase *db, QSqlQuery *query,
-                 const TableDef **table, ServiceError *error);
-    static bool bind(QSqlQuery &query, const TranslatedStatement &statement, const QVector<Param> &params,
+    // expected is not Select) and makes its parameters fit to bind; the database is not asked.
+    bool translate(const CommandRequest &request, StatementKind expected, Ready *ready,
+                   ServiceError *error) const;
+    static bool bind(const TranslatedStatement &statement, const QVector<Param> &params, QVariantList *values,
                      ServiceError *error);
     static void readRows(QSqlQuery &query, const TableDef &table, OpenReply *reply);
 

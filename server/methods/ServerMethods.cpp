@@ -7,21 +7,20 @@
 
 #include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace xumexam {
 
 namespace {
 
-// Prepares and runs one statement with one bound value.
-bool run(QSqlQuery &query, const QString &sql, const QVariant &value, ServiceError *error)
+// Runs one statement with one bound value, prepared once per connection.
+bool run(QSqlDatabase &db, const QString &sql, const QVariant &value, PreparedQuery *query,
+         ServiceError *error)
 {
-    if (query.prepare(sql)) {
-        query.addBindValue(value);
-        if (query.exec())
-            return true;
-    }
-    *error = ServiceError::make(ServiceError::Kind::Database, query.lastError().text());
+    QString problem;
+    *query = Database::prepare(db, sql, &problem);
+    if (query->isValid() && query->exec({value}, &problem))
+        return true;
+    *error = ServiceError::make(ServiceError::Kind::Database, problem);
     return false;
 }
 
@@ -99,15 +98,15 @@ bool ServerMethods::checkExamComKey(const QCborArray &args, QCborValue *result, 
     QSqlDatabase db;
     if (!connection(&db, error))
         return false;
-    QSqlQuery query(db);
-    if (!run(query, QStringLiteral("SELECT COUNT(*) FROM \"xumexamid\" WHERE \"examcomkey\" = ?"), key,
+    PreparedQuery query;
+    if (!run(db, QStringLiteral("SELECT COUNT(*) FROM \"xumexamid\" WHERE \"examcomkey\" = ?"), key, &query,
              error))
         return false;
-    if (!query.next()) {
-        *error = ServiceError::make(ServiceError::Kind::Database, query.lastError().text());
+    if (!query->next()) {
+        *error = ServiceError::make(ServiceError::Kind::Database, query->lastError().text());
         return false;
     }
-    *result = QCborValue(qMin<qint64>(query.value(0).toLongLong(), 0x7fffffff));
+    *result = QCborValue(qMin<qint64>(query->value(0).toLongLong(), 0x7fffffff));
     return true;
 }
 
@@ -121,11 +120,11 @@ bool ServerMethods::getExamImage(const QCborArray &args, QCborValue *result, Ser
     QSqlDatabase db;
     if (!connection(&db, error))
         return false;
-    QSqlQuery query(db);
-    if (!run(query, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"),
-             args.at(0).toInteger(), error))
+    PreparedQuery query;
+    if (!run(db, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"),
+             args.at(0).toInteger(), &query, error))
         return false;
-    const QByteArray bytes = query.next() ? query.value(0).toByteArray() : QByteArray();
+    const QByteArray bytes = query->next() ? query->value(0).toByteArray() : QByteArray();
     *result = bytes.isEmpty() ? QCborValue(QCborValue::Null) : QCborValue(bytes);
     return true;
 }

@@ -10,6 +10,13 @@ QChar SqlTokenizer::peek(int ahead) const
     return at < m_text.size() ? m_text.at(at) : QChar();
 }
 
+// Only ASCII digits make a number: a full-width or other look-alike digit would reach the
+// database as a name, so it is read as part of a word, which the catalogue then refuses.
+bool SqlTokenizer::isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
 bool SqlTokenizer::isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_');
@@ -18,6 +25,11 @@ bool SqlTokenizer::isNameChar(QChar c)
 bool SqlTokenizer::tokenize(QVector<SqlToken> *tokens, QString *error)
 {
     tokens->clear();
+    // The drivers hand the text on as a C string, which would end at a NUL.
+    if (m_text.contains(QChar(0))) {
+        *error = QStringLiteral("the statement holds a NUL character");
+        return false;
+    }
     while (!atEnd()) {
         const QChar c = peek();
         if (c.isSpace()) {
@@ -30,7 +42,7 @@ bool SqlTokenizer::tokenize(QVector<SqlToken> *tokens, QString *error)
             return false;
         }
         SqlToken token;
-        if (c.isDigit()) {
+        if (isDigit(c)) {
             token.type = SqlToken::Type::Number;
             token.text = readNumber();
         } else if (isNameChar(c)) {
@@ -69,11 +81,11 @@ QString SqlTokenizer::readName()
 QString SqlTokenizer::readNumber()
 {
     const int start = m_pos;
-    while (!atEnd() && peek().isDigit())
+    while (!atEnd() && isDigit(peek()))
         ++m_pos;
-    if (peek() == QLatin1Char('.') && peek(1).isDigit()) {
+    if (peek() == QLatin1Char('.') && isDigit(peek(1))) {
         ++m_pos;
-        while (!atEnd() && peek().isDigit())
+        while (!atEnd() && isDigit(peek()))
             ++m_pos;
     }
     return m_text.mid(start, m_pos - start);

@@ -33,6 +33,7 @@ public:
 private:
     bool atEnd() const { return m_pos >= m_text.size(); }
     QChar peek(int ahead = 0) const;
+    static bool isDigit(QChar c);
     static bool isNameChar(QChar c);
 
     QString readName();

@@ -1,6 +1,7 @@
 #include "StatementTranslator.h"
 
 #include "Catalogue.h"
+#include "NameMatch.h"
 #include "SqlTokenizer.h"
 
 #include <QHash>
@@ -44,6 +45,9 @@ struct Statement
 {
     QVector<Item> items;
     QVector<Scope> scopes;
+    // For a value or parameter in a list "(a, b, ...)": the index just before the list's first
+    // element, so each element finds the list's head in one step however long the list is.
+    QVector<int> listHeads;
 };
 
 const QSet<QString> &keywords()
@@ -69,19 +73,40 @@ const QSet<QString> &functions()
     return words;
 }
 
+bool isHiddenRowId(const TableDef &table, const QString &name)
+{
+    return table.hasHiddenRowId() && sameName(table.hiddenRowId, name);
+}
+
 bool hasColumn(const TableDef &table, const QString &name)
 {
-    return table.fieldIndex(name) >= 0 ||
-           (table.hasHiddenRowId() && table.hiddenRowId.compare(name, Qt::CaseInsensitive) == 0);
+    return table.fieldIndex(name) >= 0 || isHiddenRowId(table, name);
+}
+
+// The word in ASCII capitals, or empty when it has any other character: keywords, functions
+// and names of the catalogue are all ASCII (see sameName).
+QString asciiUpper(const QString &word)
+{
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80)
+            return QString();
+    }
+    return word.toUpper();
 }
 
 bool isCatalogueColumn(const QString &name)
 {
-    for (const TableDef &table : Catalogue::tables()) {
-        if (hasColumn(table, name))
-            return true;
-    }
-    return false;
+    static const QSet<QString> columns = [] {
+        QSet<QString> all;
+        for (const TableDef &table : Catalogue::tables()) {
+            for (const FieldDef &field : table.fields)
+                all.insert(field.name.toUpper());
+            if (table.hasHiddenRowId())
+                all.insert(table.hiddenRowId.toUpper());
+        }
+        return all;
+    }();
+    return columns.contains(asciiUpper(name));
 }
 
 QString quoted(const QString &name)
@@ -128,7 +153,7 @@ bool classify(const QVector<SqlToken> &tokens, QVector<Item> *items, QString *er
             const bool callsFunction = i + 1 < tokens.size() &&
                                        tokens[i + 1].type == SqlToken::Type::Symbol &&
                                        tokens[i + 1].text == QLatin1String("(");
-            const QString upper = text.toUpper();
+            const QString upper = asciiUpper(text);
             if (!bracketed && keywords().contains(upper)) {
                 item.role = Role::Keyword;
                 item.word = upper;
@@ -200,6 +225,19 @@ bool assignScopes(Statement *st, QString *error)
         return false;
     }
     return true;
+}
+
+void findListHeads(Statement *st)
+{
+    const QVector<Item> &items = st->items;
+    st->listHeads.fill(-1, items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        if (!hasRole(items, i, Role::Parameter) && !hasRole(items, i, Role::Value))
+            continue;
+        const bool follows = isSymbol(items, i - 1, ",") &&
+                             (hasRole(items, i - 2, Role::Parameter) || hasRole(items, i - 2, Role::Value));
+        st->listHeads[i] = follows ? st->listHeads[i - 2] : i - 1;
+    }
 }
 
 // Statement words may only stand where they begin the one statement or a subquery.
@@ -284,6 +322,7 @@ bool parseStatement(const QString &command, Statement *st, QString *error)
     if (!classify(tokens, &st->items, error) || !assignScopes(st, error) || !checkKeywordPlaces(*st, error))
         return false;
     readFromClauses(st);
+    findListHeads(st);
     for (int s = 1; s < st->scopes.size(); ++s) {
         if (st->scopes[s].fromClauses > 1 || !st->scopes[s].onlyTablesInFrom) {
             *error = QStringLiteral("a subquery may only read tables of the catalogue");
@@ -295,7 +334,7 @@ bool parseStatement(const QString &command, Statement *st, QString *error)
 
 bool sameTable(const TableDef *a, const TableDef &b)
 {
-    return a && a->name.compare(b.name, Qt::CaseInsensitive) == 0;
+    return a && sameName(a->name, b.name);
 }
 
 // The column a name at index stands for: in the table that qualifies it, else in the nearest
@@ -344,10 +383,7 @@ const FieldDef *comparedField(const Statement &st, int i, const TableDef &provid
         return fieldAt(st, beforeOptionalNot(items, i - 4), provider);
     if (isComparison(items, i + 1) && hasRole(items, i + 2, Role::Name))
         return fieldAt(st, columnStartingAt(items, i + 2), provider);
-    int k = i - 1;
-    while (isSymbol(items, k, ",") &&
-           (hasRole(items, k - 1, Role::Parameter) || hasRole(items, k - 1, Role::Value)))
-        k -= 2;
+    const int k = st.listHeads[i];
     if (isSymbol(items, k, "(") && isKeyword(items, k - 1, "IN"))
         return fieldAt(st, beforeOptionalNot(items, k - 2), provider);
     return nullptr;
@@ -441,6 +477,24 @@ QString itemText(Backend backend, const Item &item)
     return QString();
 }
 
+// SQLite looks every placeholder up among those before it, so preparing a list of thousands
+// costs the square of its length; a longer list than this travels as one JSON array instead.
+constexpr int kLongestPlaceholderList = 64;
+
+// The ")" closing an IN list made of parameters only that starts at open, when it is too long to
+// give SQLite one by one; -1 otherwise.
+int longParameterListEnd(Backend backend, const QVector<Item> &items, int open)
+{
+    if (backend != Backend::Sqlite || !isSymbol(items, open, "(") || !isKeyword(items, open - 1, "IN"))
+        return -1;
+    int count = 1;
+    int k = open + 1;
+    for (; hasRole(items, k, Role::Parameter) && isSymbol(items, k + 1, ","); k += 2)
+        ++count;
+    const bool onlyParameters = hasRole(items, k, Role::Parameter) && isSymbol(items, k + 1, ")");
+    return onlyParameters && count > kLongestPlaceholderList ? k + 1 : -1;
+}
+
 // Writes the backend SQL for every item not in skipped and records the placeholders.
 void render(const Statement &st, Backend backend, const TableDef &provider, const QSet<int> &skipped,
             TranslatedStatement *out)
@@ -450,16 +504,33 @@ void render(const Statement &st, Backend backend, const TableDef &provider, cons
     out->sql.clear();
     out->paramNames.clear();
     out->paramFields.clear();
+    out->paramLists.clear();
+    int lists = 0;
     bool glueNext = true;
     for (int i = 0; i < items.size(); ++i) {
         if (skipped.contains(i))
             continue;
         const Item &item = items[i];
+        const int listEnd = longParameterListEnd(backend, items, i);
+        if (listEnd >= 0) {
+            const FieldDef *field = comparedField(st, i + 1, provider);
+            for (int k = i + 1; k < listEnd; k += 2) {
+                out->paramNames << items[k].token.text;
+                out->paramFields << field;
+                out->paramLists << lists;
+            }
+            ++lists;
+            out->sql += QStringLiteral(" (SELECT value FROM json_each(?))");
+            glueNext = false;
+            i = listEnd;
+            continue;
+        }
         QString text;
         if (item.role == Role::Parameter) {
             const FieldDef *field = inserted.contains(i) ? inserted.value(i) : comparedField(st, i, provider);
             out->paramNames << item.token.text;
             out->paramFields << field;
+            out->paramLists << -1;
             text = placeholder(backend, field, isKeyword(items, i - 1, "LIKE"));
         } else {
             text = itemText(backend, item);
@@ -503,10 +574,49 @@ bool ordersByColumn(const QVector<Item> &items, int orderBy, const QString &colu
             --termEnd;
         const int length = termEnd - termStart + 1;
         const bool plainColumn = length == 1 || (length == 3 && isSymbol(items, termStart + 1, "."));
-        if (plainColumn && hasRole(items, termEnd, Role::Name) &&
-            items[termEnd].token.text.compare(column, Qt::CaseInsensitive) == 0)
+        if (plainColumn && hasRole(items, termEnd, Role::Name) && sameName(items[termEnd].token.text, column))
             return true;
         termStart = i + 1;
+    }
+    return false;
+}
+
+// The columns an INSERT's list names, or the targets of an UPDATE's SET clause.
+QVector<int> writtenColumns(const QVector<Item> &items, StatementKind kind)
+{
+    QVector<int> written;
+    if (kind == StatementKind::Insert) {
+        for (int i = 4; isSymbol(items, 3, "(") && i < items.size() && !isSymbol(items, i, ")"); ++i) {
+            if (hasRole(items, i, Role::Name))
+                written << i;
+        }
+    } else if (kind == StatementKind::Update) {
+        for (int i = 3; i < items.size() && !(isKeyword(items, i, "WHERE") && items[i].depth == 0); ++i) {
+            const bool target =
+                isKeyword(items, i - 1, "SET") || (isSymbol(items, i - 1, ",") && items[i].depth == 0);
+            if (target && hasRole(items, i, Role::Name) && isSymbol(items, i + 1, "="))
+                written << i;
+        }
+    }
+    return written;
+}
+
+// The server row id is no field: the client may order and find rows by it, never write it, as
+// on apply. An INSERT into such a table therefore names its columns.
+bool writesHiddenRowId(const QVector<Item> &items, StatementKind kind, const TableDef &table, QString *error)
+{
+    if (!table.hasHiddenRowId())
+        return false;
+    if (kind == StatementKind::Insert && !isSymbol(items, 3, "(")) {
+        *error = QStringLiteral("an INSERT into %1 must name its columns").arg(table.name);
+        return true;
+    }
+    for (int i : writtenColumns(items, kind)) {
+        if (isHiddenRowId(table, items[i].token.text)) {
+            *error = QStringLiteral("the server row id %1 of table %2 cannot be written")
+                         .arg(table.hiddenRowId, table.name);
+            return true;
+        }
     }
     return false;
 }
@@ -597,6 +707,8 @@ bool StatementTranslator::translateCommand(const QString &command, TranslatedSta
         *error = QStringLiteral("the statement must change table %1 only").arg(m_table.name);
         return false;
     }
+    if (writesHiddenRowId(items, kind, m_table, error))
+        return false;
     outer.tables = {&m_table};
     render(st, m_backend, m_table, {}, out);
     out->kind = kind;

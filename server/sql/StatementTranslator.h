@@ -27,6 +27,10 @@ struct TranslatedStatement
     // when the statement does not tie it to one column).
     QStringList paramNames;
     QVector<const FieldDef *> paramFields;
+    // For each name: -1 when it has a placeholder of its own, else the number of the JSON-array
+    // placeholder that carries it with the other parameters of its IN list (the names of one
+    // list follow each other). Only long lists on SQLite are carried so.
+    QVector<int> paramLists;
 };
 
 // Checks a client statement against the provider's table and translates the T-SQL forms the

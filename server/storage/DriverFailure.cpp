@@ -100,4 +100,12 @@ QString fileWriteReason(const QString &path, const QSqlError &error)
     return sqliteReason(path, error, QStringLiteral("SQLite could not write the file"));
 }
 
+bool sqliteRefusedValues(const QSqlError &error)
+{
+    const int constraint = 19; // SQLITE_CONSTRAINT
+    const int mismatch = 20;   // SQLITE_MISMATCH
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == constraint || code == mismatch;
+}
+
 } // namespace xumexam::DriverFailure

@@ -17,6 +17,9 @@ namespace DriverFailure {
 QString openReason(const DatabaseConfig &config, const QSqlError &error);
 // Why SQLite could not write the file at path.
 QString fileWriteReason(const QString &path, const QSqlError &error);
+// Whether SQLite refused a statement for the values it writes (a constraint, a type), which
+// undoes that statement alone; a full disk or an I/O error may have ended the whole transaction.
+bool sqliteRefusedValues(const QSqlError &error);
 
 } // namespace DriverFailure
 

@@ -26,7 +26,7 @@ bool TransactionWriter::begin(QString *error)
 bool TransactionWriter::apply(const TableDef &table, const QVector<Change> &changes, ApplyReply *reply,
                               QString *error)
 {
-    return m_resolver.applyWithin(m_db, table, changes, reply, error);
+    return m_resolver.applyWithin(m_db, table, changes, 0, reply, error);
 }
 
 bool TransactionWriter::insert(const QString &tableName, const QVector<QVariantMap> &rows, QString *error,

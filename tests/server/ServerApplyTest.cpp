@@ -1,7 +1,10 @@
 #include "ServerFixture.h"
 #include "TestRows.h"
 
+#include <atomic>
 #include <QDateTime>
+#include <thread>
+#include <vector>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -94,29 +97,106 @@ TEST_P(ServerApplyTest, BadRowsAreReportedPerRow)
     struct Case
     {
         const char *what;
+        const char *provider;
         Change change;
+        const char *named; // in the message
     };
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    // Both backends refuse each of these the same way, before the database sees it.
     const Case cases[] = {
-        {"over-long value", WireTestClient::insert(row({{"userid", "s03"}, {"usertype", "12"}}))},
-        {"unknown field", WireTestClient::insert(row({{"userid", "s04"}, {"nickname", "x"}}))},
-        {"no key", WireTestClient::modify(row({{"username", "x"}}), row({{"email", "y"}}))},
+        {"over-long value", "ExamUserProvider",
+         WireTestClient::insert(row({{"userid", "s03"}, {"usertype", "12"}})), "usertype"},
+        {"unknown field", "ExamUserProvider",
+         WireTestClient::insert(row({{"userid", "s04"}, {"nickname", "x"}})), "nickname"},
+        {"a look-alike name", "ExamUserProvider",
+         WireTestClient::insert(row({{"userid", "s04"}, {"ｅｍａｉｌ", "x"}})), "unknown field"},
+        {"no key", "ExamUserProvider",
+         WireTestClient::modify(row({{"username", "x"}}), row({{"email", "y"}})), "userid"},
+        {"text in an integer field", "ExamCheckProvider", WireTestClient::insert(row({{"Userid", "abc"}})),
+         "Userid"},
+        {"full-width digits", "ExamCheckProvider", WireTestClient::insert(row({{"Userid", "５１２３"}})),
+         "Userid"},
+        {"beyond a smallint", "XumexamidProvider", WireTestClient::insert(row({{"examtime", 40000}})),
+         "examtime"},
+        {"a NUL in text", "ExamUserProvider",
+         WireTestClient::insert(row({{"userid", "s05"}, {"username", nul}})), "username"},
+        {"a key that is no number", "ExamDeptProvider",
+         WireTestClient::modify(row({{"id", "abc"}}), row({{"dept", "x"}})), "id"},
     };
     for (const Case &c : cases) {
-        auto answer = client->apply(QStringLiteral("ExamUserProvider"), {c.change});
+        auto answer = client->apply(QString::fromLatin1(c.provider), {c.change});
         ASSERT_TRUE(answer.ok()) << c.what;
         EXPECT_FALSE(answer.reply.committed) << c.what;
         ASSERT_EQ(answer.reply.errors.size(), 1) << c.what;
-        EXPECT_FALSE(answer.reply.errors[0].message.isEmpty()) << c.what;
+        EXPECT_TRUE(answer.reply.errors[0].message.contains(QString::fromUtf8(c.named)))
+            << c.what << ": " << answer.reply.errors[0].message.toStdString();
     }
     EXPECT_TRUE(all("ExamUserProvider", "ExamUser").rows.isEmpty());
+    EXPECT_TRUE(all("ExamCheckProvider", "ExamCheck").rows.isEmpty());
+    EXPECT_TRUE(all("XumexamidProvider", "XumExamid").rows.isEmpty());
 
-    // A tolerated error lets the rest commit.
-    auto tolerated = client->apply(QStringLiteral("ExamUserProvider"),
-                                   {WireTestClient::insert(row({{"userid", "s05"}})), cases[0].change}, 1);
+    // Tolerated errors, one of them the database's own (a second row with the same key), let the
+    // rest commit, rows that build on the ones before included.
+    auto tolerated =
+        client->apply(QStringLiteral("ExamUserProvider"),
+                      {WireTestClient::insert(row({{"userid", "s05"}})), cases[0].change,
+                       WireTestClient::insert(row({{"userid", "s05"}})),
+                       WireTestClient::modify(row({{"userid", "s05"}}), row({{"email", "s05@example.edu"}})),
+                       WireTestClient::insert(row({{"userid", "s06"}}))},
+                      2);
     ASSERT_TRUE(tolerated.ok());
     EXPECT_TRUE(tolerated.reply.committed);
-    EXPECT_EQ(tolerated.reply.errors.size(), 1);
-    EXPECT_EQ(all("ExamUserProvider", "ExamUser").rows.size(), 1);
+    ASSERT_EQ(tolerated.reply.errors.size(), 2);
+    EXPECT_EQ(tolerated.reply.errors[1].change, 2);
+    const OpenReply users = all("ExamUserProvider", "ExamUser");
+    ASSERT_EQ(users.rows.size(), 2);
+    EXPECT_EQ(users.rows[0][4].toString(), QStringLiteral("s05@example.edu"));
+}
+
+// Packets arriving together may share one commit; each still lands whole or not at all.
+TEST_P(ServerApplyTest, ConcurrentPacketsEachCommitWholeOrNotAtAll)
+{
+    const int writers = 8;
+    const int rounds = 10;
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    std::vector<QString> failures(writers);
+    for (int w = 0; w < writers; ++w) {
+        threads.emplace_back([&, w] {
+            WireTestClient writer(server->port());
+            ++ready;
+            while (ready < writers)
+                std::this_thread::yield();
+            for (int r = 0; r < rounds; ++r) {
+                QVector<Change> packet;
+                for (int i = 0; i < 10; ++i)
+                    packet << WireTestClient::insert(
+                        row({{"userid", QStringLiteral("u%1-%2-%3").arg(w).arg(r).arg(i)}}));
+                // The first writer's packets end with a row the database refuses: its key again.
+                if (w == 0)
+                    packet << packet.first();
+                const auto answer = writer.apply(QStringLiteral("ExamUserProvider"), packet);
+                const bool expected = answer.ok() && answer.reply.committed == (w != 0) &&
+                                      answer.reply.errors.size() == (w == 0 ? 1 : 0);
+                if (!expected && failures[w].isEmpty())
+                    failures[w] = QStringLiteral("round %1: status %2, committed %3, %4 errors %5")
+                                      .arg(r)
+                                      .arg(answer.status)
+                                      .arg(answer.reply.committed)
+                                      .arg(answer.reply.errors.size())
+                                      .arg(answer.error.message);
+            }
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    for (int w = 0; w < writers; ++w)
+        EXPECT_TRUE(failures[w].isEmpty()) << "writer " << w << ": " << failures[w].toStdString();
+    const OpenReply users = all("ExamUserProvider", "ExamUser");
+    EXPECT_EQ(users.rows.size(), (writers - 1) * rounds * 10);
+    for (const auto &user : users.rows)
+        EXPECT_FALSE(user[0].toString().startsWith(QStringLiteral("u0-")))
+            << user[0].toString().toStdString();
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(ServerApplyTest);

@@ -162,14 +162,14 @@ TEST_P(ServerQueryTest, DialectDetailsTheClientReliesOn)
     ASSERT_TRUE(check.ok()) << check.error.message.toStdString();
     EXPECT_EQ(check.reply.rows.size(), 1);
 
-    // Fixed text is stored padded and still matches the unpadded value.
+    // Fixed text is stored padded, matches the unpadded value, and travels without its padding.
     auto score = client->open(QStringLiteral("ExamScoreProvider"),
                               QStringLiteral("Select * from ExamScore where userid = :Q1 and Examid = :Q2"),
                               {{"Q1", "s001"}, {"Q2", 5}});
     ASSERT_TRUE(score.ok()) << score.error.message.toStdString();
     ASSERT_EQ(score.reply.rows.size(), 1);
-    EXPECT_EQ(column(score.reply, "Userid").value(0).toString(), QStringLiteral("s001      "));
-    EXPECT_EQ(column(score.reply, "examtype").value(0).toString().trimmed(), QStringLiteral("Block18(待確)"));
+    EXPECT_EQ(column(score.reply, "Userid").value(0).toString(), QStringLiteral("s001"));
+    EXPECT_EQ(column(score.reply, "examtype").value(0).toString(), QStringLiteral("Block18(待確)"));
 
     // LIKE ignores the case of letters.
     auto like =
@@ -189,6 +189,76 @@ TEST_P(ServerQueryTest, DialectDetailsTheClientReliesOn)
         names << f.name;
     EXPECT_EQ(names, QStringList({"id", "examid", "Userid", "ExamDelayTime", "ExamCode"}));
     EXPECT_EQ(column(delay.reply, "ExamDelayTime"), QVector<QVariant>({10}));
+}
+
+TEST_P(ServerQueryTest, AnItemReadsWithoutThePaddingOfItsFixedText)
+{
+    insertRows("ExamitemProvider", {row({{"examid", 8},
+                                         {"question", "下列何者正確？"},
+                                         {"choicea", "甲"},
+                                         {"choiceb", "乙"},
+                                         {"choicec", "丙"},
+                                         {"choiced", "丁"}})});
+    QByteArray body;
+    ASSERT_EQ(client->post("/open",
+                           wire::encode(CommandRequest{
+                               "ExamitemProvider", "Select * from Examitem where examid = :Q1", {{"Q1", 8}}}),
+                           &body),
+              200);
+    // The stem and four choices are padded to 1000 + 4 × 200 characters where they are stored.
+    EXPECT_LT(body.size(), 1500);
+    OpenReply reply;
+    QString problem;
+    ASSERT_TRUE(wire::decode(body, &reply, &problem)) << problem.toStdString();
+    EXPECT_EQ(column(reply, "question"), QVector<QVariant>({"下列何者正確？"}));
+    EXPECT_EQ(column(reply, "choiced"), QVector<QVariant>({"丁"}));
+}
+
+TEST_P(ServerQueryTest, ALongInListOfParametersIsBound)
+{
+    insertRows("ExamitemProvider",
+               {row({{"examid", 1}}), row({{"examid", 2}}), row({{"examid", 3}}), row({{"examid", 4}})});
+    // As long as SQLite takes (32,766 placeholders); every parameter is tied to the column.
+    QStringList marks;
+    QVector<Param> params;
+    for (int i = 0; i < 32000; ++i) {
+        marks << QStringLiteral(":P%1").arg(i);
+        params << Param{QStringLiteral("P%1").arg(i),
+                        i % 2 == 0 ? QVariant(i + 2) : QVariant(QString::number(-i))};
+    }
+    const auto answer = client->open(
+        QStringLiteral("ExamitemProvider"),
+        QStringLiteral("Select * from Examitem where examid in (%1)").arg(marks.join(QStringLiteral(", "))),
+        params);
+    ASSERT_TRUE(answer.ok()) << answer.error.message.toStdString();
+    EXPECT_EQ(column(answer.reply, "examid"), QVector<QVariant>({2, 4}));
+}
+
+TEST_P(ServerQueryTest, ExecuteNeverWritesTheServerRowId)
+{
+    insertRows("DSPExamBackupChoice", {row({{"Examid", 1}, {"Userid", "s1"}, {"Ans", "A"}}),
+                                       row({{"Examid", 1}, {"Userid", "s1"}, {"Ans", "B"}})});
+    const QString all = QStringLiteral("Select * from ExamBackupChoice");
+    const QVector<qint64> before = client->open(QStringLiteral("DSPExamBackupChoice"), all).reply.rowIds;
+    ASSERT_EQ(before.size(), 2);
+    for (const char *command :
+         {"update ExamBackupChoice set Ans = 'C', BID = 99 where Examid = 1",
+          "update ExamBackupChoice set bid = bid + 100",
+          "insert into ExamBackupChoice (BID, Examid, Userid) values (99, 1, 's1')",
+          "insert into ExamBackupChoice values (1, 's1', 1, 1, 'A', '2024-01-01 10:00:00.000', 99)"}) {
+        const auto answer =
+            client->execute(QStringLiteral("DSPExamBackupChoice"), QString::fromLatin1(command));
+        EXPECT_EQ(answer.status, 400) << command;
+        EXPECT_EQ(answer.error.code, QStringLiteral("refused")) << command;
+    }
+    EXPECT_EQ(client->open(QStringLiteral("DSPExamBackupChoice"), all).reply.rowIds, before);
+
+    // Rows are still found by it.
+    const auto removed =
+        client->execute(QStringLiteral("DSPExamBackupChoice"),
+                        QStringLiteral("delete from ExamBackupChoice where BID = :Q1"), {{"Q1", before[0]}});
+    ASSERT_TRUE(removed.ok()) << removed.error.message.toStdString();
+    EXPECT_EQ(removed.reply.rowsAffected, 1);
 }
 
 TEST_P(ServerQueryTest, SameQueryGivesTheSameOrderAgain)

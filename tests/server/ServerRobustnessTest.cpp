@@ -51,6 +51,43 @@ TEST_P(ServerRobustnessTest, BadInputIsAnsweredAndTheServerKeepsServing)
          wire::encode(
              CommandRequest{"ExamDeptProvider", "Select * from ExamDept where id <> :Q1", {{"Q1", "abc"}}}),
          400, "bad-parameter"},
+        // Look-alike digits and NUL characters, which the backends would each take their own way.
+        {"full-width digits in the statement", "/open",
+         wire::encode(CommandRequest{
+             "ExamDeptProvider", QString::fromUtf8("Select * from ExamDept where id <> １２"), {}}),
+         400, "refused"},
+        {"a full-width table name", "/open",
+         wire::encode(
+             CommandRequest{"ExamDeptProvider", QString::fromUtf8("Select * from ＥｘａｍＤｅｐｔ"), {}}),
+         400, "refused"},
+        // A long s upper-cases to S and folds to s in Unicode; in no SQL of ours is it a letter of a name.
+        {"a long s in a keyword", "/open",
+         wire::encode(CommandRequest{"ExamDeptProvider", QString::fromUtf8("ſelect * from ExamDept"), {}}),
+         400, "refused"},
+        {"a long s in a column name", "/open",
+         wire::encode(CommandRequest{
+             "ExamUserProvider", QString::fromUtf8("Select * from ExamUser where uſerid = 'a'"), {}}),
+         400, "refused"},
+        {"a NUL in the statement", "/open",
+         wire::encode(
+             CommandRequest{"ExamDeptProvider",
+                            QStringLiteral("Select * from ExamDept where dept <> 'a") + QChar(0) + "b'",
+                            {}}),
+         400, "refused"},
+        {"a parameter of full-width digits", "/open",
+         wire::encode(CommandRequest{"ExamDeptProvider",
+                                     "Select * from ExamDept where id <> :Q1",
+                                     {{"Q1", QString::fromUtf8("１２")}}}),
+         400, "bad-parameter"},
+        {"a parameter holding a NUL", "/open",
+         wire::encode(CommandRequest{"ExamDeptProvider",
+                                     "Select * from ExamDept where dept <> :Q1",
+                                     {{"Q1", QStringLiteral("a") + QChar(0) + "b"}}}),
+         400, "bad-parameter"},
+        {"a parameter beyond an integer", "/open",
+         wire::encode(CommandRequest{
+             "ExamDeptProvider", "Select * from ExamDept where id <> :Q1", {{"Q1", qint64(1) << 40}}}),
+         400, "bad-parameter"},
         {"over the size limit", "/open",
          wire::encode(CommandRequest{
              "ExamDeptProvider", QString(70000, QLatin1Char(' ')) + "Select * from ExamDept", {}}),

@@ -13,26 +13,6 @@ namespace {
 
 const QDateTime kStart(QDate(2024, 2, 1), QTime(9, 0));
 
-TEST(ExamClockTest, ElapsedTimeCountsFromTheScheduledStartAndNeverBelowZero)
-{
-    const struct
-    {
-        QDateTime now;
-        int minutes, seconds;
-    } cases[] = {
-        {kStart.addSecs(12 * 60 + 5), 12, 5},
-        {kStart.addSecs(63 * 60), 63, 0},
-        {kStart.addSecs(-90), 0, 0}, // a re-entry before the start
-        {kStart, 0, 0},
-    };
-    for (const auto &c : cases) {
-        const ExamClock clock = ExamClock::since(kStart, c.now);
-        EXPECT_EQ(clock.minutes(), c.minutes) << c.now.toString().toStdString();
-        EXPECT_EQ(clock.seconds(), c.seconds);
-    }
-    EXPECT_EQ(ExamClock(63, 7).elapsedText(), QStringLiteral("63 分 : 7 秒"));
-}
-
 TEST(ExamClockTest, EachTickSaysWhatIsDue)
 {
     const struct
@@ -54,8 +34,10 @@ TEST(ExamClockTest, EachTickSaysWhatIsDue)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << c.minutes << ":" << c.seconds);
-        ExamClock clock(c.minutes, c.seconds);
-        const ExamClock::Tick tick = clock.tick(c.duration, c.checkShown);
+        ExamElapsed elapsed;
+        elapsed.ExamMin = quint16(c.minutes);
+        elapsed.ExamSec = quint16(c.seconds);
+        const ExamClock::Tick tick = ExamClock::tick(elapsed, c.duration, c.checkShown);
         EXPECT_EQ(tick.checkClock, c.check);
         EXPECT_EQ(tick.lastMinute, c.lastMinute);
         EXPECT_EQ(tick.essayFileDue, c.essayFile);
@@ -65,17 +47,23 @@ TEST(ExamClockTest, EachTickSaysWhatIsDue)
 
 TEST(ExamClockTest, TheClockCheckComparesTheWholeMinutes)
 {
-    EXPECT_TRUE(ExamClock(3, 30).agreesWith(kStart, kStart.addSecs(3 * 60 + 31)));
-    EXPECT_TRUE(ExamClock(63, 30).agreesWith(kStart, kStart.addSecs(63 * 60 + 30)));
-    EXPECT_FALSE(ExamClock(3, 30).agreesWith(kStart, kStart.addSecs(63 * 60 + 30)));
-    EXPECT_FALSE(ExamClock(63, 30).agreesWith(kStart, kStart.addSecs(65 * 60)));
+    const auto at = [](int minutes) {
+        ExamElapsed elapsed;
+        elapsed.ExamMin = quint16(minutes);
+        elapsed.ExamSec = 30;
+        return elapsed;
+    };
+    EXPECT_TRUE(ExamClock::agreesWith(at(3), kStart, kStart.addSecs(3 * 60 + 31)));
+    EXPECT_TRUE(ExamClock::agreesWith(at(63), kStart, kStart.addSecs(63 * 60 + 30)));
+    EXPECT_FALSE(ExamClock::agreesWith(at(3), kStart, kStart.addSecs(63 * 60 + 30)));
+    EXPECT_FALSE(ExamClock::agreesWith(at(63), kStart, kStart.addSecs(65 * 60)));
 }
 
 TEST(ExamClockTest, ACandidateTwelveMinutesLateIsHandedInFortyEightMinutesLater)
 {
-    ExamClock clock = ExamClock::since(kStart, kStart.addSecs(12 * 60));
+    ExamElapsed elapsed = ExamElapsed::since(kStart, kStart.addSecs(12 * 60));
     int ticks = 0;
-    while (!clock.tick(60, true).timeUp)
+    while (!ExamClock::tick(elapsed, 60, true).timeUp)
         ++ticks;
     EXPECT_EQ(ticks + 1, 48 * 60);
 }

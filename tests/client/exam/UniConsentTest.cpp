@@ -152,7 +152,8 @@ TEST_P(ConsentFormTest, AStartedExamOpensTheSessionAndClosesTheForm)
     form->BitBtn5Click();
     EXPECT_EQ(opened, QStringList{"TFQuestion"});
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(form->result(), QDialog::Accepted);
+    // The form closes as the session did: here without a hand-in.
+    EXPECT_EQ(form->result(), QDialog::Rejected);
     EXPECT_FALSE(anyTimerActive());
 }
 

@@ -71,6 +71,27 @@ TEST_P(ClientDataSetTest, AssignedValuesTakeTheFieldsTypeAndWidth)
     EXPECT_FALSE(staged->lastError().isEmpty());
 }
 
+TEST_P(ClientDataSetTest, FixedTextReadsPaddedToItsWidthAsStored)
+{
+    insertRows("ExamCheckProvider",
+               {row({{"Examid", 5}, {"Userid", 5123}, {"UserName", "王小明"}, {"StudAns", "A"}})});
+    const QString command = QStringLiteral("Select * from ExamCheck where Examid = :Q1");
+    auto checks = openDataSet("ExamCheckProvider", command, {{"Q1", 5}});
+    ASSERT_EQ(checks->recordCount(), 1);
+    // The server sends it without the blanks; the field has them as the database keeps it.
+    EXPECT_EQ(checks->text(QStringLiteral("UserName")), QStringLiteral("王小明       "));
+    EXPECT_EQ(checks->text(QStringLiteral("StudAns")), QStringLiteral("A"));
+    EXPECT_TRUE(checks->value(QStringLiteral("Answer")).isNull());
+
+    // An edit made here goes back and reads padded again.
+    checks->edit();
+    ASSERT_TRUE(checks->setValue(QStringLiteral("UserName"), QStringLiteral("李四")));
+    ASSERT_TRUE(checks->post());
+    ASSERT_EQ(checks->applyUpdates(0), 0) << checks->lastError().toStdString();
+    ASSERT_TRUE(checks->open()) << checks->lastError().toStdString();
+    EXPECT_EQ(checks->text(QStringLiteral("UserName")), QStringLiteral("李四        "));
+}
+
 TEST_P(ClientDataSetTest, CursorWalksTheRowsAndLocateFindsThem)
 {
     insertRows("ExamUserProvider", {row({{"userid", "s001"}, {"username", "Amy"}, {"usertype", "1"}}),

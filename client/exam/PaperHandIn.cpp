@@ -1,0 +1,116 @@
+#include "PaperHandIn.h"
+
+#include "ClientModuleUnit1.h"
+#include "CopyDrives.h"
+#include "PaperParts.h"
+#include "RehearsalExam.h"
+#include "ScoreLists.h"
+#include "settings/Settings.h"
+#include "text/CodePage.h"
+#include "text/TextFile.h"
+#include "text/TextLines.h"
+
+using namespace xumexam;
+
+namespace {
+
+QList<double> numbers(const QStringList &texts)
+{
+    QList<double> values;
+    for (const QString &text : texts)
+        values << text.toDouble();
+    return values;
+}
+
+} // namespace
+
+HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed) const
+{
+    const TCM1 &module = m_context.module;
+    const PaperParts parts = PaperParts::ofSession(module);
+    HandInPaper handIn;
+    ClientDataSet &items = *module.CDSExamitem;
+    handIn.hasChoice = parts.choice && items.isActive() && !items.isEmpty();
+    handIn.hasFill = parts.fill;
+    handIn.hasEssay = parts.essay;
+    if (handIn.hasChoice) {
+        const int shown = items.recordNo();
+        for (items.first(); !items.eof(); items.next()) {
+            HandInPaper::Item item;
+            item.id = items.integer(QStringLiteral("id"));
+            item.key = items.text(QStringLiteral("Answer"));
+            item.points = items.number(QStringLiteral("score"));
+            item.picture = items.integer(QStringLiteral("isimage"));
+            item.question = items.text(QStringLiteral("question"));
+            for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
+                item.choices << items.text(QString::fromLatin1(choice));
+            handIn.items << item;
+        }
+        items.setRecordNo(shown);
+        handIn.answers = paper.QStudAns.mid(0, handIn.items.size());
+        while (handIn.answers.size() < handIn.items.size())
+            handIn.answers << QString();
+    }
+    handIn.fillOpened = paper.FillCheck;
+    handIn.passage = pages.passage;
+    handIn.fillKeys = paper.AnsList;
+    handIn.fillTyped = paper.SFillAns;
+    handIn.fillPoints = numbers(paper.ScoreList);
+    handIn.answerLines = pages.answerLines;
+    handIn.essayOpened = paper.AnsCheck;
+    handIn.essayAnswers = paper.QAnswerList;
+    handIn.essayOverview = pages.overview;
+    handIn.examMinute = elapsed.ExamMinute;
+    handIn.elapsedMinutes = elapsed.ExamMin;
+    handIn.elapsedSeconds = elapsed.ExamSec;
+    handIn.examType = module.ExamType;
+    return handIn;
+}
+
+QString PaperHandIn::saveScoreLists(const HandInPaper &paper, bool temporary)
+{
+    const TCM1 &module = m_context.module;
+    const QString failed = QStringLiteral("本機 - 成績核分計算寫入資料異常，請試務人員協助處理!");
+    const CodePage codePage(m_context.settings.ansiCodePage());
+    if (!codePage.isValid())
+        return failed;
+    CopyDrives drives(m_context);
+    bool written = true;
+    const auto save = [&](const QString &name, const QStringList &lines) {
+        const QByteArray bytes = codePage.fromUnicode(TextLines::join(lines, LineEnding::CrLf));
+        // The copies go only with a fill-in part, as the exam office collects them.
+        if (paper.hasFill) {
+            written = drives.write(name, bytes) && written;
+        } else {
+            const QString path = m_context.settings.workingFolder().filePath(name);
+            written = !path.isEmpty() && TextFile::writeBytes(path, bytes) && written;
+        }
+    };
+    if (paper.hasChoice)
+        save(ScoreLists::choiceName(module.UserID, temporary),
+             ScoreLists::choiceLines(module, paper.keys(), paper.answers, paper.points()));
+    if (paper.hasFill)
+        save(ScoreLists::fillName(module.UserID, temporary),
+             ScoreLists::fillLines(module, paper.fillKeys, paper.fillTyped, paper.fillPoints));
+    return written ? QString() : failed;
+}
+
+PaperHandIn::Uploaded PaperHandIn::upload(const HandInPaper &paper, const CheckedPaper::Times &times,
+                                          bool withCheckedPaper)
+{
+    Uploaded uploaded;
+    uploaded.result = HandInUpload(m_context, m_pause).upload(paper, &uploaded.choice, &uploaded.fill);
+    if (uploaded.result.step == HandInUpload::Uploaded && withCheckedPaper &&
+        !CheckedPaper(m_context).write(paper, uploaded.choice, uploaded.fill, times))
+        uploaded.result = {HandInUpload::Failed,
+                           QStringLiteral("伺服器 - 成績上傳異常，請試務人員協助處理!")};
+    uploaded.panel = HandInScoring::resultPanel(paper.hasChoice, paper.hasFill, uploaded.choice.total,
+                                                uploaded.fill.total, offersCheck());
+    return uploaded;
+}
+
+bool PaperHandIn::offersCheck() const
+{
+    const TCM1 &module = m_context.module;
+    return module.UserRole == 1 && module.isCheck == 1 && module.Examid != RehearsalExam::Examid;
+}
