@@ -88,12 +88,10 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     });
     out() << "xumexam-server listening on " << settings.listenAddress << ':' << front.port()
           << (settings.tlsCertificate.isEmpty() ? "" : " (TLS)") << " with " << config.describe() << Qt::endl;
-    const bool served = front.run();
-    // Wake the waiter if serving ended on its own.
-    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    front.run();
     signalWaiter.join();
     out() << "xumexam-server stopped" << Qt::endl;
-    return served ? 0 : 1;
+    return 0;
 }
 
 bool takesArguments(const ServerSettings &settings, int count, const QString &usage, CommandOutput &output)
