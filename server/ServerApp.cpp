@@ -88,7 +88,12 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     });
     out() << "xumexam-server listening on " << settings.listenAddress << ':' << front.port()
           << (settings.tlsCertificate.isEmpty() ? "" : " (TLS)") << " with " << config.describe() << Qt::endl;
-    front.run();
+    // Each worker's database connections are opened before the first request needs them.
+    front.run([&database] {
+        QString failure;
+        if (!database.openForThisThread(&failure))
+            qWarning("xumexam-server: a worker's database connection: %s", qPrintable(failure));
+    });
     signalWaiter.join();
     out() << "xumexam-server stopped" << Qt::endl;
     return 0;

@@ -200,9 +200,9 @@ int HttpFront::port() const
     return d->acceptor.local_endpoint(ignored).port();
 }
 
-void HttpFront::run()
+void HttpFront::run(const std::function<void()> &workerStart)
 {
-    d->workers.start(d->settings.workers);
+    d->workers.start(d->settings.workers, workerStart);
     // Keeps the I/O threads up while every connection waits for the workers and nothing else
     // is pending, as during a stop once the acceptor is closed.
     const auto working = asio::make_work_guard(d->io);

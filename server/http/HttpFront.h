@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <QString>
 
@@ -23,7 +24,8 @@ public:
     int port() const;
     // Serves until stop(): then accepts no more, lets the requests in flight finish and answer,
     // closes every other connection, and returns within a few seconds whatever the clients do.
-    void run();
+    // Each worker thread runs workerStart before its first request.
+    void run(const std::function<void()> &workerStart = {});
     // Safe from any thread, before or during run().
     void stop();
 

@@ -7,11 +7,15 @@ WorkerPool::~WorkerPool()
     finish();
 }
 
-void WorkerPool::start(int threads)
+void WorkerPool::start(int threads, const std::function<void()> &onStart)
 {
     for (int i = 0; i < threads; ++i) {
         m_slots.push_back(std::make_unique<Slot>());
-        m_threads.emplace_back([this, slot = m_slots.back().get()] { work(*slot); });
+        m_threads.emplace_back([this, onStart, slot = m_slots.back().get()] {
+            if (onStart)
+                onStart();
+            work(*slot);
+        });
     }
 }
 

@@ -19,7 +19,8 @@ class WorkerPool
 public:
     ~WorkerPool();
 
-    void start(int threads);
+    // Each thread runs onStart, then takes jobs.
+    void start(int threads, const std::function<void()> &onStart = {});
     void submit(std::function<void()> job);
     // Drops the jobs not yet started and ends the threads once the running ones are done.
     void finish();
