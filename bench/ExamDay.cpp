@@ -51,6 +51,7 @@ struct Sitting
 {
     double startMs = -1; // -1: never got the paper
     double handInDoneMs = -1;
+    bool backupMissed = false;
     QString failure;
 };
 
@@ -186,6 +187,7 @@ int run(const Options &options)
                 sitting.handInDoneMs = double(clock.nsecsElapsed()) / 1e6 - handInAt;
             else
                 sitting.failure = exam.failure();
+            sitting.backupMissed = exam.backupMissed();
         });
     }
     for (std::thread &t : threads)
@@ -195,7 +197,9 @@ int run(const Options &options)
 
     std::vector<double> starts, handIns;
     QMap<QString, int> failures;
+    int backupsMissed = 0;
     for (const Sitting &s : sittings) {
+        backupsMissed += s.backupMissed;
         if (s.startMs >= 0)
             starts.push_back(s.startMs);
         if (s.handInDoneMs >= 0)
@@ -208,11 +212,12 @@ int run(const Options &options)
     const qint64 checks = rowsOf(database, "examcheck", examid);
     const int errors = options.candidates - int(handIns.size());
     std::printf("%s N=%d: start p50 %.0f ms p95 %.0f ms p99 %.0f ms max %.0f ms; hand-in burst %.1f s; "
-                "errors %d; score rows %lld, check rows %lld (of %d, the recording's included); server cpu "
+                "errors %d (last backups unsent %d); score rows %lld, check rows %lld (of %d, the "
+                "recording's included); server cpu "
                 "%.1f s (%.2f cores), peak %.0f MiB\n",
                 qPrintable(options.label), options.candidates, percentile(starts, 0.5),
                 percentile(starts, 0.95), percentile(starts, 0.99), percentile(starts, 1),
-                percentile(handIns, 1) / 1000, errors, qlonglong(scores), qlonglong(checks),
+                percentile(handIns, 1) / 1000, errors, backupsMissed, qlonglong(scores), qlonglong(checks),
                 (options.candidates + 1) * CampusSeed::Items, cpu, cpu / wallSeconds, usage.peakMiB());
     for (auto it = failures.cbegin(); it != failures.cend(); ++it)
         std::printf("  %d x %s\n", it.value(), qPrintable(it.key()));

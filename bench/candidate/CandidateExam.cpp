@@ -177,8 +177,8 @@ void CandidateExam::answerEssay(int question, const QString &answer)
 
 bool CandidateExam::handIn()
 {
-    if (!m_backup.sendPending())
-        return fail(QStringLiteral("backups"), m_module->SQLConnection1->lastError());
+    // A backup that does not go now is no reason to hold the paper back; the hand-in replaces it.
+    m_backupMissed = !m_backup.sendPending();
     HandInPaper paper;
     paper.hasChoice = paper.hasFill = paper.hasEssay = true;
     ClientDataSet &items = *m_module->CDSExamitem;

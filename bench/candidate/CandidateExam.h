@@ -57,6 +57,8 @@ public:
 
     int itemCount() const { return int(m_paper.QAns.size()); }
     QString failure() const { return m_failure; }
+    // The backups still waiting at the hand-in could not be sent.
+    bool backupMissed() const { return m_backupMissed; }
 
 private:
     bool fail(const QString &step, const QString &message);
@@ -72,6 +74,7 @@ private:
     AnswerBackup m_backup;
     ClickLog m_clicks;
     int m_position = -1;
+    bool m_backupMissed = false;
     QString m_failure;
 };
 
