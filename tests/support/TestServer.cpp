@@ -49,6 +49,13 @@ bool adminExec(const QString &sql, QString *error)
 
 TestServer::TestServer(Backend backend) : m_backend(backend) {}
 
+std::unique_ptr<TestServer> TestServer::besides(const TestServer &other)
+{
+    auto server = std::make_unique<TestServer>(other.m_backend);
+    server->m_location = other.m_location;
+    return server;
+}
+
 TestServer::~TestServer()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
