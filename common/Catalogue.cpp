@@ -194,6 +194,22 @@ QVector<TableDef> buildTables()
     return t;
 }
 
+// The server's own tables: no provider reaches them and no client statement may name them.
+QVector<TableDef> buildServerTables()
+{
+    QVector<TableDef> t;
+    // token: a digest of the token the client holds, so the table gives no live session away.
+    t << makeTable(
+        "XumSession",
+        {text("token", 64), text("userid", 10), integer("usertype"), integer("grants"), dateTime("lastuse")},
+        names({"token"}), "", {{"lastuse"}});
+    // The salted slow hash of each user's password, and the one before the last change so that a
+    // change can be taken back; ExamUser.userpwd stays empty.
+    t << makeTable("XumPassword", {text("userid", 10), text("pwhash", 255), text("previous", 255)},
+                   names({"userid"}), "", {});
+    return t;
+}
+
 struct ProviderRow
 {
     const char *provider;
@@ -234,6 +250,21 @@ const QVector<TableDef> &Catalogue::tables()
 {
     static const QVector<TableDef> all = buildTables();
     return all;
+}
+
+const QVector<TableDef> &Catalogue::serverTables()
+{
+    static const QVector<TableDef> all = buildServerTables();
+    return all;
+}
+
+const TableDef *Catalogue::serverTable(const QString &name)
+{
+    for (const TableDef &t : serverTables()) {
+        if (sameName(t.name, name))
+            return &t;
+    }
+    return nullptr;
 }
 
 const TableDef *Catalogue::table(const QString &name)

@@ -14,6 +14,10 @@ public:
     static const TableDef *table(const QString &name);
     static const TableDef *tableForProvider(const QString &provider);
     static QStringList providers();
+    // Tables only the server uses (sessions, password hashes): created with the schema, never
+    // named by a statement or a provider.
+    static const QVector<TableDef> &serverTables();
+    static const TableDef *serverTable(const QString &name);
 };
 
 } // namespace xumexam

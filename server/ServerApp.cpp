@@ -1,5 +1,6 @@
 #include "ServerApp.h"
 
+#include "AccessGate.h"
 #include "ApiService.h"
 #include "BackupCommand.h"
 #include "ChangeResolver.h"
@@ -9,9 +10,11 @@
 #include "HttpFront.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
+#include "PasswordHash.h"
 #include "QueryRunner.h"
 #include "ServerMethods.h"
 #include "ServerSettings.h"
+#include "SessionStore.h"
 
 #include <csignal>
 #include <pthread.h>
@@ -51,6 +54,39 @@ bool databaseConfig(const ServerSettings &settings, DatabaseConfig *config, QStr
     return true;
 }
 
+// The proctor password or a staff code, read from standard input, as the settings hold it.
+int hashSecret(CommandOutput &output)
+{
+    QTextStream in(stdin);
+    const QString secret = in.readLine().trimmed();
+    if (secret.isEmpty())
+        return output.fail(QStringLiteral("hash-secret reads the secret from standard input; none came"));
+    const QString hash = PasswordHash::make(secret);
+    if (hash.isEmpty())
+        return output.fail(QStringLiteral("the secret cannot be hashed"));
+    output.line(hash);
+    return 0;
+}
+
+bool serviceKey(const ServerSettings &settings, QString *key, QString *error)
+{
+    if (settings.serviceKeyFile.isEmpty())
+        return true;
+    QFile file(settings.serviceKeyFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read the service key file %1").arg(settings.serviceKeyFile);
+        return false;
+    }
+    *key = QString::fromUtf8(file.readLine()).trimmed();
+    // A short key could be guessed, and it opens every table.
+    if (key->size() < 32) {
+        *error = QStringLiteral("the service key in %1 is shorter than 32 characters")
+                     .arg(settings.serviceKeyFile);
+        return false;
+    }
+    return true;
+}
+
 ServerClock clockFor(const ServerSettings &settings, QString *error)
 {
     if (settings.clockStart.isEmpty())
@@ -63,7 +99,7 @@ ServerClock clockFor(const ServerSettings &settings, QString *error)
 
 // Serves until SIGTERM or SIGINT; the schema is in place.
 int serve(const ServerSettings &settings, const DatabaseConfig &config, Database &database,
-          const ServerClock &clock, CommandOutput &output)
+          const ServerClock &clock, const AccessGate::Secrets &secrets, CommandOutput &output)
 {
     // Block the stop signals before any thread starts, so only the waiting thread sees them.
     sigset_t stopSignals;
@@ -75,7 +111,9 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     QueryRunner queries(database);
     ChangeResolver resolver(database);
     ServerMethods methods(database, resolver, clock, settings.clientVersion);
-    ApiService api(queries, resolver, methods);
+    SessionStore sessions(database, settings.sessionIdleSeconds);
+    AccessGate gate(database, sessions, secrets);
+    ApiService api(queries, resolver, methods, gate);
     HttpFront front(api, settings);
     QString error;
     if (!front.bind(&error))
@@ -123,11 +161,15 @@ int ServerApp::run(const QStringList &arguments)
         return output.fail(error);
     }
     const QString command = settings.command.isEmpty() ? QStringLiteral("serve") : settings.command;
-    const QStringList commands = {QStringLiteral("serve"), QStringLiteral("init"), QStringLiteral("import"),
-                                  QStringLiteral("demo"), QStringLiteral("backup")};
+    const QStringList commands = {QStringLiteral("serve"),  QStringLiteral("init"),
+                                  QStringLiteral("import"), QStringLiteral("demo"),
+                                  QStringLiteral("backup"), QStringLiteral("hash-secret")};
     if (!commands.contains(command))
         return output.fail(QStringLiteral("unknown command \"%1\"; the commands are %2")
                                .arg(command, commands.join(QStringLiteral(", "))));
+
+    if (command == QLatin1String("hash-secret"))
+        return takesArguments(settings, 0, QStringLiteral("hash-secret"), output) ? hashSecret(output) : 1;
 
     DatabaseConfig config;
     if (!databaseConfig(settings, &config, &error))
@@ -151,9 +193,14 @@ int ServerApp::run(const QStringList &arguments)
         return takesArguments(settings, 0, QStringLiteral("demo"), output)
                    ? DemoCommand(database, resolver, clock).run(output)
                    : 1;
+    AccessGate::Secrets secrets;
+    if (!serviceKey(settings, &secrets.serviceKey, &error))
+        return output.fail(error);
+    secrets.proctorPasswordHash = settings.proctorPasswordHash;
+    secrets.staffCodeHashes = settings.staffCodeHashes;
     if (!InitCommand(database).ensureSchema(output, &error))
         return output.fail(error);
-    return serve(settings, config, database, clock, output);
+    return serve(settings, config, database, clock, secrets, output);
 }
 
 } // namespace xumexam

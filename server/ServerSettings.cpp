@@ -20,6 +20,14 @@ QString helpDescription()
            ImportKind::names().join(QStringLiteral("\n  "));
 }
 
+// A value as written: the hashes hold commas, which the INI reader would take for a list.
+QString iniText(const QSettings &ini, const QString &key)
+{
+    const QVariant value = ini.value(key);
+    return value.metaType().id() == QMetaType::QStringList ? value.toStringList().join(QLatin1Char(','))
+                                                           : value.toString();
+}
+
 } // namespace
 
 bool ServerSettings::loadIni(const QString &path, QString *error)
@@ -50,6 +58,11 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
     clockShiftSeconds = ini.value(QStringLiteral("server/clockShiftSeconds"), clockShiftSeconds).toLongLong();
     tlsCertificate = ini.value(QStringLiteral("server/tlsCertificate"), tlsCertificate).toString();
     tlsKey = ini.value(QStringLiteral("server/tlsKey"), tlsKey).toString();
+    sessionIdleSeconds = ini.value(QStringLiteral("server/sessionIdleSeconds"), sessionIdleSeconds).toInt();
+    serviceKeyFile = ini.value(QStringLiteral("server/serviceKeyFile"), serviceKeyFile).toString();
+    proctorPasswordHash = iniText(ini, QStringLiteral("office/proctorPasswordHash"));
+    staffCodeHashes =
+        iniText(ini, QStringLiteral("office/staffCodeHashes")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     database = ini.value(QStringLiteral("database/location"), database).toString();
     databasePasswordFile =
         ini.value(QStringLiteral("database/passwordFile"), databasePasswordFile).toString();
@@ -116,15 +129,30 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
                                      QStringLiteral("file"));
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("TLS private key (PEM)."),
                                     QStringLiteral("file"));
+    const QCommandLineOption sessionIdle(QStringLiteral("session-idle"),
+                                         QStringLiteral("Seconds an unused session stays open."),
+                                         QStringLiteral("seconds"));
+    const QCommandLineOption serviceKey(
+        QStringLiteral("service-key-file"),
+        QStringLiteral("File whose first line is the service key: calls carrying it run without a session."),
+        QStringLiteral("file"));
+    const QCommandLineOption proctorHash(
+        QStringLiteral("proctor-password-hash"),
+        QStringLiteral("Hash of the proctor password (xumexam-server hash-secret makes one)."),
+        QStringLiteral("hash"));
+    const QCommandLineOption staffHashes(
+        QStringLiteral("staff-code-hashes"),
+        QStringLiteral("Hashes of the exam-office staff codes, separated by ;."), QStringLiteral("hashes"));
     const QCommandLineOption encoding(QStringLiteral("encoding"),
                                       QStringLiteral("import: text encoding of the file, utf8 or ansi."),
                                       QStringLiteral("encoding"));
     const QCommandLineOption codePage(QStringLiteral("code-page"),
                                       QStringLiteral("import: the ANSI code page (iconv name, CP950)."),
                                       QStringLiteral("name"));
-    parser.addOptions({config, listen, port, database, passwordFile, clientVersion, workers, maxRequest,
-                       headerTimeout, bodyTimeout, keepAlive, maxConnections, maxPerAddress, clockShift,
-                       clockStart, tlsCert, tlsKey, encoding, codePage});
+    parser.addOptions({config,        listen,      port,          database,    passwordFile, clientVersion,
+                       workers,       maxRequest,  headerTimeout, bodyTimeout, keepAlive,    maxConnections,
+                       maxPerAddress, clockShift,  clockStart,    tlsCert,     tlsKey,       sessionIdle,
+                       serviceKey,    proctorHash, staffHashes,   encoding,    codePage});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -170,7 +198,8 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     if (!whole(port, &s.port) || !whole(workers, &s.workers) || !number(maxRequest, &s.maxRequestBytes) ||
         !whole(headerTimeout, &s.headerTimeoutSeconds) || !whole(bodyTimeout, &s.bodyTimeoutSeconds) ||
         !whole(keepAlive, &s.keepAliveSeconds) || !whole(maxConnections, &s.maxConnections) ||
-        !whole(maxPerAddress, &s.maxConnectionsPerAddress) || !number(clockShift, &s.clockShiftSeconds))
+        !whole(maxPerAddress, &s.maxConnectionsPerAddress) || !number(clockShift, &s.clockShiftSeconds) ||
+        !whole(sessionIdle, &s.sessionIdleSeconds))
         return false;
     if (parser.isSet(listen))
         s.listenAddress = parser.value(listen);
@@ -186,6 +215,12 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         s.tlsCertificate = parser.value(tlsCert);
     if (parser.isSet(tlsKey))
         s.tlsKey = parser.value(tlsKey);
+    if (parser.isSet(serviceKey))
+        s.serviceKeyFile = parser.value(serviceKey);
+    if (parser.isSet(proctorHash))
+        s.proctorPasswordHash = parser.value(proctorHash);
+    if (parser.isSet(staffHashes))
+        s.staffCodeHashes = parser.value(staffHashes).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (parser.isSet(encoding))
         s.importEncoding = parser.value(encoding).toLower();
     if (parser.isSet(codePage))
@@ -199,7 +234,8 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         return false;
     }
     if (s.headerTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.keepAliveSeconds < 1 ||
-        s.keepAliveMaxRequests < 1 || s.maxConnections < 1 || s.maxConnectionsPerAddress < 1) {
+        s.keepAliveMaxRequests < 1 || s.maxConnections < 1 || s.maxConnectionsPerAddress < 1 ||
+        s.sessionIdleSeconds < 1) {
         *error = QStringLiteral("time-outs and connection limits must be at least 1");
         return false;
     }

@@ -32,6 +32,10 @@ struct ServerSettings
     QString clockStart; // ISO date-time the clock reads at start; overrides the shift
     QString tlsCertificate;
     QString tlsKey;
+    int sessionIdleSeconds = 8 * 3600; // a session unused this long ends
+    QString serviceKeyFile;            // first line: the key that runs any statement (seeding, benchmarks)
+    QString proctorPasswordHash;       // libsodium hash of the proctor password; empty: none matches
+    QStringList staffCodeHashes;       // hashes of the exam-office staff codes
 
     // False with a message on a bad option or file; --help and --version set *textRequested
     // and put the text to print in *error.

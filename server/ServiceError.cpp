@@ -29,6 +29,8 @@ QString ServiceError::code() const
         return QStringLiteral("not-found");
     case Kind::Internal:
         return QStringLiteral("internal");
+    case Kind::Forbidden:
+        return QStringLiteral("forbidden");
     }
     return QString();
 }
@@ -44,6 +46,8 @@ int ServiceError::httpStatus() const
     case Kind::UnknownMethod:
     case Kind::NotFound:
         return 404;
+    case Kind::Forbidden:
+        return 403;
     case Kind::TooLarge:
         return 413;
     case Kind::Encoded:

@@ -18,6 +18,7 @@ struct ServiceError
         Database,     // the database failed
         NotFound,     // no such call
         Internal,     // the server failed while handling the request
+        Forbidden,    // not a statement of this session: unregistered, another role's or another user's
 
         // Refused by the HTTP front before the handler sees the request:
         Encoded,            // a compressed or otherwise encoded body; the server decodes none

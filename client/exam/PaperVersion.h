@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaperOrder.h"
+
 #include <QString>
 
 // The paper version: which of 30 orderings of an exam's items a candidate gets. The checking,
@@ -7,7 +9,7 @@
 class PaperVersion
 {
 public:
-    static constexpr int Count = 30;
+    static constexpr int Count = PaperOrder::Count;
 
     // The version of an attempt started at ticks milliseconds of the workstation's uptime: 1 to 30.
     static int draw(quint32 ticks);

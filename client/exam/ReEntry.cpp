@@ -5,7 +5,7 @@
 #include "DataSetSteps.h"
 #include "PaperPoints.h"
 #include "PaperVersion.h"
-#include "settings/Settings.h"
+#include "ProctorCheck.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -38,12 +38,12 @@ bool openWith(ClientDataSet &dataSet, const QString &commandText, const QVariant
 
 bool ReEntry::isProctorPassword(const QString &answer) const
 {
-    return m_context.settings.isProctorPassword(answer);
+    return ProctorCheck::isProctorPassword(m_context.module, answer);
 }
 
 bool ReEntry::isStaffCode(const QString &answer) const
 {
-    return m_context.settings.isStaffCode(answer);
+    return ProctorCheck::isStaffCode(m_context.module, answer);
 }
 
 ReEntry::Result ReEntry::reenter(const QString &examidText, const QString &codeText,

@@ -15,6 +15,7 @@
 #include "PictureFetch.h"
 #include "PictureGeometry.h"
 #include "PicturePanel.h"
+#include "ProctorCheck.h"
 #include "ProctorPrompt.h"
 #include "RehearsalExam.h"
 #include "ServerTime.h"
@@ -1737,7 +1738,7 @@ void TFQuestion::N21Click()
     setStayOnTop(false);
     const bool proctor = ProctorPrompt::askUntilAccepted(
         QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
-        [this](const QString &answer) { return m_context.settings.isProctorPassword(answer); });
+        [this](const QString &answer) { return ProctorCheck::isProctorPassword(m_context.module, answer); });
     if (!proctor)
         return;
     Timer1->stop();

@@ -11,6 +11,8 @@ namespace xumexam {
 namespace {
 
 const char *const kCborType = "application/cbor";
+// The server's session header, both ways.
+const char *const kSessionHeader = "X-Xumexam-Session";
 
 QString transportProblem(httplib::Error error)
 {
@@ -158,11 +160,18 @@ int RemoteConnection::post(const char *path, const QByteArray &body, QByteArray 
 int RemoteConnection::exchange(const char *path, const QByteArray &body, QByteArray *replyBody,
                                QString *error)
 {
-    auto result = d->client->Post(path, body.constData(), size_t(body.size()), kCborType);
+    httplib::Headers headers;
+    if (!m_sessionToken.isEmpty())
+        headers.emplace(kSessionHeader, m_sessionToken.toStdString());
+    if (!m_serviceKey.isEmpty())
+        headers.emplace("X-Xumexam-Service-Key", m_serviceKey.toStdString());
+    auto result = d->client->Post(path, headers, body.constData(), size_t(body.size()), kCborType);
     if (!result) {
         *error = transportProblem(result.error());
         return 0;
     }
+    if (result->has_header(kSessionHeader))
+        m_sessionToken = QString::fromStdString(result->get_header_value(kSessionHeader));
     *replyBody = QByteArray::fromStdString(result->body);
     if (result->status != 200) {
         WireError wireError;

@@ -48,6 +48,14 @@ public:
     // fills replyBody; for any status but 200, error gets the message the server or transport gave.
     int post(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
 
+    // The server session this connection's calls belong to: given by the reply that opened it
+    // (the login), sent with every later call, kept across re-openings, forgotten at its end.
+    QString sessionToken() const { return m_sessionToken; }
+    void forgetSession() { m_sessionToken.clear(); }
+    // The server's service key, for the tools that seed or measure a server through the client's
+    // data access; under it the server runs any statement its providers take. Workstations have none.
+    void setServiceKey(const QString &key) { m_serviceKey = key; }
+
 private:
     int exchange(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
     void drop();
@@ -58,6 +66,8 @@ private:
     QStringList m_params;
     bool m_connected = false;
     QString m_lastError;
+    QString m_sessionToken;
+    QString m_serviceKey;
 };
 
 } // namespace xumexam

@@ -61,4 +61,22 @@ bool TServerMethods1Client::SaveExamPicture(const QVector<Change> &examImageDelt
     return callMethod("SaveExamPicture", {wire::changesToCbor(examImageDelta)}, ok).toBool();
 }
 
+bool TServerMethods1Client::EndSession(bool *ok)
+{
+    const bool ended = callMethod("EndSession", {}, ok).toBool();
+    if (m_connection)
+        m_connection->forgetSession();
+    return ended;
+}
+
+bool TServerMethods1Client::CheckProctorPassword(const QString &answer, bool *ok)
+{
+    return callMethod("CheckProctorPassword", {answer}, ok).toBool();
+}
+
+bool TServerMethods1Client::CheckStaffCode(const QString &answer, bool *ok)
+{
+    return callMethod("CheckStaffCode", {answer}, ok).toBool();
+}
+
 } // namespace xumexam

@@ -26,6 +26,12 @@ public:
     QByteArray GetExamimageid(int imageid, bool *ok = nullptr);
     // The change packet of the picture data set (ClientDataSet::delta()).
     bool SaveExamPicture(const QVector<Change> &examImageDelta, bool *ok = nullptr);
+    // Ends the connection's server session.
+    bool EndSession(bool *ok = nullptr);
+    // The server compares the proctor password and the staff codes; a right proctor password
+    // gives the session the exam office's rights for its candidate.
+    bool CheckProctorPassword(const QString &answer, bool *ok = nullptr);
+    bool CheckStaffCode(const QString &answer, bool *ok = nullptr);
 
     // Any method by its dotted name; false with lastError() when it failed.
     bool call(const QString &method, const QCborArray &args, QCborValue *result);

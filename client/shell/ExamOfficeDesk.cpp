@@ -2,14 +2,14 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
-#include "settings/Settings.h"
+#include "ProctorCheck.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
 
 bool ExamOfficeDesk::isProctorPassword(const QString &answer) const
 {
-    return m_context.settings.isProctorPassword(answer);
+    return ProctorCheck::isProctorPassword(m_context.module, answer);
 }
 
 ExamOfficeDesk::Result ExamOfficeDesk::deleteEntryRecords(const QString &examidText,

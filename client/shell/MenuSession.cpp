@@ -80,6 +80,7 @@ void MenuSession::logOut()
     // Nothing here may keep the user from leaving: failures are not reported.
     module.SQLConnection1->setConnected(true);
     module.WriteExamTrack(kTrackCommand, QStringLiteral("登出"));
+    TServerMethods1Client(module.SQLConnection1).EndSession();
     TemporaryDocuments::removeFrom(m_context.settings.workingFolder().path(),
                                    TemporaryDocuments::workingFolderNames(module.UserID, module.Examid));
     const QStringList driveDocuments = TemporaryDocuments::driveNames(module.UserID, module.Examid);

@@ -6,6 +6,7 @@
 #include "PasswordResetMail.h"
 #include "settings/Settings.h"
 #include "text/Trim.h"
+#include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
 
 #include <QRandomGenerator>
@@ -95,4 +96,9 @@ PasswordReset::Result PasswordReset::mailNewPassword(const std::function<QString
     if (!DataSetSteps::postAndApply(user, &failure))
         return {NotMailed, QStringLiteral("系統發送Email通知出現錯誤!\n") + failure};
     return {NotMailed, QStringLiteral("系統發送Email通知出現錯誤!")};
+}
+
+void PasswordReset::finish()
+{
+    TServerMethods1Client(m_context.module.SQLConnection1).EndSession();
 }

@@ -36,6 +36,8 @@ public:
     // Draws the new password, stores it with the address and mails it to the address on file;
     // when there is none ("no" and "無" are none) askAddress gives one, empty to stop.
     Result mailNewPassword(const std::function<QString()> &askAddress);
+    // Ends the server session the identity check opened; the reset is over.
+    void finish();
 
 private:
     bool openUser(QString *failure);

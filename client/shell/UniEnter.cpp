@@ -431,6 +431,7 @@ void TFEnter::LinkForgetClick()
         return;
 
     PasswordReset reset(UseCaseContext::current(), MailTransport::current());
+    const auto endReset = qScopeGuard([&reset] { reset.finish(); });
     const PasswordReset::Result found = reset.findUser(userId, identity);
     ShowMessageIfAny(found.message);
     if (found.step == PasswordReset::LoggedIn)

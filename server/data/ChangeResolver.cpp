@@ -2,6 +2,9 @@
 
 #include "Database.h"
 #include "DriverFailure.h"
+#include "NameMatch.h"
+#include "PasswordHash.h"
+#include "PasswordStore.h"
 #include "QueryRunner.h"
 #include "SchemaBuilder.h"
 #include "StorageValue.h"
@@ -46,22 +49,28 @@ struct ChangeResolver::RowStatement
     bool returnsId = false;   // an insert that reads back the id the server assigned
     bool findsOneRow = false; // a modification or deletion, which must meet its row
     QString explicitIdentity; // an auto-increment value the writer brought itself
+    // ExamUser: whose password this change writes or removes, what it wrote and its new hash.
+    QString passwordUser;
+    QString passwordWritten;
+    QString passwordHash;
+    bool removesPassword = false;
 };
 
 ChangeResolver::ChangeResolver(Database &database) : m_database(database) {}
 
-bool ChangeResolver::apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error)
+bool ChangeResolver::apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error,
+                           const RowScope &scope)
 {
     const TableDef *table = QueryRunner::providerTable(request.provider, error);
     if (!table)
         return false;
-    return apply(*table, request.changes, request.maxErrors, reply, error);
+    return apply(*table, request.changes, request.maxErrors, reply, error, scope);
 }
 
 bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes, int maxErrors,
-                           ApplyReply *reply, ServiceError *error)
+                           ApplyReply *reply, ServiceError *error, const RowScope &scope)
 {
-    const QVector<RowStatement> statements = rowStatements(table, changes);
+    const QVector<RowStatement> statements = rowStatements(table, changes, scope);
     QString problem;
     const WriteOutcome outcome = m_database.write(
         [&](QSqlDatabase &db, QString *failure) {
@@ -82,21 +91,75 @@ bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes
 bool ChangeResolver::applyWithin(QSqlDatabase &db, const TableDef &table, const QVector<Change> &changes,
                                  int maxErrors, ApplyReply *reply, QString *problem) const
 {
-    return applyStatements(db, table, rowStatements(table, changes), maxErrors, reply, problem);
+    return applyStatements(db, table, rowStatements(table, changes, {}), maxErrors, reply, problem);
 }
 
 QVector<ChangeResolver::RowStatement> ChangeResolver::rowStatements(const TableDef &table,
-                                                                    const QVector<Change> &changes) const
+                                                                    const QVector<Change> &changes,
+                                                                    const RowScope &scope) const
 {
     QVector<RowStatement> statements(changes.size());
     for (int i = 0; i < changes.size(); ++i) {
         RowStatement &statement = statements[i];
-        if (changes[i].kind == ChangeKind::Insert)
-            insertStatement(table, changes[i], &statement, &statement.refusal);
+        const Change change = withPasswordTakenOut(table, changes[i], &statement);
+        if (change.kind == ChangeKind::Insert)
+            insertStatement(table, change, &statement, &statement.refusal);
         else
-            changeStatement(table, changes[i], &statement, &statement.refusal);
+            changeStatement(table, change, scope, &statement, &statement.refusal);
     }
     return statements;
+}
+
+Change ChangeResolver::withPasswordTakenOut(const TableDef &table, const Change &change,
+                                            RowStatement *statement)
+{
+    if (!sameName(table.name, QStringLiteral("ExamUser")))
+        return change;
+    const auto valueOf = [](const QVariantMap &values, const char *name, QString *key) {
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (sameName(it.key(), QString::fromLatin1(name))) {
+                *key = it.key();
+                return it.value();
+            }
+        }
+        key->clear();
+        return QVariant();
+    };
+    Change out = change;
+    QString key;
+    const QVariant oldUser = valueOf(change.oldValues, "userid", &key);
+    const QVariant newUser = valueOf(change.newValues, "userid", &key);
+    statement->passwordUser =
+        (newUser.isValid() && !newUser.isNull() ? newUser : oldUser).toString().trimmed();
+    if (change.kind == ChangeKind::Delete) {
+        statement->removesPassword = true;
+        return out;
+    }
+    const QVariant written = valueOf(change.newValues, "userpwd", &key);
+    if (!key.isEmpty())
+        out.newValues.remove(key);
+    statement->passwordWritten = written.toString().trimmed();
+    // Hashing is slow: it is done here, before the database is asked.
+    if (PasswordStore::isNewPassword(statement->passwordWritten)) {
+        statement->passwordHash = PasswordHash::make(statement->passwordWritten);
+        if (statement->passwordHash.isEmpty())
+            statement->refusal =
+                QStringLiteral("the password of user %1 cannot be hashed").arg(statement->passwordUser);
+    }
+    // The stored column stays empty, which is what the login's comparison finds.
+    if (change.kind == ChangeKind::Insert || !key.isEmpty())
+        out.newValues.insert(QStringLiteral("userpwd"), QStringLiteral(""));
+    return out;
+}
+
+bool ChangeResolver::storePassword(QSqlDatabase &db, const RowStatement &statement, QString *problem)
+{
+    if (statement.passwordUser.isEmpty())
+        return true;
+    if (statement.removesPassword)
+        return PasswordStore::remove(db, statement.passwordUser, problem);
+    return PasswordStore::write(db, statement.passwordUser, statement.passwordWritten, statement.passwordHash,
+                                problem);
 }
 
 bool ChangeResolver::applyStatements(QSqlDatabase &db, const TableDef &table,
@@ -205,12 +268,12 @@ bool ChangeResolver::insertStatement(const TableDef &table, const Change &change
     return true;
 }
 
-bool ChangeResolver::changeStatement(const TableDef &table, const Change &change, RowStatement *statement,
-                                     QString *problem) const
+bool ChangeResolver::changeStatement(const TableDef &table, const Change &change, const RowScope &scope,
+                                     RowStatement *statement, QString *problem) const
 {
     QString condition;
     QVariantList conditionValues;
-    if (!rowCondition(table, change, &condition, &conditionValues, problem))
+    if (!rowCondition(table, change, scope, &condition, &conditionValues, problem))
         return false;
     const QString name = SchemaBuilder::quoted(table.name);
     statement->findsOneRow = true;
@@ -235,9 +298,23 @@ bool ChangeResolver::changeStatement(const TableDef &table, const Change &change
     return true;
 }
 
-bool ChangeResolver::rowCondition(const TableDef &table, const Change &change, QString *sql,
-                                  QVariantList *values, QString *problem) const
+bool ChangeResolver::rowCondition(const TableDef &table, const Change &change, const RowScope &scope,
+                                  QString *sql, QVariantList *values, QString *problem) const
 {
+    if (scope.isSet()) {
+        const FieldDef *field = table.field(scope.column);
+        QVariant user;
+        if (!field || !storedValue(scope.user, *field, &user, problem)) {
+            *problem = kNotFound;
+            return false;
+        }
+        QString rest;
+        if (!rowCondition(table, change, {}, &rest, values, problem))
+            return false;
+        *sql = rest + QStringLiteral(" AND ") + SchemaBuilder::quoted(field->name) + QStringLiteral(" = ?");
+        *values << user;
+        return true;
+    }
     if (table.hasHiddenRowId()) {
         if (change.rowId < 0) {
             *problem = QStringLiteral("the change names no row id of table %1").arg(table.name);
@@ -290,6 +367,8 @@ ChangeResolver::RowOutcome ChangeResolver::runRow(QSqlDatabase &db, const TableD
         }
     }
     query = PreparedQuery();
+    if (!storePassword(db, statement, problem))
+        return RowOutcome::Failed;
     if (!statement.explicitIdentity.isEmpty() &&
         !keepIdentityAhead(db, table, statement.explicitIdentity, problem))
         return RowOutcome::Refused;

@@ -10,6 +10,15 @@ namespace xumexam {
 class Database;
 struct TableDef;
 
+// Limits an apply to one user's rows: a modification or deletion finds only a row whose column
+// holds that user.
+struct RowScope
+{
+    QString column;
+    QString user;
+    bool isSet() const { return !column.isEmpty(); }
+};
+
 // Applies a change packet to a provider's table in one transaction. Rows are found by the
 // table's key, or by the server row id where the client has no key. A change that matches no
 // row is an error for that row. When more rows fail than tolerated, nothing is committed.
@@ -18,9 +27,10 @@ class ChangeResolver
 public:
     explicit ChangeResolver(Database &database);
 
-    bool apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error);
+    bool apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error,
+               const RowScope &scope = {});
     bool apply(const TableDef &table, const QVector<Change> &changes, int maxErrors, ApplyReply *reply,
-               ServiceError *error);
+               ServiceError *error, const RowScope &scope = {});
     // Applies the changes inside the transaction the caller holds on db, which it commits when
     // reply says committed and rolls back otherwise; fills the errors and inserted rows of reply.
     // False when the database fails.
@@ -37,16 +47,20 @@ private:
         Failed     // the database failed: the whole call fails
     };
 
-    QVector<RowStatement> rowStatements(const TableDef &table, const QVector<Change> &changes) const;
+    QVector<RowStatement> rowStatements(const TableDef &table, const QVector<Change> &changes,
+                                        const RowScope &scope) const;
     bool applyStatements(QSqlDatabase &db, const TableDef &table, const QVector<RowStatement> &statements,
                          int maxErrors, ApplyReply *reply, QString *problem) const;
 
     bool insertStatement(const TableDef &table, const Change &change, RowStatement *statement,
                          QString *problem) const;
-    bool changeStatement(const TableDef &table, const Change &change, RowStatement *statement,
-                         QString *problem) const;
-    bool rowCondition(const TableDef &table, const Change &change, QString *sql, QVariantList *values,
-                      QString *problem) const;
+    bool changeStatement(const TableDef &table, const Change &change, const RowScope &scope,
+                         RowStatement *statement, QString *problem) const;
+    bool rowCondition(const TableDef &table, const Change &change, const RowScope &scope, QString *sql,
+                      QVariantList *values, QString *problem) const;
+    // A user's password goes into its hash beside the row; userpwd itself stays empty.
+    static Change withPasswordTakenOut(const TableDef &table, const Change &change, RowStatement *statement);
+    static bool storePassword(QSqlDatabase &db, const RowStatement &statement, QString *problem);
     RowOutcome runRow(QSqlDatabase &db, const TableDef &table, const RowStatement &statement, qint64 *rowId,
                       QString *problem) const;
     bool keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,

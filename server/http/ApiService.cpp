@@ -6,8 +6,9 @@
 
 namespace xumexam {
 
-ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods)
-    : m_queries(queries), m_resolver(resolver), m_methods(methods)
+ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
+                       AccessGate &gate)
+    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_gate(gate)
 {}
 
 ApiReply ApiService::errorReply(const ServiceError &error)
@@ -44,44 +45,56 @@ ApiReply ApiService::transportFailure(int status, const QString &method, const Q
         ServiceError::make(Kind::Internal, QStringLiteral("the server failed while handling the request")));
 }
 
-ApiReply ApiService::handle(const QString &path, const QByteArray &body)
+ApiReply ApiService::handle(const QString &path, const QByteArray &body, const CallOrigin &caller)
 {
+    using Kind = StatementRegistry::Kind;
     ServiceError error;
     QString problem;
     bool ok = false;
     QByteArray replyBody;
+    QString newToken;
+    Admission admission;
     if (path == QLatin1String("/open") || path == QLatin1String("/execute")) {
         CommandRequest request;
+        const bool opens = path == QLatin1String("/open");
         if (!wire::decode(body, &request, &problem)) {
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        } else if (path == QLatin1String("/open")) {
-            OpenReply reply;
-            if ((ok = m_queries.open(request, &reply, &error)))
-                replyBody = wire::encode(reply);
-        } else {
-            ExecuteReply reply;
-            if ((ok = m_queries.execute(request, &reply, &error)))
-                replyBody = wire::encode(reply);
+        } else if (m_gate.admitCommand(caller, opens ? Kind::Open : Kind::Execute, &request, &admission,
+                                       &error)) {
+            if (opens) {
+                OpenReply reply;
+                if ((ok = m_queries.open(request, &reply, &error) &&
+                          m_gate.finishOpen(caller, admission, request, &reply, &newToken, &error)))
+                    replyBody = wire::encode(reply);
+            } else {
+                ExecuteReply reply;
+                if ((ok = m_queries.execute(request, &reply, &error)))
+                    replyBody = wire::encode(reply);
+            }
         }
     } else if (path == QLatin1String("/apply")) {
         ApplyRequest request;
         ApplyReply reply;
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else if ((ok = m_resolver.apply(request, &reply, &error)))
+        else if (m_gate.admitApply(caller, request, &admission, &error) &&
+                 (ok = m_resolver.apply(request, &reply, &error, admission.scope)))
             replyBody = wire::encode(reply);
     } else if (path == QLatin1String("/call")) {
         CallRequest request;
         QCborValue result;
+        bool handled = false;
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else if ((ok = m_methods.call(request, &result, &error)))
+        else if (m_gate.admitCall(caller, request, &admission, &error) &&
+                 m_gate.sessionCall(caller, admission, request, &result, &newToken, &handled, &error) &&
+                 (ok = handled || m_methods.call(request, &result, &error)))
             replyBody = wire::encodeCallResult(result);
     } else {
         error = ServiceError::make(ServiceError::Kind::NotFound, QStringLiteral("no call at %1").arg(path));
     }
     if (ok)
-        return ApiReply{200, replyBody};
+        return ApiReply{200, replyBody, newToken};
     return errorReply(error);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AccessGate.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -14,16 +16,21 @@ struct ApiReply
 {
     int status = 200;
     QByteArray body;
+    QString session; // a session this call opened: its token goes back in the session header
 };
+
+// The HTTP headers that carry the session token both ways, and the service key.
+constexpr const char *SessionHeader = "X-Xumexam-Session";
+constexpr const char *ServiceKeyHeader = "X-Xumexam-Service-Key";
 
 // The one request handler of the server: decodes a call, runs it, and maps every error to a
 // wire error reply here and nowhere else.
 class ApiService
 {
 public:
-    ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods);
+    ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods, AccessGate &gate);
 
-    ApiReply handle(const QString &path, const QByteArray &body);
+    ApiReply handle(const QString &path, const QByteArray &body, const CallOrigin &caller);
     // The reply to a request the HTTP layer refused before handle() saw it, by the status it
     // raised: 413 for an oversized body, 404 for no such route or not a POST, 415 for an encoded
     // body, 429 and 503 for a connection over the per-address and the total limit, another 4xx
@@ -36,6 +43,7 @@ private:
     QueryRunner &m_queries;
     ChangeResolver &m_resolver;
     ServerMethods &m_methods;
+    AccessGate &m_gate;
 };
 
 } // namespace xumexam

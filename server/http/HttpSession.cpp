@@ -157,10 +157,18 @@ template <class Stream> void HttpSession<Stream>::handOver()
         const beast::string_view target = request->target().substr(0, request->target().find('?'));
         const QString path = QString::fromUtf8(target.data(), qsizetype(target.size()));
         const std::string &body = request->body();
+        const auto header = [&request](const char *name) {
+            const auto found = request->find(name);
+            return found == request->end()
+                       ? QString()
+                       : QString::fromLatin1(found->value().data(), qsizetype(found->value().size()));
+        };
+        const CallOrigin caller{QString::fromStdString(self->m_address.to_string()), header(SessionHeader),
+                                header(ServiceKeyHeader)};
         ApiReply reply;
         try {
-            reply = self->m_context.api.handle(path,
-                                               QByteArray::fromRawData(body.data(), qsizetype(body.size())));
+            reply = self->m_context.api.handle(
+                path, QByteArray::fromRawData(body.data(), qsizetype(body.size())), caller);
         } catch (const std::bad_alloc &) {
             reply = ApiService::transportFailure(500, QStringLiteral("POST"), path);
         }
@@ -192,6 +200,8 @@ template <class Stream> void HttpSession<Stream>::send(ApiReply reply, bool requ
     m_response.version(m_version);
     m_response.result(unsigned(reply.status));
     m_response.set(http::field::content_type, "application/cbor");
+    if (!reply.session.isEmpty())
+        m_response.set(SessionHeader, reply.session.toStdString());
     m_response.body() = {m_replyBody.constData(), std::size_t(m_replyBody.size())};
     m_response.keep_alive(again);
     m_response.prepare_payload();

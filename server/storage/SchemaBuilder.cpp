@@ -19,7 +19,7 @@ bool SchemaBuilder::ensure(QStringList *done, QString *error)
 {
     if (!Database::run(m_db, QStringLiteral("BEGIN"), error))
         return false;
-    for (const TableDef &table : Catalogue::tables()) {
+    for (const TableDef &table : Catalogue::tables() + Catalogue::serverTables()) {
         if (!ensureTable(table, done, error)) {
             Database::run(m_db, QStringLiteral("ROLLBACK"), nullptr);
             return false;

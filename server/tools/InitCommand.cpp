@@ -2,6 +2,7 @@
 
 #include "CommandOutput.h"
 #include "Database.h"
+#include "PasswordStore.h"
 #include "SchemaBuilder.h"
 
 namespace xumexam {
@@ -16,6 +17,18 @@ bool InitCommand::ensureSchema(CommandOutput &output, QString *error, int *creat
         return false;
     for (const QString &line : done)
         output.line(line);
+    // Passwords of a database from before the hashes move into them, once.
+    int moved = 0;
+    const WriteOutcome outcome = m_database.write(
+        [&moved](QSqlDatabase &writer, QString *problem) {
+            return PasswordStore::migrate(writer, &moved, problem) ? WriteOutcome::Commit
+                                                                   : WriteOutcome::Failed;
+        },
+        error);
+    if (outcome != WriteOutcome::Commit)
+        return false;
+    if (moved > 0)
+        output.line(QStringLiteral("stored the passwords of %1 users as hashes").arg(moved));
     if (created)
         *created = int(done.size());
     return true;

@@ -174,11 +174,17 @@ TEST_P(ServerDemoTest, PrintedAccountsLogInWithTheirRoles)
     QSet<int> roles;
     int initialPasswords = 0;
     for (const Account &a : accounts) {
-        // The login's own statement, with the password substituted as the login substitutes it.
-        const OpenReply user =
-            open("ExamUserProvider", "Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2",
-                 {{"Q1", a.id}, {"Q2", PasswordSubstitution::apply(a.password)}});
+        // The login's own statement from a workstation, with the password substituted as the
+        // login substitutes it.
+        WireTestClient workstation(server->port(), WireTestClient::Workstation);
+        const auto login =
+            workstation.open(QStringLiteral("ExamUserProvider"),
+                             QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
+                             {{"Q1", a.id}, {"Q2", PasswordSubstitution::apply(a.password)}});
+        ASSERT_TRUE(login.ok()) << login.error.message.toStdString();
+        const OpenReply &user = login.reply;
         ASSERT_EQ(user.rows.size(), 1) << a.id.toStdString();
+        EXPECT_FALSE(workstation.sessionToken().isEmpty());
         EXPECT_EQ(field(user, 0, "usertype").toString().trimmed().toInt(), a.role);
         EXPECT_TRUE(field(user, 0, "email").toString().contains(QLatin1Char('@')));
         roles << a.role;

@@ -105,10 +105,9 @@ TEST_P(ServerImportTest, EachKindRoundTripsInEachEncoding)
                            "2200001,\"李 \"\"老師\"\"\",2,t12345,,\n"),
          {},
          "ExamUser",
-         "userid, username, usertype, userpwd, email, depname",
+         "userid, username, usertype, email, depname",
          "userid",
-         {{"2200001", "李 \"老師\"", "2", "t12345", "", ""},
-          {"4200001", "王, 小明", "1", "A12345", "s1@example.edu", "醫學系"}}},
+         {{"2200001", "李 \"老師\"", "2", "", ""}, {"4200001", "王, 小明", "1", "s1@example.edu", "醫學系"}}},
         {"courses",
          utf8("syear,sem,seqno,chineseco,userid\n113,1,1131002,藥理學,2200001\n"
               "113,1,1131001,\"解剖學\n(含實驗)\",2200001\n"),
@@ -141,11 +140,12 @@ TEST_P(ServerImportTest, EachKindRoundTripsInEachEncoding)
         EXPECT_EQ(rows(c.table, c.columns, c.orderBy), c.expected) << c.kind;
     }
 
-    // The login finds an imported user by the initial password as it was given.
+    // The login finds an imported user by the initial password as it was given, kept as its hash.
+    WireTestClient workstation(server->port(), WireTestClient::Workstation);
     const auto login =
-        client->open(QStringLiteral("ExamUserProvider"),
-                     QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
-                     {{"Q1", "4200001"}, {"Q2", "A12345"}});
+        workstation.open(QStringLiteral("ExamUserProvider"),
+                         QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
+                         {{"Q1", "4200001"}, {"Q2", "A12345"}});
     ASSERT_TRUE(login.ok());
     EXPECT_EQ(login.reply.rows.size(), 1);
 }

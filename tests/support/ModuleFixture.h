@@ -35,6 +35,44 @@ protected:
 
     void TearDown() override { CM1 = nullptr; }
 
+    // For the tests of the data module itself, on statements of later forms: the module's
+    // calls carry the test server's service key instead of a session.
+    void serveAnyStatement()
+    {
+        module->SQLConnection1->setServiceKey(QString::fromLatin1(TestServer::ServiceKey));
+    }
+
+    // Logs the module in as userId with role through the login statement, as the login form
+    // does, so its calls carry that user's session; the user row is added, or given that role
+    // and the fixture's password, first. Sets UserID and UserRole as the login does.
+    void signIn(const QString &userId, int role)
+    {
+        const QString password = QStringLiteral("fixture-pw");
+        const auto found = client->open(QStringLiteral("ExamUserProvider"),
+                                        QStringLiteral("Select * from ExamUser where (Userid = :Q1)"),
+                                        {{QStringLiteral("Q1"), userId}});
+        ASSERT_TRUE(found.ok()) << found.error.message.toStdString();
+        const QVariantMap values{{QStringLiteral("usertype"), QString::number(role)},
+                                 {QStringLiteral("userpwd"), password}};
+        QVariantMap inserted = values;
+        inserted.insert(QStringLiteral("userid"), userId);
+        const auto stored =
+            client->apply(QStringLiteral("ExamUserProvider"),
+                          {found.reply.rows.isEmpty()
+                               ? WireTestClient::insert(inserted)
+                               : WireTestClient::modify({{QStringLiteral("userid"), userId}}, values)});
+        ASSERT_TRUE(stored.ok() && stored.reply.committed) << stored.error.message.toStdString();
+        ClientDataSet user(QStringLiteral("signIn"), QStringLiteral("ExamUserProvider"));
+        user.setConnection(module->SQLConnection1);
+        user.setCommandText(QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"));
+        user.setParam(QStringLiteral("Q1"), userId);
+        user.setParam(QStringLiteral("Q2"), password);
+        ASSERT_TRUE(user.open()) << user.lastError().toStdString();
+        ASSERT_EQ(user.recordCount(), 1);
+        module->UserID = userId;
+        module->UserRole = role;
+    }
+
     // What the use cases under test work on: the module, the settings and the fake workstation.
     UseCaseContext context()
     {

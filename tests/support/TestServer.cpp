@@ -1,5 +1,9 @@
 #include "TestServer.h"
 
+#include "PasswordHash.h"
+
+#include <QFile>
+
 #include "DatabaseConfig.h"
 
 #include <atomic>
@@ -141,22 +145,43 @@ void TestServer::dropDatabase()
     m_pgName.clear();
 }
 
+namespace {
+
+// The hashes of the proctor password "proctor-77" and the staff code "246810" every test server
+// holds; made once, since hashing is slow on purpose.
+const QPair<QString, QString> &officeSecrets()
+{
+    static const QPair<QString, QString> secrets{PasswordHash::make(QStringLiteral("proctor-77")),
+                                                 PasswordHash::make(QStringLiteral("246810"))};
+    return secrets;
+}
+
+} // namespace
+
 bool TestServer::start(const QStringList &extraArguments, QString *error)
 {
     if (m_location.isEmpty() && !createDatabase(error))
         return false;
+    QFile key(m_dir.filePath(QStringLiteral("service.key")));
+    if (!key.open(QIODevice::WriteOnly) || key.write(ServiceKey) < 0) {
+        *error = QStringLiteral("cannot write the service key file");
+        return false;
+    }
+    key.close();
     m_process = std::make_unique<QProcess>();
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setWorkingDirectory(m_dir.path());
     m_output.clear();
-    m_process->start(QStringLiteral(XUMEXAM_SERVER_BINARY),
-                     QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
-                                 QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
-                                 m_location,
-                                 // Each worker holds its database connections from the start, and
-                                 // the suite's servers share one PostgreSQL; a test asks for more.
-                                 QStringLiteral("--workers"), QStringLiteral("8")} +
-                         extraArguments);
+    m_process->start(
+        QStringLiteral(XUMEXAM_SERVER_BINARY),
+        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                    QStringLiteral("0"), QStringLiteral("--database"), m_location,
+                    // Each worker holds its database connections from the start, and
+                    // the suite's servers share one PostgreSQL; a test asks for more.
+                    QStringLiteral("--workers"), QStringLiteral("8"), QStringLiteral("--service-key-file"),
+                    key.fileName(), QStringLiteral("--proctor-password-hash"), officeSecrets().first,
+                    QStringLiteral("--staff-code-hashes"), officeSecrets().second} +
+            extraArguments);
     const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {

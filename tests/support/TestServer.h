@@ -14,6 +14,10 @@ namespace xumexam::test {
 class TestServer
 {
 public:
+    // The key of the service-key file every test server is started with, which the wire test
+    // client sends unless it stands for a workstation.
+    static constexpr const char *ServiceKey = "test-service-key-4b1d7c0e9a2f4e8d93c6b5a0f1e2d3c4";
+
     explicit TestServer(Backend backend);
     // A second server in front of the database of another, which keeps it.
     static std::unique_ptr<TestServer> besides(const TestServer &other);

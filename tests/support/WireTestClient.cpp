@@ -1,10 +1,13 @@
 #include "WireTestClient.h"
 
+#include "TestServer.h"
+
 #include <httplib.h>
 
 namespace xumexam::test {
 
-WireTestClient::WireTestClient(int port) : m_client(std::make_unique<httplib::Client>("127.0.0.1", port))
+WireTestClient::WireTestClient(int port, Standing standing)
+    : m_client(std::make_unique<httplib::Client>("127.0.0.1", port)), m_standing(standing)
 {
     m_client->set_connection_timeout(5, 0);
     m_client->set_read_timeout(30, 0);
@@ -16,9 +19,16 @@ WireTestClient::~WireTestClient() = default;
 
 int WireTestClient::post(const char *path, const QByteArray &body, QByteArray *replyBody)
 {
-    auto result = m_client->Post(path, body.constData(), size_t(body.size()), "application/cbor");
+    httplib::Headers headers;
+    if (m_standing == Service)
+        headers.emplace("X-Xumexam-Service-Key", TestServer::ServiceKey);
+    if (!m_session.isEmpty())
+        headers.emplace("X-Xumexam-Session", m_session.toStdString());
+    auto result = m_client->Post(path, headers, body.constData(), size_t(body.size()), "application/cbor");
     if (!result)
         return 0;
+    if (result->has_header("X-Xumexam-Session"))
+        m_session = QString::fromStdString(result->get_header_value("X-Xumexam-Session"));
     *replyBody = QByteArray::fromStdString(result->body);
     return result->status;
 }

@@ -24,8 +24,18 @@ template <typename Reply> struct Answer
 class WireTestClient
 {
 public:
-    explicit WireTestClient(int port);
+    enum Standing
+    {
+        Service,    // sends the test servers' service key: any statement the providers run
+        Workstation // sends none, as the client program: only its sessions' statements
+    };
+
+    explicit WireTestClient(int port, Standing standing = Service);
     ~WireTestClient();
+
+    // The session the last login or identity check opened; sent with every later call.
+    QString sessionToken() const { return m_session; }
+    void setSessionToken(const QString &token) { m_session = token; }
 
     // Raw POST; status 0 when no answer came.
     int post(const char *path, const QByteArray &body, QByteArray *replyBody);
@@ -46,6 +56,8 @@ private:
     Answer<Reply> exchange(const char *path, const QByteArray &body, Decode decode);
 
     std::unique_ptr<httplib::Client> m_client;
+    Standing m_standing;
+    QString m_session;
 };
 
 } // namespace xumexam::test

@@ -73,6 +73,7 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
+        serveAnyStatement();
         module->showUpdateError = [this](ReconcileError &error) {
             shownErrors << error;
             return answer ? answer(error) : ReconcileAction::Skip;

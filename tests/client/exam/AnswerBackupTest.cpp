@@ -19,8 +19,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CM1->Examid = 7;
-        CM1->UserID = QStringLiteral("4100001");
-        CM1->UserRole = 1;
+        signIn(QStringLiteral("4100001"), 1);
         backupOf = std::make_unique<AnswerBackup>(context());
         QString failure;
         ASSERT_TRUE(backup().open(true, true, true, &failure)) << failure.toStdString();

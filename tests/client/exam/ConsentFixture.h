@@ -35,9 +35,8 @@ protected:
             return;
         ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
         ASSERT_TRUE(environment->settings().setStaffCodes({QStringLiteral("246810")}));
-        CM1->UserID = QStringLiteral("5001");
+        signIn(QStringLiteral("5001"), 1);
         CM1->UserName = QStringLiteral("陳小華");
-        CM1->UserRole = 1;
         CM1->Userdept = QStringLiteral("資訊工程學系");
         CM1->ExamYear = 112;
         CM1->ExamSemester = 2;

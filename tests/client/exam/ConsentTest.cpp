@@ -128,8 +128,7 @@ TEST_P(ConsentTest, TheRehearsalAndNonStudentsHaveNoWindowAndNoEntryRecord)
     EXPECT_EQ(agree(true).step, Consent::AwaitStart);
     EXPECT_TRUE(entryKeys(RehearsalExam::Examid).isEmpty());
 
-    CM1->UserID = QStringLiteral("6001");
-    CM1->UserRole = 2;
+    signIn(QStringLiteral("6001"), 2);
     const int later = addExam(at(15, 0));
     choosePaper(later);
     EXPECT_EQ(agree().step, Consent::AwaitStart);
@@ -208,7 +207,7 @@ TEST_P(ConsentTest, TheSessionOpensFromTheStartUntilHalfAnHourAfterIt)
         SCOPED_TRACE(c.what);
         const QDateTime start = at(9, 0).addSecs(c.minutesFromNow * 60);
         const int examid = c.examid ? addExam(start, {{"examid", c.examid}}) : addExam(start);
-        CM1->UserRole = c.role;
+        signIn(CM1->UserID, c.role);
         CM1->Examid = examid;
         CM1->Examdate = start;
         ExamStart examStart(context());

@@ -84,9 +84,8 @@ protected:
             return;
         CM1->Examid = 77;
         CM1->examidkey = 424242;
-        CM1->UserID = QStringLiteral("5001");
+        signIn(QStringLiteral("5001"), 1);
         CM1->UserName = QStringLiteral("王小明");
-        CM1->UserRole = 1;
         CM1->ExamDuration = 60;
     }
 

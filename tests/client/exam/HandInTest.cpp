@@ -73,9 +73,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CM1->Examid = 7;
-        CM1->UserID = QStringLiteral("4100001");
+        signIn(QStringLiteral("4100001"), 1);
         CM1->UserName = QStringLiteral("王小明");
-        CM1->UserRole = 1;
         CM1->ExamYear = 112;
         CM1->ExamSemester = 2;
         CM1->ExamCourse = QStringLiteral("解剖學");

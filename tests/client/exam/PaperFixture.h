@@ -125,9 +125,8 @@ protected:
         if (!essayRows.isEmpty())
             insertRows("ExamAnsProvider", essayRows);
 
-        CM1->UserID = QStringLiteral("s1001");
+        signIn(QStringLiteral("s1001"), 1);
         CM1->UserName = QStringLiteral("王小明");
-        CM1->UserRole = 1;
         CM1->Userdept = QStringLiteral("資訊工程學系");
         CM1->ExamYear = 112;
         CM1->ExamSemester = 2;

@@ -51,8 +51,7 @@ TEST_P(PaperSelectionTest, OnlyTheExamsCreatorAndEnrolledStudentsMayGoOn)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        CM1->UserID = QString::fromLatin1(c.userid);
-        CM1->UserRole = c.role;
+        signIn(QString::fromLatin1(c.userid), c.role);
         const PaperSelection::Result result = choose(c.examid);
         EXPECT_EQ(result.step, c.step);
         EXPECT_EQ(result.message, QString::fromUtf8(c.message));

@@ -32,6 +32,7 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
+        signIn(QStringLiteral("4100001"), 1);
         // A red and a blue picture, and a row whose bytes are no picture at all.
         insertRows("ExamImageProvider", {row({{"examid", 7}, {"image", bitmap(Qt::red)}}),
                                          row({{"examid", 7}, {"image", bitmap(Qt::blue, QSize(4, 4))}}),

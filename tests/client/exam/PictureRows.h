@@ -26,7 +26,13 @@ inline QByteArray bitmap(const QColor &colour, const QSize &size = QSize(8, 6))
 class PictureFixture : public ModuleFixture
 {
 protected:
-    void SetUp() override { startModule({}); }
+    // A candidate's session; the viewer and the paper's pictures serve students and staff alike.
+    void SetUp() override
+    {
+        startModule({});
+        if (!IsSkipped() && !HasFatalFailure())
+            signIn(QStringLiteral("4100001"), 1);
+    }
 
     UseCaseContext context()
     {

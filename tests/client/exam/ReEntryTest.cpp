@@ -23,6 +23,9 @@ protected:
         // version 2: order by OrderbyC; version 9: order by OrderbyA Desc
         addItems(examid, {{"甲", 3, 1, 4, 2, 1}, {"乙", 1, 4, 2, 3, 2}, {"丙", 4, 2, 1, 4, 3}});
         insertRows("ExamAnsProvider", {row({{"examid", examid}, {"AnsScore", 10}})});
+        // The form asks the proctor password before the re-entry; the server then lets it act
+        // for this candidate.
+        ASSERT_TRUE(ReEntry(context()).isProctorPassword(QStringLiteral("proctor-77")));
     }
 
     void addVersion(int version, const QDateTime &examtime, const QString &userid = QStringLiteral("5001"))

@@ -89,7 +89,7 @@ TEST_P(SessionClockTest, AGrantedExtensionGoesOnAndTheNextTimeUpHandsIn)
     Exam exam;
     exam.minutes = 20;
     chooseExam(exam, {{"一", "A", 1, 0, 1}});
-    CM1->UserID = QStringLiteral("4100001");
+    signIn(QStringLiteral("4100001"), 1);
     insertRows("ExamDelayProvider", {row({{"examid", CM1->Examid},
                                           {"Userid", CM1->UserID},
                                           {"ExamDelayTime", 15},
@@ -120,7 +120,7 @@ TEST_P(SessionClockTest, AnExtensionWithTheWrongCodeOrTwiceHandsIn)
         Exam exam;
         exam.minutes = 20;
         chooseExam(exam, {{"一", "A", 1, 0, 1}});
-        CM1->UserID = QStringLiteral("4100001");
+        signIn(QStringLiteral("4100001"), 1);
         QVector<QVariantMap> delays;
         for (int i = 0; i < rows; ++i)
             delays << row({{"examid", CM1->Examid},

@@ -27,7 +27,7 @@ protected:
                              const QVector<Blank> &blanks = {}, const QVector<Essay> &essays = {})
     {
         chooseExam(exam, items, passage, blanks, essays);
-        CM1->UserID = QStringLiteral("4100001");
+        signIn(QStringLiteral("4100001"), 1);
     }
 
     void at(int minutes, int seconds)
@@ -136,7 +136,7 @@ TEST_P(SessionHandInTest, LeavingAfterTheHandInFollowsTheExam)
         exam.check = c.check;
         exam.choice = true;
         chooseCandidateExam(exam, {{"一", "A", 1, 0, 1}});
-        CM1->UserRole = c.role;
+        signIn(CM1->UserID, c.role);
         if (c.rehearsal)
             CM1->Examid = RehearsalExam::Examid;
         openForm(c.rehearsal);

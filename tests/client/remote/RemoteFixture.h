@@ -19,6 +19,8 @@ protected:
             return;
         connection.params() << QStringLiteral("HostName=127.0.0.1")
                             << QStringLiteral("port=%1").arg(server->port());
+        // The data access is tested on statements of every kind, not only the forms' own.
+        connection.setServiceKey(QString::fromLatin1(TestServer::ServiceKey));
     }
 
     std::unique_ptr<ClientDataSet> openDataSet(const char *provider, const QString &command,

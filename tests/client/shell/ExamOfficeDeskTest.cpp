@@ -1,13 +1,31 @@
 #include "ExamOfficeDesk.h"
 #include "SessionFixture.h"
+#include "TServerMethods1Client.h"
 
 using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
 
+// The login form's desk, used before anyone logs in.
 class ExamOfficeDeskTest : public SessionFixture
 {
+protected:
+    void SetUp() override
+    {
+        SessionFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TServerMethods1Client(module->SQLConnection1).EndSession();
+    }
+
+    // The desk once the proctor password has unlocked it on the server.
+    ExamOfficeDesk unlockedDesk()
+    {
+        ExamOfficeDesk desk(context());
+        EXPECT_TRUE(desk.isProctorPassword(QStringLiteral("proctor-77")));
+        return desk;
+    }
 };
 
 TEST_P(ExamOfficeDeskTest, OnlyTheProctorPasswordOpensTheDesk)
@@ -22,7 +40,7 @@ TEST_P(ExamOfficeDeskTest, ExtraTimeEnteredTwiceLeavesOneDelayRow)
 {
     const int examid = addExam(424242);
     const QString exam = QString::number(examid);
-    ExamOfficeDesk desk(context());
+    ExamOfficeDesk desk = unlockedDesk();
     const struct
     {
         const char *userid;
@@ -77,7 +95,7 @@ TEST_P(ExamOfficeDeskTest, EntryRecordsGoOnlyWithTheExamsCode)
                             "logkey", {{"Q1", examid}, {"Q2", userid}})
             .size();
     };
-    ExamOfficeDesk desk(context());
+    ExamOfficeDesk desk = unlockedDesk();
 
     EXPECT_EQ(desk.deleteEntryRecords(exam, "5001", " ").step, ExamOfficeDesk::Incomplete);
     const ExamOfficeDesk::Result wrongCode = desk.deleteEntryRecords(exam, "5001", "111111");

@@ -75,14 +75,14 @@ TEST_P(PasswordChangeTest, TheNewPasswordIsCheckedThenStoredSubstituted)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString userid = QStringLiteral("3%1").arg(++user, 4, 10, QLatin1Char('0'));
+        signIn(userid, 2);
         addUser(userid, "2", c.stored);
-        module->UserID = userid;
         module->UserPw = c.stored;
         const PasswordChange::Result result =
             PasswordChange(context()).change(c.oldTyped, c.newTyped, c.confirmation);
         EXPECT_EQ(result.step, c.step);
         EXPECT_EQ(result.message, c.message);
-        EXPECT_EQ(storedPassword(userid), c.storedAfter);
+        EXPECT_TRUE(takesPassword(userid, c.storedAfter));
         EXPECT_EQ(module->UserPw, c.step == PasswordChange::LoggedIn ? c.storedAfter : c.stored);
     }
 }
@@ -114,7 +114,7 @@ TEST_P(PasswordChangeTest, AChangedPasswordLogsTheUserInAgainWithoutTheLoginForm
 // Several rows of one id cannot be set up: the user table's key is the id.
 TEST_P(PasswordChangeTest, TheExamOfficeSetsOnlyStudentsPasswords)
 {
-    module->UserRole = 4;
+    signIn(module->UserID, 4);
     addUser("41001", "1", "zzzzzz");
     addUser("20001", "2", "teacherpw");
     const struct
@@ -157,7 +157,7 @@ TEST_P(PasswordChangeTest, TheExamOfficeSetsOnlyStudentsPasswords)
             EXPECT_EQ(stored.step, PasswordChange::Stored);
             EXPECT_EQ(stored.message, c.stored);
         }
-        EXPECT_EQ(storedPassword(c.userid), c.storedAfter);
+        EXPECT_TRUE(c.storedAfter.isEmpty() ? !hasUser(c.userid) : takesPassword(c.userid, c.storedAfter));
     }
     EXPECT_EQ(serverTexts("ExamUserProvider", "Select * from ExamUser where userid = :Q1", "usertype",
                           {{"Q1", "41002"}}),

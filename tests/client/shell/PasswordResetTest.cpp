@@ -42,16 +42,18 @@ TEST_P(PasswordResetTest, AStudentGetsInWithTheIdentityThenAMailedPasswordThatWo
     student.username = QStringLiteral("<王&小明>");
     student.depname = QStringLiteral(" 護理學系 ");
     addUser(student);
-    // What the server holds while the mail goes out.
-    QString passwordWhileSending;
-    mail.onSend = [&](const MailMessage &) { passwordWhileSending = storedPassword(student.userid); };
+    // Whether the mailed password works already while the mail goes out.
+    bool takenWhileSending = false;
+    mail.onSend = [&](const MailMessage &message) {
+        takenWhileSending = takesPassword(student.userid, mailedPassword(message.bodyLines.value(3)));
+    };
 
     for (int reset = 1; reset <= 2; ++reset) {
         SCOPED_TRACE(reset);
         PasswordReset passwordReset(context(), mail);
         const PasswordReset::Result found = passwordReset.findUser(QStringLiteral(" 5001 "), student.sid);
         EXPECT_EQ(found.step, PasswordReset::LoggedIn);
-        EXPECT_EQ(storedPassword(student.userid), student.sid);
+        EXPECT_TRUE(takesPassword(student.userid, student.sid));
         EXPECT_EQ(CM1->UserRole, 1);
         EXPECT_EQ(CM1->UserID, student.userid);
         EXPECT_EQ(CM1->UserPw, student.sid);
@@ -78,8 +80,8 @@ TEST_P(PasswordResetTest, AStudentGetsInWithTheIdentityThenAMailedPasswordThatWo
         ASSERT_FALSE(newPassword.isEmpty()) << sent.bodyLines.at(3).toStdString();
         EXPECT_GE(newPassword.toInt(), 100000);
         EXPECT_LE(newPassword.toInt(), 999998);
-        EXPECT_EQ(passwordWhileSending, newPassword);
-        EXPECT_EQ(storedPassword(student.userid), newPassword);
+        EXPECT_TRUE(takenWhileSending);
+        EXPECT_TRUE(takesPassword(student.userid, newPassword));
         // Being short, the mailed password leads to the password change.
         EXPECT_EQ(Login(context()).logIn(student.userid, newPassword).step, Login::OpenPasswordChange);
     }
@@ -123,7 +125,7 @@ TEST_P(PasswordResetTest, AFailedMailKeepsTheOldPasswordAndTheAddressGiven)
         EXPECT_EQ(result.message, c.step == PasswordReset::NotMailed
                                       ? QStringLiteral("系統發送Email通知出現錯誤!")
                                       : QString());
-        EXPECT_EQ(storedPassword(teacher.userid), teacher.storedPassword);
+        EXPECT_TRUE(takesPassword(teacher.userid, teacher.storedPassword));
         EXPECT_EQ(serverTexts("ExamUserProvider", "Select * from ExamUser where userid = :Q1", "email",
                               {{"Q1", teacher.userid}}),
                   QStringList{QString::fromUtf8(c.emailAfter)});
@@ -157,7 +159,7 @@ TEST_P(PasswordResetTest, ABarredOrUnknownUserGetsNoNewPassword)
         EXPECT_EQ(result.message, QString::fromUtf8(c.message));
     }
     EXPECT_TRUE(mail.sent().isEmpty());
-    EXPECT_EQ(storedPassword(barred.userid), barred.storedPassword);
+    EXPECT_TRUE(takesPassword(barred.userid, barred.storedPassword));
     EXPECT_EQ(CM1->UserID, QStringLiteral("05123"));
 }
 
@@ -215,7 +217,7 @@ TEST_P(ResetMailTest, EachResetMailHoldsOnlyItsOwnLinesInBig5QuotedPrintable)
         EXPECT_TRUE(body.contains(QStringLiteral("陳老師 你好")));
         const QString sentPassword = mailedPassword(body);
         ASSERT_FALSE(sentPassword.isEmpty()) << body.toStdString();
-        EXPECT_EQ(storedPassword(teacher.userid), sentPassword);
+        EXPECT_TRUE(takesPassword(teacher.userid, sentPassword));
     }
 }
 

@@ -47,10 +47,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
-        CM1->UserID = QStringLiteral("05123");
+        signIn(QStringLiteral("05123"), 2);
         CM1->UserName = QStringLiteral("王小明");
         CM1->UserPw = QStringLiteral("abcdefgh");
-        CM1->UserRole = 2;
         dialogs = std::make_unique<ScriptedDialogs>(
             [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
         // A form closing in a test is never the program's last window.
@@ -72,8 +71,16 @@ protected:
         return UseCaseContext{*module, environment->settings(), environment->workstation()};
     }
 
+    // Replaces a row of the same id, such as the one the fixture's login made.
     void addUser(const UserRow &user)
     {
+        if (!serverTexts("ExamUserProvider", "Select * from ExamUser where userid = :Q1", "userid",
+                         {{"Q1", user.userid}})
+                 .isEmpty()) {
+            const auto removed = client->apply(QStringLiteral("ExamUserProvider"),
+                                               {WireTestClient::remove({{"userid", user.userid}})});
+            ASSERT_TRUE(removed.ok() && removed.reply.committed);
+        }
         insertRows("ExamUserProvider", {row({{"userid", user.userid},
                                              {"username", user.username},
                                              {"usertype", user.usertype},
@@ -112,11 +119,24 @@ protected:
                            {{"Q1", userid}});
     }
 
-    QString storedPassword(const QString &userid)
+    // Whether the login takes password (as the user table compares it) for userid: the server
+    // keeps only its hash.
+    bool takesPassword(const QString &userid, const QString &password)
     {
-        return serverTexts("ExamUserProvider", "Select * from ExamUser where userid = :Q1", "userpwd",
-                           {{"Q1", userid}})
-            .value(0);
+        WireTestClient workstation(server->port(), WireTestClient::Workstation);
+        const auto login =
+            workstation.open(QStringLiteral("ExamUserProvider"),
+                             QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
+                             {{QStringLiteral("Q1"), userid}, {QStringLiteral("Q2"), password}});
+        EXPECT_TRUE(login.ok()) << login.error.message.toStdString();
+        return login.reply.rows.size() == 1;
+    }
+
+    bool hasUser(const QString &userid)
+    {
+        return !serverTexts("ExamUserProvider", "Select * from ExamUser where userid = :Q1", "userid",
+                            {{"Q1", userid}})
+                    .isEmpty();
     }
 
     // Every row the server refuses from now on is counted and cancelled instead of failing the test.

@@ -4,6 +4,7 @@
 #include "PasswordSubstitution.h"
 #include "RecordingMailTransport.h"
 #include "SessionFixture.h"
+#include "TServerMethods1Client.h"
 #include "UniPw.h"
 
 #include <QDialog>
@@ -171,6 +172,8 @@ TEST_P(LoginFormTest, AStudentsResetGoesThroughTheMenuThenMails)
 
 TEST_P(LoginFormTest, TheExamOfficePanelsOpenBehindTheProctorPassword)
 {
+    // The panels serve before anyone logs in.
+    TServerMethods1Client(module->SQLConnection1).EndSession();
     const int examid = addExam(424242);
     dialogs->answerText(QStringLiteral("not-the-password"));
     dialogs->answerText(QStringLiteral("proctor-77"));

@@ -215,7 +215,7 @@ TEST_P(MenuTest, AHandedInPaperEndsTheProgramOrGoesOnToItsChecking)
 
 TEST_P(MenuTest, AnAdministratorActingAsAStudentKeepsTheIdentityChange)
 {
-    module->UserRole = 5;
+    signIn(module->UserID, 5);
     menu = std::make_unique<TFManu>();
     dialogs->answerText("   ");
     dialogs->answerText(" 41001 ");
@@ -299,7 +299,7 @@ TEST_P(MenuPasswordChangeTest, AfterAChangeFromTheMenuTheUserIsBackInThatOneMenu
     EXPECT_EQ(opened, QStringList({"TFManu", "TFPw"}));
     EXPECT_EQ(captionAfterChange, QStringLiteral("系統功能選單 |  使用者: 王小明  | 學/職號: 05123"));
     EXPECT_TRUE(login.isVisible()) << "回登入頁 leads back to the login form";
-    EXPECT_EQ(storedPassword("05123"), PasswordSubstitution::substituteDigits("newpass77"));
+    EXPECT_TRUE(takesPassword("05123", PasswordSubstitution::substituteDigits("newpass77")));
     EXPECT_EQ(trackEvents("05123"),
               QStringList({"Login: IP: 10.20.30.40", "密碼修改", "Login: IP: 10.20.30.40", "登出"}));
     EXPECT_EQ(dialogs->texts(), QStringList({"密碼更新成功!"}));

@@ -62,7 +62,7 @@ TEST_P(PasswordChangeFormTest, ARefusedPasswordClearsTheNewBoxesAndAChangedOneCl
 
 TEST_P(PasswordChangeFormTest, TheOfficeIsAskedForTheStudentThePasswordAndAYes)
 {
-    module->UserRole = 4;
+    signIn(module->UserID, 4);
     addUser("41001", "1", "zzzzzz");
     TFPw form;
     dialogs->answerText("41001");
@@ -72,7 +72,7 @@ TEST_P(PasswordChangeFormTest, TheOfficeIsAskedForTheStudentThePasswordAndAYes)
     EXPECT_EQ(dialogs->texts(), QStringList({"請輸入學號", "請輸入新密碼",
                                              "找到 1 筆學號: 41001，要更改密碼嗎?", "新密碼已更新!"}));
     EXPECT_TRUE(dialogs->shown().at(1).masked) << "the new password is typed unseen";
-    EXPECT_EQ(storedPassword("41001"), QStringLiteral("a1b2c3"));
+    EXPECT_TRUE(takesPassword("41001", QStringLiteral("a1b2c3")));
 
     // Leaving a preset, cancelling or answering No changes nothing.
     dialogs->answerText("******");
@@ -88,7 +88,7 @@ TEST_P(PasswordChangeFormTest, TheOfficeIsAskedForTheStudentThePasswordAndAYes)
     dialogs->answerText("b2c3d4");
     form.BitBtn3Click();
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("學號有誤!"));
-    EXPECT_EQ(storedPassword("41001"), QStringLiteral("a1b2c3"));
+    EXPECT_TRUE(takesPassword("41001", QStringLiteral("a1b2c3")));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(PasswordChangeFormTest);

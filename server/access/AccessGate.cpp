@@ -1,0 +1,346 @@
+#include "AccessGate.h"
+
+#include "Database.h"
+#include "NameMatch.h"
+#include "PasswordHash.h"
+#include "PasswordStore.h"
+#include "SessionStore.h"
+#include "WireValue.h"
+
+namespace xumexam {
+
+using namespace StatementRegistry;
+
+namespace {
+
+QString bareName(const QString &name)
+{
+    return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
+}
+
+Param *paramNamed(CommandRequest *request, const char *name)
+{
+    for (Param &p : request->params) {
+        if (bareName(p.name).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return &p;
+    }
+    return nullptr;
+}
+
+// The same user id, however it is written: "05123" and 5123 name one user where ids are numbers.
+bool isUser(const QVariant &value, const QString &user)
+{
+    if (value.isNull() || user.isEmpty())
+        return false;
+    const QString text = value.toString().trimmed();
+    if (text == user)
+        return true;
+    bool isNumber = false, userIsNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return isNumber && number == user.toLongLong(&userIsNumber) && userIsNumber;
+}
+
+const QVariant *valueNamed(const QVariantMap &values, const char *name, QString *key = nullptr)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (sameName(it.key(), QString::fromLatin1(name))) {
+            if (key)
+                *key = it.key();
+            return &it.value();
+        }
+    }
+    return nullptr;
+}
+
+int fieldIndex(const OpenReply &reply, const char *name)
+{
+    for (int i = 0; i < reply.fields.size(); ++i) {
+        if (sameName(reply.fields[i].name, QString::fromLatin1(name)))
+            return i;
+    }
+    return -1;
+}
+
+QString statementName(Kind kind, const QString &provider, const QString &text)
+{
+    return kind == Kind::Call
+               ? QStringLiteral("call %1").arg(text)
+               : QStringLiteral("%1 %2 \"%3\"").arg(kindName(kind), provider, text.simplified());
+}
+
+unsigned changeBit(ChangeKind kind)
+{
+    switch (kind) {
+    case ChangeKind::Insert:
+        return Inserts;
+    case ChangeKind::Modify:
+        return Modifies;
+    case ChangeKind::Delete:
+        return Deletes;
+    }
+    return 0;
+}
+
+} // namespace
+
+AccessGate::AccessGate(Database &database, SessionStore &sessions, Secrets secrets)
+    : m_database(database), m_sessions(sessions), m_secrets(std::move(secrets))
+{}
+
+bool AccessGate::storeFailed(const QString &problem, ServiceError *error) const
+{
+    *error = ServiceError::make(ServiceError::Kind::Database, problem);
+    return false;
+}
+
+bool AccessGate::refuse(const CallOrigin &caller, const Session &session, const QString &named,
+                        const QString &reason, ServiceError *error)
+{
+    m_log.write(caller.address, session, named, reason);
+    *error = ServiceError::make(ServiceError::Kind::Forbidden, QStringLiteral("%1: %2").arg(named, reason));
+    return false;
+}
+
+bool AccessGate::identify(const CallOrigin &caller, Admission *admission, ServiceError *error)
+{
+    *admission = Admission();
+    QString problem;
+    if (!m_sessions.find(caller.token, &admission->session, &problem))
+        return storeFailed(problem, error);
+    return true;
+}
+
+bool AccessGate::isBound(const Statement &statement, const Session &session)
+{
+    if (!statement.ownUser)
+        return false;
+    unsigned free = statement.callers & session.callers() & statement.unbound & ~(Student | Reset);
+    // The proctor acts for the candidate of the session, and a user is never anyone else.
+    if (!session.userId.isEmpty())
+        free &= ~(Proctor | Anyone);
+    return free == 0;
+}
+
+bool AccessGate::admitStatement(const CallOrigin &caller, const QString &named, const Statement *statement,
+                                Admission *admission, ServiceError *error)
+{
+    if (!statement)
+        return refuse(caller, admission->session, named, QStringLiteral("not a statement of the client"),
+                      error);
+    admission->statement = statement;
+    if ((statement->callers & admission->session.callers()) == 0)
+        return refuse(caller, admission->session, named,
+                      admission->session.isOpen() ? QStringLiteral("not open to this session")
+                                                  : QStringLiteral("not open before a login"),
+                      error);
+    return true;
+}
+
+bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandRequest *request,
+                              Admission *admission, ServiceError *error)
+{
+    if (!identify(caller, admission, error))
+        return false;
+    if (!m_secrets.serviceKey.isEmpty() && caller.serviceKey == m_secrets.serviceKey)
+        return true;
+    const QString named = statementName(kind, request->provider, request->command);
+    if (!admitStatement(caller, named, find(kind, request->provider, request->command), admission, error))
+        return false;
+    const Statement &statement = *admission->statement;
+    if (isBound(statement, admission->session)) {
+        const Param *user = paramNamed(request, statement.ownUser);
+        if (!user || !isUser(user->value, admission->session.userId))
+            return refuse(caller, admission->session, named,
+                          QStringLiteral("names another user than the session's"), error);
+    }
+    if (statement.password) {
+        // The stored column is empty: the hash beside it is compared once the rows are read.
+        if (Param *password = paramNamed(request, statement.password)) {
+            admission->password = password->value.toString();
+            password->value = QStringLiteral("");
+        }
+    }
+    return true;
+}
+
+bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &request, Admission *admission,
+                            ServiceError *error)
+{
+    if (!identify(caller, admission, error))
+        return false;
+    if (!m_secrets.serviceKey.isEmpty() && caller.serviceKey == m_secrets.serviceKey)
+        return true;
+    const QString named = statementName(Kind::Apply, request.provider, request.command);
+    if (!admitStatement(caller, named, find(Kind::Apply, request.provider, request.command), admission,
+                        error))
+        return false;
+    const Statement &statement = *admission->statement;
+    const QStringList writable =
+        QString::fromLatin1(statement.writable).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool bound = isBound(statement, admission->session);
+    const QString &user = admission->session.userId;
+    for (const Change &change : request.changes) {
+        if ((changeBit(change.kind) & statement.changes) == 0)
+            return refuse(caller, admission->session, named,
+                          QStringLiteral("takes no change of kind %1").arg(changeKindName(change.kind)),
+                          error);
+        if (!writable.isEmpty()) {
+            for (auto it = change.newValues.cbegin(); it != change.newValues.cend(); ++it) {
+                const bool allowed =
+                    std::any_of(writable.cbegin(), writable.cend(),
+                                [&](const QString &field) { return sameName(field, it.key()); });
+                if (!allowed)
+                    return refuse(caller, admission->session, named,
+                                  QStringLiteral("may not write the field %1").arg(it.key()), error);
+            }
+        }
+        if (!bound)
+            continue;
+        const QVariant *written = valueNamed(change.newValues, statement.ownUser);
+        const bool others = change.kind == ChangeKind::Insert ? !written || !isUser(*written, user)
+                                                              : written && !isUser(*written, user);
+        if (others)
+            return refuse(caller, admission->session, named,
+                          QStringLiteral("writes a row of another user than the session's"), error);
+    }
+    if (bound)
+        admission->scope = RowScope{QString::fromLatin1(statement.ownUser), user};
+    return true;
+}
+
+bool AccessGate::admitCall(const CallOrigin &caller, const CallRequest &request, Admission *admission,
+                           ServiceError *error)
+{
+    if (!identify(caller, admission, error))
+        return false;
+    if (!m_secrets.serviceKey.isEmpty() && caller.serviceKey == m_secrets.serviceKey)
+        return true;
+    return admitStatement(caller, statementName(Kind::Call, {}, request.method),
+                          find(Kind::Call, {}, request.method), admission, error);
+}
+
+bool AccessGate::showPasswords(const Admission &admission, OpenReply *reply, ServiceError *error)
+{
+    const int passwordColumn = fieldIndex(*reply, "userpwd");
+    const int userColumn = fieldIndex(*reply, "userid");
+    const bool comparesPassword = admission.statement && admission.statement->password;
+    if (passwordColumn < 0 && !comparesPassword)
+        return true;
+    QSqlDatabase db;
+    QString problem;
+    if (!m_database.readConnection(&db, &problem) || !m_database.beginRead(db, &problem))
+        return storeFailed(problem, error);
+    bool ok = true;
+    QVector<QVector<QVariant>> kept;
+    for (QVector<QVariant> &row : reply->rows) {
+        PasswordStore::Stored stored;
+        if (userColumn >= 0 &&
+            !(ok = PasswordStore::read(db, row.at(userColumn).toString(), &stored, &problem)))
+            break;
+        if (comparesPassword && !PasswordHash::matches(stored.hash, admission.password))
+            continue;
+        if (passwordColumn >= 0)
+            row[passwordColumn] = PasswordHash::placeholder(stored.hash);
+        kept << row;
+    }
+    m_database.endRead(db);
+    if (!ok)
+        return storeFailed(problem, error);
+    // Rows of tables with server row ids do not reach here: ExamUser has a key.
+    reply->rows = kept;
+    return true;
+}
+
+bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission,
+                            const CommandRequest &request, OpenReply *reply, QString *newToken,
+                            ServiceError *error)
+{
+    if (!sameName(request.provider, QStringLiteral("ExamUserProvider")))
+        return true;
+    if (!showPasswords(admission, reply, error))
+        return false;
+    if (!admission.statement || reply->rows.size() != 1)
+        return true;
+    const Effect effect = admission.statement->effect;
+    if (effect != Effect::OpensSession && effect != Effect::OpensResetSession)
+        return true;
+    const QVector<QVariant> &row = reply->rows.first();
+    const auto text = [&](const char *field) {
+        const int column = fieldIndex(*reply, field);
+        return column < 0 ? QString() : row.at(column).toString().trimmed();
+    };
+    // A barred user hears so from the client; no session opens for them.
+    if (text("status") == QLatin1String("0"))
+        return true;
+    const int role = text("usertype").toInt();
+    Session session;
+    QString problem;
+    // A student's identity check logs the student in, as the reset then does on the client.
+    const bool opened =
+        effect == Effect::OpensSession
+            ? m_sessions.open(caller.token, text("userid"), role, 0, &session, &problem)
+            : m_sessions.open(caller.token, text("userid"), role == 1 ? 1 : 0, Reset, &session, &problem);
+    if (!opened)
+        return storeFailed(problem, error);
+    *newToken = session.token;
+    return true;
+}
+
+bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admission, const CallRequest &request,
+                             QCborValue *result, QString *newToken, bool *handled, ServiceError *error)
+{
+    *handled = admission.statement && admission.statement->effect != Effect::None;
+    if (!*handled)
+        return true;
+    Session session = admission.session;
+    QString problem;
+    const QString named = statementName(Kind::Call, {}, request.method);
+    switch (admission.statement->effect) {
+    case Effect::EndsSession:
+        if (!m_sessions.end(session.token, &problem))
+            return storeFailed(problem, error);
+        *result = QCborValue(true);
+        return true;
+    case Effect::ChecksProctor:
+    case Effect::ChecksStaffCode: {
+        if (request.args.size() != 1 || !request.args.at(0).isString()) {
+            *error = ServiceError::make(ServiceError::Kind::BadParameter,
+                                        QStringLiteral("the method takes one text argument"));
+            return false;
+        }
+        const QString answer = request.args.at(0).toString();
+        const bool proctor = admission.statement->effect == Effect::ChecksProctor;
+        const bool matches = proctor
+                                 ? PasswordHash::matches(m_secrets.proctorPasswordHash, answer)
+                                 : std::any_of(m_secrets.staffCodeHashes.cbegin(),
+                                               m_secrets.staffCodeHashes.cend(), [&](const QString &hash) {
+                                                   return PasswordHash::matches(hash.trimmed(), answer);
+                                               });
+        *result = QCborValue(matches);
+        if (!matches) {
+            m_log.write(caller.address, session, named,
+                        proctor ? QStringLiteral("wrong proctor password")
+                                : QStringLiteral("wrong staff code"));
+            return true;
+        }
+        if (!proctor)
+            return true;
+        if (session.isOpen()) {
+            session.grants |= Proctor;
+            if (!m_sessions.update(session, &problem))
+                return storeFailed(problem, error);
+            return true;
+        }
+        // The login form's panels, before anyone logs in.
+        if (!m_sessions.open({}, {}, 0, Proctor, &session, &problem))
+            return storeFailed(problem, error);
+        *newToken = session.token;
+        return true;
+    }
+    default:
+        *handled = false;
+        return true;
+    }
+}
+
+} // namespace xumexam

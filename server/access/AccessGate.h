@@ -1,0 +1,84 @@
+#pragma once
+
+#include "ChangeResolver.h"
+#include "RefusalLog.h"
+#include "ServiceError.h"
+#include "Session.h"
+#include "StatementRegistry.h"
+#include "WireMessages.h"
+
+#include <QStringList>
+
+namespace xumexam {
+
+class Database;
+class SessionStore;
+
+// Where a call comes from, as the HTTP front read it.
+struct CallOrigin
+{
+    QString address;
+    QString token;      // the session token the client sent; empty: none
+    QString serviceKey; // the service key the client sent; empty: none
+};
+
+// What the gate decided for one call it let through.
+struct Admission
+{
+    Session session;
+    // nullptr: the service key, under which the providers' own rules are the whole filter
+    const StatementRegistry::Statement *statement = nullptr;
+    RowScope scope;   // apply: the only user whose rows a modification or deletion may find
+    QString password; // what the caller typed, for a statement that compares it with the stored hash
+};
+
+// Who may run what: a call runs only when its statement is registered for the caller's session,
+// names only the caller's own rows where the registry says so, and writes only what it may.
+// Every refusal is logged. Also opens, changes and ends sessions as the statements do.
+class AccessGate
+{
+public:
+    struct Secrets
+    {
+        QString serviceKey;          // empty: there is none
+        QString proctorPasswordHash; // empty: no proctor password matches
+        QStringList staffCodeHashes;
+    };
+
+    AccessGate(Database &database, SessionStore &sessions, Secrets secrets);
+
+    bool admitCommand(const CallOrigin &caller, StatementRegistry::Kind kind, CommandRequest *request,
+                      Admission *admission, ServiceError *error);
+    bool admitApply(const CallOrigin &caller, const ApplyRequest &request, Admission *admission,
+                    ServiceError *error);
+    bool admitCall(const CallOrigin &caller, const CallRequest &request, Admission *admission,
+                   ServiceError *error);
+
+    // After an open: rows whose password does not match are left out, stored passwords are shown
+    // only as placeholders, and a login or identity check opens its session (*newToken).
+    bool finishOpen(const CallOrigin &caller, const Admission &admission, const CommandRequest &request,
+                    OpenReply *reply, QString *newToken, ServiceError *error);
+    // The methods that are about the session itself (ending it, the proctor password, the staff
+    // codes); false in *handled for every other method.
+    bool sessionCall(const CallOrigin &caller, const Admission &admission, const CallRequest &request,
+                     QCborValue *result, QString *newToken, bool *handled, ServiceError *error);
+
+private:
+    bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error);
+    bool admitStatement(const CallOrigin &caller, const QString &named,
+                        const StatementRegistry::Statement *statement, Admission *admission,
+                        ServiceError *error);
+    // Whether the row scope binds this session for statement.
+    static bool isBound(const StatementRegistry::Statement &statement, const Session &session);
+    bool refuse(const CallOrigin &caller, const Session &session, const QString &named, const QString &reason,
+                ServiceError *error);
+    bool storeFailed(const QString &problem, ServiceError *error) const;
+    bool showPasswords(const Admission &admission, OpenReply *reply, ServiceError *error);
+
+    Database &m_database;
+    SessionStore &m_sessions;
+    Secrets m_secrets;
+    RefusalLog m_log;
+};
+
+} // namespace xumexam
