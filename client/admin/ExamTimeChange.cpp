@@ -12,8 +12,8 @@ ExamTimeChange::Result ExamTimeChange::change(const QDate &date, const QTime &ti
     if (!exam.isActive() || exam.isEmpty())
         return {Stopped, {}};
     if (!confirm(QStringLiteral("要修改 [試卷編號 %1 %2%3] 的考試時間嗎?")
-                     .arg(exam.text(QStringLiteral("examid")), exam.text(QStringLiteral("coursename")),
-                          exam.text(QStringLiteral("examtype")))))
+                     .arg(exam.text(QStringLiteral("examid")), Trim(exam.text(QStringLiteral("coursename"))),
+                          Trim(exam.text(QStringLiteral("examtype"))))))
         return {Stopped, {}};
     const Result failed{Failed, QStringLiteral("時間更改失敗!")};
     QDateTime now;

@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "workstation/Workstation.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -134,6 +135,10 @@ TFManage::TFManage(QWidget *parent)
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setToolTip(ExamGrid::hint());
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->horizontalHeader()->setAccessibleName(QStringLiteral("欄位"));
+    DBGrid1->verticalHeader()->setAccessibleName(QStringLiteral("筆次"));
+    for (QAbstractButton *corner : DBGrid1->findChildren<QAbstractButton *>())
+        corner->setAccessibleName(QStringLiteral("全選"));
     connect(m_grid, &ExamGridModel::editRefused, this, [](const QString &message) { ShowMessage(message); });
     connect(m_grid->dataSetModel(), &DataSetModel::currentRowChanged, this, &TFManage::DataSource1DataChange);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
