@@ -52,6 +52,19 @@ QVector<Page> layout(const QString &titleLine, const QVector<ListedExam> &exams)
     return pages;
 }
 
+void paintPage(QPainter &painter, const Page &page)
+{
+    painter.setPen(Qt::black);
+    QFont font;
+    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
+    for (const TextRun &run : page) {
+        font.setPointSize(run.pointSize);
+        painter.setFont(font);
+        painter.drawText(QRect(run.at, QSize(8 * kDotsPerInch, kDotsPerInch)),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, run.text);
+    }
+}
+
 bool print(QPrinter &printer, const QVector<Page> &pages)
 {
     printer.setResolution(kDotsPerInch);
@@ -59,18 +72,10 @@ bool print(QPrinter &printer, const QVector<Page> &pages)
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    painter.setPen(Qt::black);
-    QFont font;
-    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
     for (int p = 0; p < pages.size(); ++p) {
         if (p > 0)
             printer.newPage();
-        for (const TextRun &run : pages.at(p)) {
-            font.setPointSize(run.pointSize);
-            painter.setFont(font);
-            const QRect box(run.at, QSize(printer.width(), printer.height()));
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, run.text);
-        }
+        paintPage(painter, pages.at(p));
     }
     return painter.end();
 }

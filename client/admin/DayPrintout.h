@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVector>
 
+class QPainter;
 class QPrinter;
 
 // The printed listing of the day's exams: positioned text on the printer's canvas, ten exams a
@@ -25,6 +26,9 @@ struct TextRun
 using Page = QVector<TextRun>;
 
 QVector<Page> layout(const QString &titleLine, const QVector<ListedExam> &exams);
+// The runs of page in black, each with its top left at its position, on a canvas of
+// kDotsPerInch whose fonts are sized for that resolution.
+void paintPage(QPainter &painter, const Page &page);
 // One print job on printer, each run drawn in black with its top left at its position.
 // False when the printer could not be started.
 bool print(QPrinter &printer, const QVector<Page> &pages);

@@ -3,6 +3,7 @@
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
 #include "ExamGrid.h"
+#include "ListedExams.h"
 
 #include <QBrush>
 
@@ -53,7 +54,10 @@ QVariant ExamGridModel::data(const QModelIndex &index, int role) const
         return QBrush(ExamGrid::rowColour(index.row()));
     if (role == Qt::ToolTipRole)
         return ExamGrid::hint();
-    return QIdentityProxyModel::data(index, role);
+    const QVariant value = QIdentityProxyModel::data(index, role);
+    if (role == Qt::DisplayRole && value.metaType().id() == QMetaType::QDateTime)
+        return ListedExams::dateTimeText(value.toDateTime());
+    return value;
 }
 
 QVariant ExamGridModel::headerData(int section, Qt::Orientation orientation, int role) const

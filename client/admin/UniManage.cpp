@@ -183,6 +183,7 @@ TFManage::TFManage(QWidget *parent)
     connect(ComboBox1, &QComboBox::activated, this, &TFManage::ComboBox1Change);
     DateTimePicker3->setObjectName(QStringLiteral("DateTimePicker3"));
     DateTimePicker3->setCalendarPopup(true);
+    DateTimePicker3->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     DateTimePicker3->setAccessibleName(QStringLiteral("考試日期"));
     connect(DateTimePicker3, &QDateEdit::dateChanged, this, &TFManage::DateTimePicker3Change);
     connect(BitBtn12, &QPushButton::clicked, this, &TFManage::BitBtn12Click);
@@ -211,6 +212,7 @@ TFManage::TFManage(QWidget *parent)
 
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     DateTimePicker1->setAccessibleName(QStringLiteral("考試日期"));
     DateTimePicker2->setObjectName(QStringLiteral("DateTimePicker2"));
     DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm"));
