@@ -493,11 +493,8 @@ void TFManage::resizeEvent(QResizeEvent *event)
 
 bool TFManage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        // The word under the pointer is selected first.
-        const bool handled = QDialog::eventFilter(watched, event);
-        Memo1DblClick();
-        return handled;
-    }
+    // The text box selects the word under the pointer once the event has reached it.
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        QMetaObject::invokeMethod(this, &TFManage::Memo1DblClick, Qt::QueuedConnection);
     return QDialog::eventFilter(watched, event);
 }
