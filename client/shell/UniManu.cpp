@@ -8,6 +8,7 @@
 #include "text/Trim.h"
 #include "UniConsent.h"
 #include "UniFExam.h"
+#include "UniManage.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
 
@@ -74,6 +75,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFConsent>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
+    case MenuRoles::ExamSettings:
+        return std::make_unique<TFManage>();
     default:
         return nullptr;
     }

@@ -4,6 +4,8 @@
 
 #include "CheckedPaper.h"
 #include "ClientModuleUnit1.h"
+#include "DayListing.h"
+#include "DayPrintout.h"
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
 #include "PicturePanel.h"
@@ -12,6 +14,7 @@
 #include "UniConsent.h"
 #include "UniEnter.h"
 #include "UniFExam.h"
+#include "UniManage.h"
 #include "UniManu.h"
 #include "UniPw.h"
 #include "WebEngineView.h"
@@ -27,7 +30,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -84,6 +89,34 @@ void pinLoginClock(TFEnter &enter, const QTime &time)
     enter.Timer1->stop();
     enter.Clock.setTime(time);
     enter.EditClock->setText(enter.Clock.text());
+}
+
+// The exam settings form of a user of the demo campus.
+void manageAs(TCM1 &module, const char *id, const char *name, int role)
+{
+    module.UserID = QString::fromUtf8(id);
+    module.UserName = QString::fromUtf8(name);
+    module.UserRole = role;
+}
+
+// A printed page drawn at a quarter of the printer's dots.
+bool savePage(const DayPrintout::Page &page, const QString &folder, const QString &name)
+{
+    const int dotsPerMeter = qRound(DayPrintout::kDotsPerInch / 0.0254);
+    QImage image(QSize(1240, 1754), QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(0.25, 0.25);
+        DayPrintout::paintPage(painter, page);
+    }
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool saved = image.save(path);
+    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    return saved;
 }
 
 bool save(QWidget &form, const QString &folder, const QString &name)
@@ -285,6 +318,38 @@ int main(int argc, char *argv[])
         ok &= saveWebPage(CheckedPaper(UseCaseContext::current()).paperFolder() + QLatin1Char('/') +
                               module.UserID + QStringLiteral("Exam.html"),
                           folder, QStringLiteral("checked-paper"));
+    }
+    // The exam settings form of each role that opens it; the midterm's attendance; the day's
+    // exams as the exam office prints them.
+    manageAs(module, "5100001", "吳雅婷", 4);
+    {
+        TFManage manage;
+        manage.show();
+        ok &= save(manage, folder, QStringLiteral("manage-staff"));
+        const UseCaseContext context{module, settings, workstation};
+        const DayListing::Result day = DayListing(context).listDay(clock.date());
+        const QVector<DayPrintout::Page> pages =
+            DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
+        ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
+    }
+    manageAs(module, "9100001", "周文傑", 5);
+    {
+        TFManage manage;
+        manage.show();
+        ok &= save(manage, folder, QStringLiteral("manage-administrator"));
+    }
+    manageAs(module, "2100001", "林志明", 2);
+    {
+        TFManage manage;
+        manage.show();
+        ok &= save(manage, folder, QStringLiteral("manage-teacher"));
+        ClientDataSet &exams = *module.CDSXumexamid;
+        for (exams.first(); !exams.eof(); exams.next()) {
+            if (exams.text(QStringLiteral("coursename")).contains(QStringLiteral("解剖學")))
+                break;
+        }
+        manage.BitBtn6Click();
+        ok &= save(manage, folder, QStringLiteral("manage-attendance"));
     }
     FEnter = nullptr;
     CM1 = nullptr;

@@ -165,6 +165,9 @@ TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
     menu->BitBtn1Click();
     EXPECT_EQ(openedForms, QStringList({"TFPw"}));
     EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製", "密碼修改"}));
+    choose("試卷設定");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms, QStringList({"TFPw", "TFManage"}));
     EXPECT_TRUE(menu->isVisible()) << "the menu waits for the next choice";
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
 }
