@@ -44,7 +44,8 @@ PracticeCheck::Result PracticeCheck::check(const Answers &answers,
     ClientDataSet &bank = *module.CDSNaExam;
     QStringList keys;
     QList<double> points;
-    for (bank.first(); !bank.eof(); bank.next()) {
+    for (int k = 1; k <= bank.recordCount(); ++k) {
+        bank.setRecordNo(k);
         keys << bank.text(QStringLiteral("Answer"));
         points << bank.number(QStringLiteral("score"));
     }
@@ -53,15 +54,16 @@ PracticeCheck::Result PracticeCheck::check(const Answers &answers,
     result.right = score.right;
     result.wrong = score.wrong;
 
+    // Row by row by number: posting a row moves the cursor in the bank's after-post handler.
     QVector<CheckedPracticePaper::Item> items;
-    int k = 0;
-    for (bank.first(); !bank.eof(); bank.next(), ++k) {
+    for (int k = 0; k < bank.recordCount(); ++k) {
+        bank.setRecordNo(k + 1);
         CheckedPracticePaper::Item item;
         item.id = bank.integer(QStringLiteral("id"));
         item.question = bank.text(QStringLiteral("Question"));
         item.choices = {bank.text(QStringLiteral("ChoiceA")), bank.text(QStringLiteral("ChoiceB")),
                         bank.text(QStringLiteral("ChoiceC")), bank.text(QStringLiteral("ChoiceD"))};
-        item.key = bank.text(QStringLiteral("Answer"));
+        item.key = Trim(bank.text(QStringLiteral("Answer")));
         item.answer = answers.answers.value(k);
         item.detail = bank.text(QStringLiteral("Ansdetail"));
         item.points = bank.number(QStringLiteral("score"));
@@ -79,6 +81,7 @@ PracticeCheck::Result PracticeCheck::check(const Answers &answers,
         if (!DataSetSteps::postAndApply(bank, &failure) && result.failure.isEmpty())
             result.failure = failure.isEmpty() ? QStringLiteral("題庫使用次數無法寫入伺服器!") : failure;
     }
+    bank.first();
 
     if (!storeScoreRow(score.total, answers.examTime, &failure) && result.failure.isEmpty())
         result.failure = failure.isEmpty() ? QStringLiteral("成績無法寫入伺服器!") : failure;
