@@ -28,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        PictureFixture::SetUp();
+        startModule({}, clientSettings());
         if (IsSkipped() || HasFatalFailure())
             return;
         dialogs = std::make_unique<ScriptedDialogs>(
@@ -43,6 +43,8 @@ protected:
         dialogs.reset();
         PictureFixture::TearDown();
     }
+
+    virtual QVariantMap clientSettings() const { return {}; }
 
     void beStudent(const QString &department)
     {

@@ -180,21 +180,20 @@ TEST_P(PracticeSessionTest, ThePdfPaperHoldsTheTextsRedAnswerLinesAndPicturesAnd
     EXPECT_FALSE(QFileInfo::exists(checked.paperPath));
 }
 
-TEST_P(PracticeSessionTest, WordVersionElevenWritesTheRichTextPaperThatReadersOpen)
+class PracticeRichTextPaperTest : public PracticeSessionTest
 {
-    environment->settings();
-    QSettings ini(environment->settings().filePath(), QSettings::IniFormat);
-    ini.setValue("workstation/wordVersion", "11.0");
-    ini.sync();
-    Settings settings(environment->settings().filePath());
-    const UseCaseContext elevenContext{*module, settings, environment->workstation()};
+protected:
+    QVariantMap clientSettings() const override { return {{"workstation/wordVersion", "11.0"}}; }
+};
 
+TEST_P(PracticeRichTextPaperTest, WordVersionElevenWritesTheRichTextPaperThatReadersOpen)
+{
     const int picture = addPicture(Qt::blue);
     QVector<BankItem> items = numberedItems(2);
     items[1].picture = picture;
     addItems(items);
     draw();
-    PracticeSession session(elevenContext);
+    PracticeSession session(context());
     ASSERT_TRUE(session.begin());
     session.answer(0, "B");
     const PracticeCheck::Result checked = session.check();
@@ -225,6 +224,7 @@ TEST_P(PracticeSessionTest, WordVersionElevenWritesTheRichTextPaperThatReadersOp
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(PracticeSessionTest);
+XUMEXAM_ON_BOTH_BACKENDS(PracticeRichTextPaperTest);
 
 } // namespace
 } // namespace xumexam::test
