@@ -348,6 +348,12 @@ void TFNaExamPra::FormCreate()
     goToItem(0);
 }
 
+void TFNaExamPra::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
 bool TFNaExamPra::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)

@@ -99,6 +99,8 @@ public:
     void setStayOnTop(bool onTop);
 
 protected:
+    // Shown, and each time the window comes back to the front.
+    void showEvent(QShowEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;

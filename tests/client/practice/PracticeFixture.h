@@ -118,14 +118,16 @@ protected:
     }
 
     // What a tool of poppler-utils or unrtf writes to its standard output.
-    static QString toolOutput(const QString &program, const QStringList &arguments, const QString &folder = {})
+    static QString toolOutput(const QString &program, const QStringList &arguments,
+                              const QString &folder = {})
     {
         QProcess process;
         if (!folder.isEmpty())
             process.setWorkingDirectory(folder);
         process.start(program, arguments);
         if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-            ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+            ADD_FAILURE() << program.toStdString()
+                          << " failed: " << process.readAllStandardError().toStdString();
             return {};
         }
         return QString::fromUtf8(process.readAllStandardOutput());

@@ -1,6 +1,6 @@
+#include "PracticeMail.h"
 #include "mail/SmtpMailTransport.h"
 #include "PracticeFixture.h"
-#include "PracticeMail.h"
 #include "PracticeSelection.h"
 #include "PracticeSession.h"
 #include "SmtpTestPeer.h"
@@ -74,8 +74,9 @@ TEST_P(PracticeMailTest, TheCheckedPaperArrivesAttachedAsSavedUnderItsSubject)
     ASSERT_EQ(message.parts.size(), 2);
     EXPECT_EQ(message.parts[0].contentType, QStringLiteral("text/html"));
     const QString body = message.parts[0].text;
-    for (const char *line : {"林佳穎 同學你好: ", "附件為你的 藥理學-112 第1試 國考練習考試核對試卷電子檔，請查收!",
-                             "並祝考試順利!", "澄嵐大電腦測驗系統", "發送日期: 2024/02/01 09:00:00"})
+    for (const char *line :
+         {"林佳穎 同學你好: ", "附件為你的 藥理學-112 第1試 國考練習考試核對試卷電子檔，請查收!",
+          "並祝考試順利!", "澄嵐大電腦測驗系統", "發送日期: 2024/02/01 09:00:00"})
         EXPECT_TRUE(body.contains(QString::fromUtf8(line))) << line << "\n" << body.toStdString();
     EXPECT_EQ(body.count(QString(45, '=')), 2);
     EXPECT_EQ(message.parts[1].fileName, QStringLiteral("4100004ExamPaper.pdf"));

@@ -1,6 +1,6 @@
+#include "PracticeSelection.h"
 #include "PracticeFixture.h"
 #include "PracticeLength.h"
-#include "PracticeSelection.h"
 
 #include <gtest/gtest.h>
 

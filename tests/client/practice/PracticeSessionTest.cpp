@@ -1,7 +1,7 @@
+#include "PracticeSession.h"
 #include "PracticeFiles.h"
 #include "PracticeFixture.h"
 #include "PracticeSelection.h"
-#include "PracticeSession.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -99,8 +99,9 @@ TEST_P(PracticeSessionTest, TheCheckRaisesTheCountersOnceAndEachPracticeStoresIt
         EXPECT_TRUE(checked.failure.isEmpty()) << checked.failure.toStdString();
         EXPECT_EQ(checked.right, 2);
         EXPECT_EQ(checked.wrong, 1);
-        EXPECT_EQ(checked.resultText, QStringLiteral("成績核對如下: | 考試總分: 4.00\n\r | 答對題數: 2 題 | "
-                                                     "答錯題數: 1  題| \n\r 按下 OK 鍵後便會將核對後試卷Email送出!"));
+        EXPECT_EQ(checked.resultText,
+                  QStringLiteral("成績核對如下: | 考試總分: 4.00\n\r | 答對題數: 2 題 | "
+                                 "答錯題數: 1  題| \n\r 按下 OK 鍵後便會將核對後試卷Email送出!"));
         // Checked once: a second check (time-up after the student's) changes nothing.
         EXPECT_FALSE(session.check().checked);
         EXPECT_EQ(scoreRows(), practice);
@@ -115,7 +116,8 @@ TEST_P(PracticeSessionTest, TheCheckRaisesTheCountersOnceAndEachPracticeStoresIt
     EXPECT_NE(examids[0], examids[1]);
     EXPECT_EQ(serverColumn("ExamScoreProvider", rows, "ExamCategory", {{"Q1", CM1->UserID}}),
               (QVariantList{2, 2}));
-    EXPECT_EQ(serverColumn("ExamScoreProvider", rows, "score", {{"Q1", CM1->UserID}}).value(0).toDouble(), 4.0);
+    EXPECT_EQ(serverColumn("ExamScoreProvider", rows, "score", {{"Q1", CM1->UserID}}).value(0).toDouble(),
+              4.0);
     EXPECT_EQ(serverColumn("ExamScoreProvider", rows, "ExamTime", {{"Q1", CM1->UserID}}).value(0).toInt(), 6);
     EXPECT_EQ(serverTexts("ExamScoreProvider", rows, "examtype", {{"Q1", CM1->UserID}}).value(0),
               QStringLiteral("112 第1試"));
@@ -141,11 +143,21 @@ TEST_P(PracticeSessionTest, ThePdfPaperHoldsTheTextsRedAnswerLinesAndPicturesAnd
     EXPECT_TRUE(QFileInfo::exists(workingFile("4100004Exam.doc")));
 
     const QString text = paperText(checked.paperPath);
-    const QStringList expectedInOrder = {
-        "澄嵐大學電腦國考模擬測驗考畢試卷", "學年度: 112  系所: 牙醫學系  科目: 藥理學", "學號: 4100004  姓名: 林佳穎",
-        "使用時間: 0 分 : 0 秒 考試時間: 60 分", "試題內容:", "1. 題1 (編號:", "(A) 題1 甲", "(D) 題1 丁",
-        "答案: A---- 回答: A---- O", "本題詳答: 因為甲", "2. 題2", "答案: A---- 回答: D---- X",
-        "本次考試總分: 2.00", "答對題數: 1   答錯題數: 1", "澄嵐大學 電腦測驗電子核對試卷   列印時間: 2024/02/01 09:00:00"};
+    const QStringList expectedInOrder = {"澄嵐大學電腦國考模擬測驗考畢試卷",
+                                         "學年度: 112  系所: 牙醫學系  科目: 藥理學",
+                                         "學號: 4100004  姓名: 林佳穎",
+                                         "使用時間: 0 分 : 0 秒 考試時間: 60 分",
+                                         "試題內容:",
+                                         "1. 題1 (編號:",
+                                         "(A) 題1 甲",
+                                         "(D) 題1 丁",
+                                         "答案: A---- 回答: A---- O",
+                                         "本題詳答: 因為甲",
+                                         "2. 題2",
+                                         "答案: A---- 回答: D---- X",
+                                         "本次考試總分: 2.00",
+                                         "答對題數: 1   答錯題數: 1",
+                                         "澄嵐大學 電腦測驗電子核對試卷   列印時間: 2024/02/01 09:00:00"};
     qsizetype at = 0;
     for (const QString &expected : expectedInOrder) {
         const qsizetype found = text.indexOf(expected.simplified(), at);
@@ -215,10 +227,12 @@ TEST_P(PracticeRichTextPaperTest, WordVersionElevenWritesTheRichTextPaperThatRea
     };
     // The reader shows runs of blanks as one.
     const QString page = decoded(html).simplified();
-    EXPECT_TRUE(page.contains("<b><font color=\"#000000\">澄嵐大學電腦國考模擬測驗考畢試卷")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<b><font color=\"#000000\">澄嵐大學電腦國考模擬測驗考畢試卷"))
+        << page.toStdString();
     EXPECT_TRUE(page.contains("<font color=\"#ff0000\">答案: A---- 回答: B---- X")) << page.toStdString();
     EXPECT_TRUE(page.contains("<font color=\"#ff0000\">答案: A---- 回答: ---- X"));
-    EXPECT_TRUE(page.indexOf("答對題數: 0 答錯題數: 2") < page.indexOf("澄嵐大學 電腦測驗電子核對試卷 列印時間: 2024/02/01 09:00:00"));
+    EXPECT_TRUE(page.indexOf("答對題數: 0 答錯題數: 2") <
+                page.indexOf("澄嵐大學 電腦測驗電子核對試卷 列印時間: 2024/02/01 09:00:00"));
     EXPECT_EQ(page.count("<img "), 1);
     EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files).size(), 1);
 }
