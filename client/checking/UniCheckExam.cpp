@@ -11,6 +11,7 @@
 #include "text/Trim.h"
 #include "UniSHowImg.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +29,7 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 using namespace xumexam;
 
@@ -374,8 +376,25 @@ TFCheckExam::TFCheckExam(QWidget *parent)
         dialog.setDefaultSuffix(QStringLiteral("csv"));
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
+    // The tables' headers and corner buttons are parts of their table.
+    for (QTableWidget *table : {DBGrid1, StringGrid1}) {
+        table->horizontalHeader()->setAccessibleName(table->accessibleName() + QStringLiteral("欄位"));
+        table->verticalHeader()->setAccessibleName(table->accessibleName() + QStringLiteral("列號"));
+        for (QAbstractButton *corner : table->findChildren<QAbstractButton *>())
+            corner->setAccessibleName(table->accessibleName() + QStringLiteral("全選"));
+    }
     AccessibleNames::nameButtonsByCaption(this);
     FormCreate();
+}
+
+// Re-styling a shown dialog would hide it and end its modal run: the window itself is changed.
+void TFCheckExam::setOnTop(bool onTop)
+{
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
 }
 
 bool TFCheckExam::isStudent() const
@@ -434,7 +453,7 @@ void TFCheckExam::FormActivate()
         ComboBox2->addItem(QString::number(CM1->ExamYear));
         ComboBox3->addItem(QString::number(CM1->ExamSemester));
         ComboBox4->addItem(CM1->UserID);
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        setOnTop(true);
     } else if (teacher) {
         ComboBox5->addItems({QString::number(CM1->ExamYear), QString::number(CM1->ExamYear - 1)});
         ComboBox6->addItems(
@@ -1073,8 +1092,7 @@ void TFCheckExam::showPicture(const QString &selected)
 {
     if (!m_rows.showPicture(selected))
         return;
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
+    setOnTop(false);
     TFShowImg viewer;
     ShowModal(viewer);
     Memo1->setReadOnly(isStudent());

@@ -176,6 +176,7 @@ protected:
 
 private:
     bool isStudent() const;
+    void setOnTop(bool onTop);
     const CheckedExam *selectedExam() const;
     const StudentId *selectedStudent() const;
     PaperKey selectedPaper() const;

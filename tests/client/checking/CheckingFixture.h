@@ -141,6 +141,7 @@ protected:
         CM1->ExamSemester = 2;
         CM1->Examid = m_examid;
         CM1->ExamCourse = QStringLiteral("解剖學");
+        CM1->ExamType = QStringLiteral("期中考");
         CM1->Examdate = m_start;
         HandInPaper handed = m_paper;
         handed.answers = paper.answers;

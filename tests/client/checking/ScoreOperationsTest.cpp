@@ -33,7 +33,7 @@ TEST_P(ScoreOperationsTest, ALeadingZeroStudentIsGradedMergedAndReported)
     handIn({"4100001", "王小明", {"A", "C"}, {"( 1)肝", "( 2)heart "}, {"肝臟代謝"}});
     handIn({"0912345", "陳志豪", {"A", "B"}, {"( 1) 肝", ""}, {"解毒"}});
     const CheckedExam exam = onlyExam();
-    EXPECT_EQ(exam.text, QStringLiteral("[%1]解剖學(期中考   )").arg(exam.examid));
+    EXPECT_EQ(exam.text, QStringLiteral("[%1]解剖學(期中考       )").arg(exam.examid));
     EXPECT_TRUE(exam.choice && exam.fill && exam.essay);
     const QVector<StudentId> students = studentsOf(exam);
     ASSERT_EQ(students.size(), 2);
@@ -201,14 +201,18 @@ TEST_P(ScoreOperationsTest, AStudentReviewsOnlyInsideTheWindow)
         SCOPED_TRACE(c.message);
         Exam definition;
         definition.start = QDateTime(QDate(2024, 2, 1), c.start);
-        seedExam(definition);
+        const int examid = seedExam(definition);
         handIn({"4100001", "王小明", {"A", "C"}, {"( 1)肝", ""}, {""}});
         CM1->AnsCheck = true;
         StudentReview review(context());
         const StudentReview::Exams exams = review.query();
         ASSERT_EQ(exams.step, StudentReview::Listed);
-        ASSERT_GE(exams.selected, 0);
-        const StudentReview::Paper paper = review.selectExam(exams.exams.at(exams.selected));
+        EXPECT_EQ(exams.selected, 0); // the session's course and type
+        int index = 0;
+        while (index < exams.exams.size() && exams.exams.at(index).examid != examid)
+            ++index;
+        ASSERT_LT(index, exams.exams.size());
+        const StudentReview::Paper paper = review.selectExam(exams.exams.at(index));
         EXPECT_EQ(paper.step, c.verdict);
         EXPECT_EQ(paper.message, QString::fromUtf8(c.message));
         if (c.verdict == StudentReview::Shown) {
@@ -237,7 +241,7 @@ TEST_P(ScoreOperationsTest, PaperKeysByVersionAndCoGrading)
     const TeacherGrading::CoGrading found =
         grading.coGrade("112", "2", QString::number(exam.examid), "2100001", key);
     EXPECT_EQ(found.step, TeacherGrading::Done);
-    EXPECT_EQ(found.exam.text, QStringLiteral("解剖學(期中考   )"));
+    EXPECT_EQ(found.exam.text, QStringLiteral("解剖學(期中考       )"));
     EXPECT_EQ(serverTexts("DSPExamTrack", "Select * from ExamTrack where userid = :Q1", "Event",
                           {{"Q1", "2100002"}}),
               QStringList({"進行核分試卷: " + QString::number(exam.examid)}));
