@@ -7,6 +7,7 @@
 #include "RadioGroup.h"
 #include "text/Trim.h"
 #include "UniConsent.h"
+#include "UniCreateExam.h"
 #include "UniFExam.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
@@ -74,6 +75,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFConsent>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
+    case MenuRoles::ExamAuthoring:
+        return std::make_unique<TFCreateExam>();
     default:
         return nullptr;
     }

@@ -16,9 +16,9 @@ class AuthoringFixture : public ModuleFixture
 protected:
     void SetUp() override { startAuthoring({}); }
 
-    void startAuthoring(const QStringList &serverArguments)
+    void startAuthoring(const QStringList &serverArguments, const QVariantMap &settings = {})
     {
-        startModule(serverArguments);
+        startModule(serverArguments, settings);
         if (IsSkipped() || HasFatalFailure())
             return;
         CM1->UserID = QStringLiteral("2100001");
