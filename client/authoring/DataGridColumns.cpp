@@ -5,8 +5,8 @@
 
 #include <QColor>
 
-DataGridColumns::DataGridColumns(xumexam::DataSetModel *source, const QVector<Column> &columns, const QColor &odd,
-                                 const QColor &even, QObject *parent)
+DataGridColumns::DataGridColumns(xumexam::DataSetModel *source, const QVector<Column> &columns,
+                                 const QColor &odd, const QColor &even, QObject *parent)
     : QIdentityProxyModel(parent), m_odd(odd), m_even(even)
 {
     for (const Column &column : columns) {

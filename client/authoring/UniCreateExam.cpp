@@ -3,11 +3,11 @@
 #include "ClientModuleUnit1.h"
 #include "DataGridColumns.h"
 #include "DataSetModel.h"
+#include "dialogs/Dialogs.h"
 #include "ExamSettingLists.h"
+#include "forms/AccessibleNames.h"
 #include "SpecialSymbols.h"
 #include "SymbolPage.h"
-#include "dialogs/Dialogs.h"
-#include "forms/AccessibleNames.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -37,8 +37,9 @@ QString MyExamid;
 namespace {
 
 const QStringList kNoYes = {QStringLiteral("否"), QStringLiteral("是")};
-const QStringList kItemSortFields = {QStringLiteral("Question"), QStringLiteral("choicea"), QStringLiteral("choiceb"),
-                                     QStringLiteral("choicec"), QStringLiteral("choiced")};
+const QStringList kItemSortFields = {QStringLiteral("Question"), QStringLiteral("choicea"),
+                                     QStringLiteral("choiceb"), QStringLiteral("choicec"),
+                                     QStringLiteral("choiced")};
 
 QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
 {
@@ -137,7 +138,8 @@ bool confirm(const QString &question)
 void formGrid(QGridLayout *grid, const QVector<std::pair<QString, QWidget *>> &rows, int columns)
 {
     for (int i = 0; i < rows.size(); ++i) {
-        grid->addWidget(AccessibleNames::captionFor(rows[i].first, rows[i].second), i / columns, 2 * (i % columns));
+        grid->addWidget(AccessibleNames::captionFor(rows[i].first, rows[i].second), i / columns,
+                        2 * (i % columns));
         grid->addWidget(rows[i].second, i / columns, 2 * (i % columns) + 1);
     }
 }
@@ -145,8 +147,8 @@ void formGrid(QGridLayout *grid, const QVector<std::pair<QString, QWidget *>> &r
 } // namespace
 
 TFCreateExam::TFCreateExam(QWidget *parent)
-    : QDialog(parent, Qt::Window), m_definition(UseCaseContext::current()), m_items(UseCaseContext::current()),
-      m_context(UseCaseContext::current())
+    : QDialog(parent, Qt::Window), m_definition(UseCaseContext::current()),
+      m_items(UseCaseContext::current()), m_context(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FCreateExam"));
     setWindowTitle(QStringLiteral("教師命題頁面"));
@@ -202,8 +204,8 @@ void TFCreateExam::buildSettingArea()
     ComboBox8 = combo(QStringLiteral("ComboBox8"), panel,
                       {QStringLiteral("考試日期"), QStringLiteral("學年學期"), QStringLiteral("考試科目")});
     ComboBox9 = combo(QStringLiteral("ComboBox9"), panel,
-                      {QStringLiteral("題目"), QStringLiteral("選項A"), QStringLiteral("選項B"), QStringLiteral("選項C"),
-                       QStringLiteral("選項D")});
+                      {QStringLiteral("題目"), QStringLiteral("選項A"), QStringLiteral("選項B"),
+                       QStringLiteral("選項C"), QStringLiteral("選項D")});
     auto *fields = new QGridLayout;
     formGrid(fields,
              {{QStringLiteral("年度"), ComboBox1},
@@ -330,8 +332,8 @@ void TFCreateExam::buildPanels()
     connect(BitBtn21, &QPushButton::clicked, this, &TFCreateExam::BitBtn21Click);
 
     DBGrid1 = grid(QStringLiteral("DBGrid1"), QStringLiteral("我的試卷庫"), this);
-    DBGrid1->setStyleSheet(QStringLiteral(
-        "QTableView:focus { selection-background-color: white; selection-color: red; }"));
+    DBGrid1->setStyleSheet(
+        QStringLiteral("QTableView:focus { selection-background-color: white; selection-color: red; }"));
     m_examModel = new DataSetModel(m_context.module.CDSXumexamid, this);
     m_examGrid = new DataGridColumns(m_examModel,
                                      {{QStringLiteral("examid"), QStringLiteral("試卷編號")},
@@ -409,8 +411,9 @@ void TFCreateExam::buildItemPanels()
     DBEditB = lineEdit(QStringLiteral("DBEditB"), Panel6);
     DBEditC = lineEdit(QStringLiteral("DBEditC"), Panel6);
     DBEditD = lineEdit(QStringLiteral("DBEditD"), Panel6);
-    DBComboAnswer = combo(QStringLiteral("DBComboAnswer"), Panel6,
-                          {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
+    DBComboAnswer = combo(
+        QStringLiteral("DBComboAnswer"), Panel6,
+        {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
     DBEditCategory = lineEdit(QStringLiteral("DBEditCategory"), Panel6);
     ComboPicture = combo(QStringLiteral("ComboPicture"), Panel6, kNoYes);
     ComboPicture->setToolTip(QStringLiteral("否: 無圖，是: 有圖"));
@@ -447,11 +450,13 @@ void TFCreateExam::buildItemPanels()
     ItemInsert = button(QStringLiteral("+"), QStringLiteral("ItemInsert"), Panel6);
     ItemDelete = button(QStringLiteral("-"), QStringLiteral("ItemDelete"), Panel6);
     ItemPost = button(QStringLiteral("✓"), QStringLiteral("ItemPost"), Panel6);
-    const QStringList navNames = {QStringLiteral("第一筆"), QStringLiteral("前一筆"), QStringLiteral("下一筆"),
-                                  QStringLiteral("最後一筆"), QStringLiteral("新增試題"), QStringLiteral("刪除試題"),
+    const QStringList navNames = {QStringLiteral("第一筆"),   QStringLiteral("前一筆"),
+                                  QStringLiteral("下一筆"),   QStringLiteral("最後一筆"),
+                                  QStringLiteral("新增試題"), QStringLiteral("刪除試題"),
                                   QStringLiteral("儲存試題")};
     auto *navigator = new QHBoxLayout;
-    const QList<QPushButton *> nav = {ItemFirst, ItemPrior, ItemNext, ItemLast, ItemInsert, ItemDelete, ItemPost};
+    const QList<QPushButton *> nav = {ItemFirst,  ItemPrior,  ItemNext, ItemLast,
+                                      ItemInsert, ItemDelete, ItemPost};
     for (int i = 0; i < nav.size(); ++i) {
         nav[i]->setAccessibleName(navNames[i]);
         navigator->addWidget(nav[i]);
@@ -503,7 +508,8 @@ void TFCreateExam::buildItemPanels()
     ListBox1->setAccessibleName(QStringLiteral("尋找加圖試題"));
     ListBox1->setMaximumHeight(80);
     auto *commands = new QGridLayout;
-    const QList<QPushButton *> itemCommands = {BitBtn24, BitBtn25, BitBtn26, BitBtn27, BitBtn28, BitBtn29, BitBtn30};
+    const QList<QPushButton *> itemCommands = {BitBtn24, BitBtn25, BitBtn26, BitBtn27,
+                                               BitBtn28, BitBtn29, BitBtn30};
     for (int i = 0; i < itemCommands.size(); ++i)
         commands->addWidget(itemCommands[i], i / 4, i % 4);
 
@@ -528,8 +534,8 @@ void TFCreateExam::buildItemPanels()
     Panel7 = new QGroupBox(QStringLiteral("試題列表"), this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
     DBGrid2 = grid(QStringLiteral("DBGrid2"), QStringLiteral("試題列表"), Panel7);
-    DBGrid2->setStyleSheet(QStringLiteral(
-        "QTableView:!focus { selection-background-color: silver; selection-color: red; }"));
+    DBGrid2->setStyleSheet(
+        QStringLiteral("QTableView:!focus { selection-background-color: silver; selection-color: red; }"));
     m_stagedModel = new DataSetModel(m_context.module.CDSTempExam, this);
     m_stagedGrid = new DataGridColumns(m_stagedModel,
                                        {{QStringLiteral("id"), QStringLiteral("試題編號")},
@@ -552,6 +558,7 @@ void TFCreateExam::buildItemPanels()
     Edit4 = lineEdit(QStringLiteral("Edit4"), Panel7);
     Edit4->setText(QStringLiteral("刪題題號"));
     Edit4->setAccessibleName(QStringLiteral("刪題題號"));
+    Edit4->setMinimumWidth(90);
     BitBtn33 = button(QStringLiteral("關閉"), QStringLiteral("BitBtn33"), Panel7);
     BitBtn33->setAccessibleName(QStringLiteral("關閉試題列表"));
     Label23 = new QLabel(Panel7);
@@ -641,8 +648,8 @@ void TFCreateExam::FormShow()
 void TFCreateExam::FormActivate()
 {
     BitBtn1Click();
-    setWindowTitle(QStringLiteral("教師命題頁面 |  使用者: ") + m_context.module.UserName + QStringLiteral(" | ") +
-                   QStringLiteral("  職號: ") + m_context.module.UserID);
+    setWindowTitle(QStringLiteral("教師命題頁面 |  使用者: ") + m_context.module.UserName +
+                   QStringLiteral(" | ") + QStringLiteral("  職號: ") + m_context.module.UserID);
     DBGrid1->setEnabled(true);
     for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast})
         b->setEnabled(true);
@@ -703,8 +710,8 @@ void TFCreateExam::ComboBox8Change()
 
 void TFCreateExam::setSettingControlsEnabled(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox2, DateTimePicker1, ComboBox1, ComboBox3, ComboBox4,
-                                                        ComboBox5, ComboBox6, ComboBox7})
+    for (QWidget *w : std::initializer_list<QWidget *>{ComboBox2, DateTimePicker1, ComboBox1, ComboBox3,
+                                                       ComboBox4, ComboBox5, ComboBox6, ComboBox7})
         w->setEnabled(enabled);
 }
 
@@ -795,8 +802,8 @@ void TFCreateExam::BitBtn20Click()
     setSettingControlsEnabled(false);
     const ClientDataSet &exam = *m_context.module.CDSXumexamid;
     Edit1->setText(QString::number(created.examid));
-    enableKinds(exam.integer(QStringLiteral("ChoiceQuiz")) == 1, exam.integer(QStringLiteral("FillQuiz")) == 1,
-                exam.integer(QStringLiteral("AnsQuiz")) == 1);
+    enableKinds(exam.integer(QStringLiteral("ChoiceQuiz")) == 1,
+                exam.integer(QStringLiteral("FillQuiz")) == 1, exam.integer(QStringLiteral("AnsQuiz")) == 1);
     BitBtn24->setEnabled(true);
     BitBtn25->setEnabled(true);
     BitBtn9->show();
@@ -961,7 +968,8 @@ void TFCreateExam::BitBtn8Click()
 void TFCreateExam::BitBtn9Click()
 {
     const QString preset = QStringLiteral("****");
-    const QString staff = InputBox(QStringLiteral("主負責老師職號驗證"), QStringLiteral("請輸入主負責老師職號"), preset);
+    const QString staff =
+        InputBox(QStringLiteral("主負責老師職號驗證"), QStringLiteral("請輸入主負責老師職號"), preset);
     bool isNumber = false;
     const int creator = Trim(staff).toInt(&isNumber);
     if (staff == preset || !isNumber)
@@ -1058,9 +1066,9 @@ void TFCreateExam::done(int result)
 
 ItemFields TFCreateExam::typedItem() const
 {
-    return {DBMemo1->toPlainText(), DBEditA->text(),        DBEditB->text(),     DBEditC->text(),
-            DBEditD->text(),        DBComboAnswer->currentText(), DBEditCategory->text(), DBEditScore->text(),
-            DBEditImage->text()};
+    return {DBMemo1->toPlainText(), DBEditA->text(),     DBEditB->text(),
+            DBEditC->text(),        DBEditD->text(),     DBComboAnswer->currentText(),
+            DBEditCategory->text(), DBEditScore->text(), DBEditImage->text()};
 }
 
 bool TFCreateExam::writeTypedItem()
@@ -1070,8 +1078,9 @@ bool TFCreateExam::writeTypedItem()
         return true;
     const ItemFields typed = typedItem();
     const ItemFields stored = ChoiceItems::fieldsOfCurrent(items);
-    if (typed.question == stored.question && typed.choicea == stored.choicea && typed.choiceb == stored.choiceb &&
-        typed.choicec == stored.choicec && typed.choiced == stored.choiced && typed.answer == stored.answer &&
+    if (typed.question == stored.question && typed.choicea == stored.choicea &&
+        typed.choiceb == stored.choiceb && typed.choicec == stored.choicec &&
+        typed.choiced == stored.choiced && typed.answer == stored.answer &&
         typed.category == stored.category && typed.score == stored.score)
         return true;
     const ChoiceItems::Result written = m_items.writeCurrent(typed);
@@ -1096,9 +1105,11 @@ void TFCreateExam::ItemMoved()
     ComboPicture->setCurrentIndex(m_items.pictureShown(false) ? 1 : 0);
     m_showingItem = false;
     if (items.isActive() && m_items.staging())
-        Label21->setText(QStringLiteral("目前在 %1 筆，共有 %2 筆").arg(items.recordNo()).arg(items.recordCount()));
+        Label21->setText(
+            QStringLiteral("目前在 %1 筆，共有 %2 筆").arg(items.recordNo()).arg(items.recordCount()));
     if (Panel7->isVisible())
-        Label23->setText(QStringLiteral("共有 %1 試題 / 目前在 %2  筆").arg(items.recordCount()).arg(items.recordNo()));
+        Label23->setText(
+            QStringLiteral("共有 %1 試題 / 目前在 %2  筆").arg(items.recordCount()).arg(items.recordNo()));
 }
 
 void TFCreateExam::showAll(const Outcome<ChoiceItems::Step> &result, const QStringList &more)

@@ -69,20 +69,20 @@ public:
     QPushButton *BitBtn20;  // "新增試卷"
     // The custom-exam panel
     QGroupBox *Panel3;
-    QComboBox *ComboBox11;       // "學年"
-    QComboBox *ComboBox12;       // "學期"
-    QComboBox *ComboBox13;       // "開課序號"
-    QLineEdit *Edit3;            // "科目名稱"
-    QComboBox *ComboBox14;       // "考試類型"
-    QDateEdit *DateTimePicker2;  // "考試日期"
-    QComboBox *ComboBox15;       // "時段"
-    QComboBox *ComboBox16;       // "考試時間"
-    QComboBox *ComboSelfChoice;  // "考選擇"
-    QComboBox *ComboSelfFill;    // "考填充"
-    QComboBox *ComboSelfAns;     // "考問答"
-    QComboBox *ComboSelfEmail;   // "Email試卷"
-    QComboBox *ComboSelfCheck;   // "考題核對"
-    QPushButton *BitBtn21;       // "新增自訂試卷"
+    QComboBox *ComboBox11;      // "學年"
+    QComboBox *ComboBox12;      // "學期"
+    QComboBox *ComboBox13;      // "開課序號"
+    QLineEdit *Edit3;           // "科目名稱"
+    QComboBox *ComboBox14;      // "考試類型"
+    QDateEdit *DateTimePicker2; // "考試日期"
+    QComboBox *ComboBox15;      // "時段"
+    QComboBox *ComboBox16;      // "考試時間"
+    QComboBox *ComboSelfChoice; // "考選擇"
+    QComboBox *ComboSelfFill;   // "考填充"
+    QComboBox *ComboSelfAns;    // "考問答"
+    QComboBox *ComboSelfEmail;  // "Email試卷"
+    QComboBox *ComboSelfCheck;  // "考題核對"
+    QPushButton *BitBtn21;      // "新增自訂試卷"
     // The exam list, the operation box, the right-hand text box, the paper view
     QTableView *DBGrid1;
     QPushButton *NavFirst, *NavPrior, *NavNext, *NavLast;
@@ -107,8 +107,8 @@ public:
     QLineEdit *DBEditScore;
     QPushButton *BitBtn23; // "暫存試卷總分"
     QPushButton *ItemFirst, *ItemPrior, *ItemNext, *ItemLast, *ItemInsert, *ItemDelete, *ItemPost;
-    QLabel *Label21; // "目前在 r 筆，共有 n 筆"
-    QLabel *Label22; // "選擇題總分: ..."
+    QLabel *Label21;       // "目前在 r 筆，共有 n 筆"
+    QLabel *Label22;       // "選擇題總分: ..."
     QPushButton *BitBtn24; // "試題暫存"
     QPushButton *BitBtn25; // "轉入我的試卷"
     QPushButton *BitBtn26; // "檢視正式試卷"

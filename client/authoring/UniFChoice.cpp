@@ -1,9 +1,9 @@
 #include "UniFChoice.h"
 
 #include "ClientModuleUnit1.h"
-#include "ItemEditing.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "ItemEditing.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -35,11 +35,11 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 } // namespace
 
 TFChoice::TFChoice(QWidget *parent)
-    : QDialog(parent, Qt::Window), DBMemo1(new QPlainTextEdit(this)), DBEdit1(lineEdit(QStringLiteral("DBEdit1"), this)),
-      DBEdit2(lineEdit(QStringLiteral("DBEdit2"), this)), DBEdit3(lineEdit(QStringLiteral("DBEdit3"), this)),
-      DBEdit4(lineEdit(QStringLiteral("DBEdit4"), this)), DBEdit5(lineEdit(QStringLiteral("DBEdit5"), this)),
-      DBEdit6(lineEdit(QStringLiteral("DBEdit6"), this)), DBEdit7(lineEdit(QStringLiteral("DBEdit7"), this)),
-      DBEdit8(lineEdit(QStringLiteral("DBEdit8"), this)),
+    : QDialog(parent, Qt::Window), DBMemo1(new QPlainTextEdit(this)),
+      DBEdit1(lineEdit(QStringLiteral("DBEdit1"), this)), DBEdit2(lineEdit(QStringLiteral("DBEdit2"), this)),
+      DBEdit3(lineEdit(QStringLiteral("DBEdit3"), this)), DBEdit4(lineEdit(QStringLiteral("DBEdit4"), this)),
+      DBEdit5(lineEdit(QStringLiteral("DBEdit5"), this)), DBEdit6(lineEdit(QStringLiteral("DBEdit6"), this)),
+      DBEdit7(lineEdit(QStringLiteral("DBEdit7"), this)), DBEdit8(lineEdit(QStringLiteral("DBEdit8"), this)),
       NavFirst(button(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
       NavPrior(button(QStringLiteral("<"), QStringLiteral("NavPrior"), this)),
       NavNext(button(QStringLiteral(">"), QStringLiteral("NavNext"), this)),
@@ -51,25 +51,29 @@ TFChoice::TFChoice(QWidget *parent)
       BitBtn4(button(QStringLiteral("總分查詢"), QStringLiteral("BitBtn4"), this)),
       BitBtn5(button(QStringLiteral("選圖"), QStringLiteral("BitBtn5"), this)),
       BitBtn6(button(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn6"), this)),
-      BitBtn7(button(QStringLiteral("離  開"), QStringLiteral("BitBtn7"), this)), m_choice(UseCaseContext::current())
+      BitBtn7(button(QStringLiteral("離  開"), QStringLiteral("BitBtn7"), this)),
+      m_choice(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FChoice"));
     setWindowTitle(QStringLiteral("檢視選擇題頁面"));
     resize(900, 640);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setMaximumHeight(160);
     auto *fields = new QFormLayout;
     fields->addRow(AccessibleNames::captionFor(QStringLiteral("題目"), DBMemo1), DBMemo1);
     const std::pair<QString, QLineEdit *> rows[] = {
-        {QStringLiteral("A"), DBEdit1},    {QStringLiteral("B"), DBEdit2},        {QStringLiteral("C"), DBEdit3},
-        {QStringLiteral("D"), DBEdit4},    {QStringLiteral("答案"), DBEdit5},     {QStringLiteral("類別"), DBEdit6},
+        {QStringLiteral("A"), DBEdit1},        {QStringLiteral("B"), DBEdit2},
+        {QStringLiteral("C"), DBEdit3},        {QStringLiteral("D"), DBEdit4},
+        {QStringLiteral("答案"), DBEdit5},     {QStringLiteral("類別"), DBEdit6},
         {QStringLiteral("圖片編號"), DBEdit7}, {QStringLiteral("配分"), DBEdit8}};
     for (const auto &[caption, edit] : rows)
         fields->addRow(AccessibleNames::captionFor(caption, edit), edit);
     if (auto *imageLabel = qobject_cast<QLabel *>(fields->labelForField(DBEdit7)))
         imageLabel->setToolTip(QStringLiteral("0:不需圖,  小於1: 需有圖片"));
 
-    const QStringList navNames = {QStringLiteral("第一筆"), QStringLiteral("前一筆"), QStringLiteral("下一筆"),
-                                  QStringLiteral("最後一筆"), QStringLiteral("刪除試題")};
+    const QStringList navNames = {QStringLiteral("第一筆"), QStringLiteral("前一筆"),
+                                  QStringLiteral("下一筆"), QStringLiteral("最後一筆"),
+                                  QStringLiteral("刪除試題")};
     auto *navigator = new QHBoxLayout;
     const QList<QPushButton *> nav = {NavFirst, NavPrior, NavNext, NavLast, NavDelete};
     for (int i = 0; i < nav.size(); ++i) {
@@ -83,7 +87,8 @@ TFChoice::TFChoice(QWidget *parent)
     connect(NavNext, &QPushButton::clicked, this, [items] { items->next(); });
     connect(NavLast, &QPushButton::clicked, this, [items] { items->last(); });
     connect(NavDelete, &QPushButton::clicked, this, [this, items] {
-        if (!items->isActive() || items->isEmpty() || MessageDlg(QStringLiteral("確定刪除本題嗎?")) != Dialogs::Yes)
+        if (!items->isActive() || items->isEmpty() ||
+            MessageDlg(QStringLiteral("確定刪除本題嗎?")) != Dialogs::Yes)
             return;
         items->deleteRecord();
         if (items->applyUpdates(0) != 0) {

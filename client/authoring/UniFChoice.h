@@ -17,12 +17,12 @@ class TFChoice : public QDialog
 public:
     explicit TFChoice(QWidget *parent = nullptr);
 
-    QPlainTextEdit *DBMemo1; // "題目"
+    QPlainTextEdit *DBMemo1;                          // "題目"
     QLineEdit *DBEdit1, *DBEdit2, *DBEdit3, *DBEdit4; // "A" to "D"
-    QLineEdit *DBEdit5;      // "答案"
-    QLineEdit *DBEdit6;      // "類別"
-    QLineEdit *DBEdit7;      // "圖片編號"
-    QLineEdit *DBEdit8;      // "配分"
+    QLineEdit *DBEdit5;                               // "答案"
+    QLineEdit *DBEdit6;                               // "類別"
+    QLineEdit *DBEdit7;                               // "圖片編號"
+    QLineEdit *DBEdit8;                               // "配分"
     QPushButton *NavFirst, *NavPrior, *NavNext, *NavLast, *NavDelete;
     QPushButton *BitBtn1; // "新增"
     QPushButton *BitBtn2; // "存檔修改及上傳"

@@ -1,5 +1,5 @@
-#include "ClientModuleUnit1.h"
 #include "SymbolPage.h"
+#include "ClientModuleUnit1.h"
 #include "TestClientEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,8 @@ TEST(SymbolPageTest, OnlyAWebAddressIsHandedToTheDesktop)
                  {"/usr/bin/xterm", false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.page);
-        TestClientEnvironment environment(0, {{QStringLiteral("authoring/symbolPage"), QString::fromUtf8(c.page)}});
+        TestClientEnvironment environment(
+            0, {{QStringLiteral("authoring/symbolPage"), QString::fromUtf8(c.page)}});
         TCM1 module;
         const UseCaseContext context{module, environment.settings(), environment.workstation()};
         EXPECT_EQ(SymbolPage::open(context), c.opened);

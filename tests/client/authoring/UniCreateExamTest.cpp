@@ -1,6 +1,6 @@
+#include "UniCreateExam.h"
 #include "AccessibleNameCheck.h"
 #include "AuthoringFixture.h"
-#include "UniCreateExam.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,7 +22,8 @@ class UniCreateExamTest : public AuthoringFixture
 protected:
     void SetUp() override
     {
-        startAuthoring({}, {{QStringLiteral("authoring/symbolPage"), QStringLiteral("https://symbols.example.edu/")}});
+        startAuthoring(
+            {}, {{QStringLiteral("authoring/symbolPage"), QStringLiteral("https://symbols.example.edu/")}});
     }
     std::unique_ptr<TFCreateExam> openPage()
     {
@@ -44,7 +45,8 @@ TEST_P(UniCreateExamTest, ThePageOpensOnTheTeachersExamsAndClosesBackToTheMenusD
     EXPECT_EQ(environment->workstation().displayModes().value(0), QSize(1152, 864));
     EXPECT_EQ(page->windowTitle(), QStringLiteral("教師命題頁面 |  使用者: 林志明 |   職號: 2100001"));
     EXPECT_EQ(page->DBGrid1->model()->rowCount(), 2);
-    EXPECT_EQ(page->DBGrid1->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("考試開始日期時間"));
+    EXPECT_EQ(page->DBGrid1->model()->headerData(6, Qt::Horizontal).toString(),
+              QStringLiteral("考試開始日期時間"));
     EXPECT_EQ(page->ComboBox3->itemText(0), QStringLiteral("1001"));
     EXPECT_TRUE(page->operationText().contains(QStringLiteral("我的試卷庫\n資料筆數: 2 筆")));
     EXPECT_TRUE(page->operationText().endsWith(QStringLiteral("可以對試卷屬性進行資料編輯!")));
@@ -60,7 +62,8 @@ TEST_P(UniCreateExamTest, ThePageOpensOnTheTeachersExamsAndClosesBackToTheMenusD
     EXPECT_EQ(CM1->Examid, older);
 
     page->Label20Click();
-    EXPECT_EQ(environment->workstation().openedUrls().value(0), QUrl(QStringLiteral("https://symbols.example.edu/")));
+    EXPECT_EQ(environment->workstation().openedUrls().value(0),
+              QUrl(QStringLiteral("https://symbols.example.edu/")));
     page->BitBtn18->click();
     EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1024, 768));
     EXPECT_FALSE(CM1->CDSXumexamid->isActive());
@@ -72,7 +75,8 @@ TEST_P(UniCreateExamTest, AMainCourseExamIsMadeFromTheSettingAreaAndTheOptionsPa
     auto page = openPage();
     dialogs->answerYes();
     page->BitBtn2Click();
-    EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("設定完考試科目, 類型... 後，請再按 [其它設定] 來產生新試卷編號!"));
+    EXPECT_EQ(dialogs->texts().value(0),
+              QStringLiteral("設定完考試科目, 類型... 後，請再按 [其它設定] 來產生新試卷編號!"));
     EXPECT_TRUE(page->BitBtn3->isEnabled());
     EXPECT_FALSE(page->BitBtn4->isEnabled());
     page->BitBtn3Click();
@@ -83,7 +87,8 @@ TEST_P(UniCreateExamTest, AMainCourseExamIsMadeFromTheSettingAreaAndTheOptionsPa
     page->DateTimePicker1->setDate(QDate(2024, 5, 2));
     page->ComboBox6->setCurrentIndex(0);
     page->ComboBox7->setCurrentIndex(9);
-    for (QComboBox *flag : {page->ComboChoice, page->ComboFill, page->ComboAns, page->ComboEmail, page->ComboCheck})
+    for (QComboBox *flag :
+         {page->ComboChoice, page->ComboFill, page->ComboAns, page->ComboEmail, page->ComboCheck})
         flag->setCurrentIndex(0);
     page->ComboChoice->setCurrentIndex(1);
     page->BitBtn20Click();
@@ -109,8 +114,9 @@ TEST_P(UniCreateExamTest, ItemsAreStagedTypedAndTransferredFromThePage)
     auto page = openPage();
     page->Edit1->setText(QString::number(examid));
     page->BitBtn12Click();
-    EXPECT_EQ(dialogs->texts(), QStringList({QStringLiteral("試卷編號[ %1 ]尚未轉成正式試卷，有暫存試題 2 題").arg(examid),
-                                             "目前暫存試卷總分為: 8.00"}));
+    EXPECT_EQ(dialogs->texts(),
+              QStringList({QStringLiteral("試卷編號[ %1 ]尚未轉成正式試卷，有暫存試題 2 題").arg(examid),
+                           "目前暫存試卷總分為: 8.00"}));
     EXPECT_EQ(page->DBMemo1->toPlainText(), QStringLiteral("題目1"));
     EXPECT_EQ(page->Label21->text(), QStringLiteral("目前在 1 筆，共有 2 筆"));
     page->ItemLast->click();
@@ -122,11 +128,13 @@ TEST_P(UniCreateExamTest, ItemsAreStagedTypedAndTransferredFromThePage)
 
     dialogs->answerYes();
     page->BitBtn25Click();
-    EXPECT_EQ(dialogs->texts().mid(3), QStringList({"轉成正式試卷後，若有試題有圖片務必將圖片逐題載入!\r\n你確定要轉成正式試卷嗎?",
-                                                    "選擇試題轉檔成功!", "共計有 1 筆試題需逐題加入圖片"}));
+    EXPECT_EQ(dialogs->texts().mid(3),
+              QStringList({"轉成正式試卷後，若有試題有圖片務必將圖片逐題載入!\r\n你確定要轉成正式試卷嗎?",
+                           "選擇試題轉檔成功!", "共計有 1 筆試題需逐題加入圖片"}));
     EXPECT_EQ(storedQuestions(examid), QStringList({"題目1", "改寫的題目"}));
     ASSERT_EQ(page->ListBox1->count(), 1);
-    EXPECT_EQ(page->DBMemo1->toPlainText(), QStringLiteral("改寫的題目")) << "the item needing a picture is current";
+    EXPECT_EQ(page->DBMemo1->toPlainText(), QStringLiteral("改寫的題目"))
+        << "the item needing a picture is current";
     EXPECT_TRUE(page->operationText().endsWith(QStringLiteral("轉入我的試卷\n共計 1 筆試題需加入圖片")));
     EXPECT_FALSE(page->BitBtn14->isEnabled());
 }

@@ -1,6 +1,6 @@
+#include "UniFChoice.h"
 #include "AccessibleNameCheck.h"
 #include "AuthoringFixture.h"
-#include "UniFChoice.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,7 +27,8 @@ TEST_P(UniFChoiceTest, TheFormShowsEachStoredItemAndSavesTheTypedOne)
     form.show();
     form.FormActivate();
     EXPECT_EQ(unnamedControls(form), QStringList());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("試卷編號: %1  科目: 解剖學  格式: 選擇題 第 1 / 2 筆").arg(examid));
+    EXPECT_EQ(form.windowTitle(),
+              QStringLiteral("試卷編號: %1  科目: 解剖學  格式: 選擇題 第 1 / 2 筆").arg(examid));
     EXPECT_FALSE(form.BitBtn5->isEnabled());
     form.NavNext->click();
     EXPECT_EQ(form.DBMemo1->toPlainText(), QStringLiteral("舊題2"));
