@@ -88,12 +88,15 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     });
     out() << "xumexam-server listening on " << settings.listenAddress << ':' << front.port()
           << (settings.tlsCertificate.isEmpty() ? "" : " (TLS)") << " with " << config.describe() << Qt::endl;
-    const bool served = front.run();
-    // Wake the waiter if serving ended on its own.
-    pthread_kill(signalWaiter.native_handle(), SIGTERM);
+    // Each worker's database connections are opened before the first request needs them.
+    front.run([&database] {
+        QString failure;
+        if (!database.openForThisThread(&failure))
+            qWarning("xumexam-server: a worker's database connection: %s", qPrintable(failure));
+    });
     signalWaiter.join();
     out() << "xumexam-server stopped" << Qt::endl;
-    return served ? 0 : 1;
+    return 0;
 }
 
 bool takesArguments(const ServerSettings &settings, int count, const QString &usage, CommandOutput &output)

@@ -2,6 +2,7 @@
 
 #include "ImportKind.h"
 
+#include <limits>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QSettings>
@@ -36,9 +37,15 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
     port = ini.value(QStringLiteral("server/port"), port).toInt();
     workers = ini.value(QStringLiteral("server/workers"), workers).toInt();
     maxRequestBytes = ini.value(QStringLiteral("server/maxRequestBytes"), maxRequestBytes).toLongLong();
+    headerTimeoutSeconds =
+        ini.value(QStringLiteral("server/headerTimeoutSeconds"), headerTimeoutSeconds).toInt();
+    bodyTimeoutSeconds = ini.value(QStringLiteral("server/bodyTimeoutSeconds"), bodyTimeoutSeconds).toInt();
     keepAliveSeconds = ini.value(QStringLiteral("server/keepAliveSeconds"), keepAliveSeconds).toInt();
     keepAliveMaxRequests =
         ini.value(QStringLiteral("server/keepAliveMaxRequests"), keepAliveMaxRequests).toInt();
+    maxConnections = ini.value(QStringLiteral("server/maxConnections"), maxConnections).toInt();
+    maxConnectionsPerAddress =
+        ini.value(QStringLiteral("server/maxConnectionsPerAddress"), maxConnectionsPerAddress).toInt();
     clientVersion = ini.value(QStringLiteral("server/clientVersion"), clientVersion).toString();
     clockShiftSeconds = ini.value(QStringLiteral("server/clockShiftSeconds"), clockShiftSeconds).toLongLong();
     tlsCertificate = ini.value(QStringLiteral("server/tlsCertificate"), tlsCertificate).toString();
@@ -84,6 +91,20 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
                                      QStringLiteral("n"));
     const QCommandLineOption maxRequest(QStringLiteral("max-request-bytes"),
                                         QStringLiteral("Request size limit."), QStringLiteral("bytes"));
+    const QCommandLineOption headerTimeout(QStringLiteral("header-timeout"),
+                                           QStringLiteral("Seconds to receive a request's headers."),
+                                           QStringLiteral("seconds"));
+    const QCommandLineOption bodyTimeout(
+        QStringLiteral("body-timeout"),
+        QStringLiteral("Seconds to receive a request's body or send a reply."), QStringLiteral("seconds"));
+    const QCommandLineOption keepAlive(QStringLiteral("keep-alive"),
+                                       QStringLiteral("Idle seconds a kept-alive connection stays open."),
+                                       QStringLiteral("seconds"));
+    const QCommandLineOption maxConnections(
+        QStringLiteral("max-connections"), QStringLiteral("Open connections in total."), QStringLiteral("n"));
+    const QCommandLineOption maxPerAddress(QStringLiteral("max-connections-per-address"),
+                                           QStringLiteral("Open connections from one client address."),
+                                           QStringLiteral("n"));
     const QCommandLineOption clockShift(QStringLiteral("clock-shift"),
                                         QStringLiteral("Seconds added to the clock of GetServerTime."),
                                         QStringLiteral("seconds"));
@@ -102,7 +123,8 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
                                       QStringLiteral("import: the ANSI code page (iconv name, CP950)."),
                                       QStringLiteral("name"));
     parser.addOptions({config, listen, port, database, passwordFile, clientVersion, workers, maxRequest,
-                       clockShift, clockStart, tlsCert, tlsKey, encoding, codePage});
+                       headerTimeout, bodyTimeout, keepAlive, maxConnections, maxPerAddress, clockShift,
+                       clockStart, tlsCert, tlsKey, encoding, codePage});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -138,12 +160,18 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         *target = v;
         return true;
     };
-    qint64 portValue = s.port, workersValue = s.workers;
-    if (!number(port, &portValue) || !number(workers, &workersValue) ||
-        !number(maxRequest, &s.maxRequestBytes) || !number(clockShift, &s.clockShiftSeconds))
+    auto whole = [&](const QCommandLineOption &option, int *target) {
+        qint64 v = *target;
+        if (!number(option, &v))
+            return false;
+        *target = int(qBound<qint64>(-1, v, qint64(std::numeric_limits<int>::max())));
+        return true;
+    };
+    if (!whole(port, &s.port) || !whole(workers, &s.workers) || !number(maxRequest, &s.maxRequestBytes) ||
+        !whole(headerTimeout, &s.headerTimeoutSeconds) || !whole(bodyTimeout, &s.bodyTimeoutSeconds) ||
+        !whole(keepAlive, &s.keepAliveSeconds) || !whole(maxConnections, &s.maxConnections) ||
+        !whole(maxPerAddress, &s.maxConnectionsPerAddress) || !number(clockShift, &s.clockShiftSeconds))
         return false;
-    s.port = int(portValue);
-    s.workers = int(workersValue);
     if (parser.isSet(listen))
         s.listenAddress = parser.value(listen);
     if (parser.isSet(database))
@@ -168,6 +196,11 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     }
     if (s.port < 0 || s.port > 65535 || s.workers < 1 || s.maxRequestBytes < 1024) {
         *error = QStringLiteral("port, workers or request size limit out of range");
+        return false;
+    }
+    if (s.headerTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.keepAliveSeconds < 1 ||
+        s.keepAliveMaxRequests < 1 || s.maxConnections < 1 || s.maxConnectionsPerAddress < 1) {
+        *error = QStringLiteral("time-outs and connection limits must be at least 1");
         return false;
     }
     if (s.tlsCertificate.isEmpty() != s.tlsKey.isEmpty()) {

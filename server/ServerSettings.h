@@ -22,8 +22,12 @@ struct ServerSettings
     QString clientVersion = ClientVersion;
     int workers = 64;
     qint64 maxRequestBytes = 64ll * 1024 * 1024;
-    int keepAliveSeconds = 2;
+    int headerTimeoutSeconds = 10; // a request's line and headers, from its first byte
+    int bodyTimeoutSeconds = 30;   // a request's body; also the writing of a reply
+    int keepAliveSeconds = 30;     // idle time of a kept-alive connection before the next request
     int keepAliveMaxRequests = 100;
+    int maxConnections = 10000;
+    int maxConnectionsPerAddress = 64;
     qint64 clockShiftSeconds = 0;
     QString clockStart; // ISO date-time the clock reads at start; overrides the shift
     QString tlsCertificate;

@@ -17,6 +17,12 @@ QString ServiceError::code() const
         return QStringLiteral("bad-parameter");
     case Kind::TooLarge:
         return QStringLiteral("too-large");
+    case Kind::Encoded:
+        return QStringLiteral("unsupported-encoding");
+    case Kind::TooManyConnections:
+        return QStringLiteral("too-many-connections");
+    case Kind::Busy:
+        return QStringLiteral("busy");
     case Kind::Database:
         return QStringLiteral("database");
     case Kind::NotFound:
@@ -40,6 +46,12 @@ int ServiceError::httpStatus() const
         return 404;
     case Kind::TooLarge:
         return 413;
+    case Kind::Encoded:
+        return 415;
+    case Kind::TooManyConnections:
+        return 429;
+    case Kind::Busy:
+        return 503;
     case Kind::Database:
     case Kind::Internal:
         return 500;

@@ -17,7 +17,12 @@ struct ServiceError
         TooLarge,     // body over the request size limit
         Database,     // the database failed
         NotFound,     // no such call
-        Internal      // the server failed while handling the request
+        Internal,     // the server failed while handling the request
+
+        // Refused by the HTTP front before the handler sees the request:
+        Encoded,            // a compressed or otherwise encoded body; the server decodes none
+        TooManyConnections, // the client's address holds as many connections as it may
+        Busy                // the server holds as many connections as it takes
     };
 
     Kind kind = Kind::Database;

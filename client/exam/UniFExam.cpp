@@ -289,11 +289,6 @@ void TFQuestion::buildStatusBand()
     StudentId = addCaptionedValue(StatusBand, QStringLiteral("學號: "));
     StudentName = addCaptionedValue(StatusBand, QStringLiteral("姓名:"));
     static_cast<QHBoxLayout *>(StatusBand->layout())->addStretch();
-    // Placed by hand, not by the band: the last-minute warning moves it.
-    ClockCheck = makeValue(this);
-    ClockCheck->setObjectName(QStringLiteral("ClockCheck"));
-    ClockCheck->setGeometry(800, 32, 220, 24);
-    ClockCheck->hide();
 
     ControlBand = makeBand(this, QRect(0, 58, kDesign.width(), 32));
     ControlBand->setObjectName(QStringLiteral("ControlBand"));
@@ -451,6 +446,11 @@ void TFQuestion::buildBottomBand()
     CopyDrives->setObjectName(QStringLiteral("CopyDrives"));
     CopyDrives->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     CopyDrives->setGeometry(616, top, 400, 24);
+    // Beside the exam times, placed by hand: the last-minute warning moves it.
+    ClockCheck = makeValue(this);
+    ClockCheck->setObjectName(QStringLiteral("ClockCheck"));
+    ClockCheck->setGeometry(600, top, 300, 24);
+    ClockCheck->hide();
 
     NavigationBottom = buildNavigation(this);
     NavigationBottom.frame->setObjectName(QStringLiteral("NavigationBottom"));

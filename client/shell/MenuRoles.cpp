@@ -26,12 +26,12 @@ const QStringList kFunctionEntries = {
     QStringLiteral("登出"),
 };
 
-QString entry(MenuRoles::Function function)
+} // namespace
+
+QString MenuRoles::entry(Function function)
 {
     return kFunctionEntries.at(function);
 }
-
-} // namespace
 
 QStringList MenuRoles::entries(int role)
 {

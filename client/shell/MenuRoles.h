@@ -29,6 +29,8 @@ public:
     static QString selectedEntry(int role);
     // Administrators may act as another user.
     static bool mayChangeIdentity(int role);
+    // The entry naming a function.
+    static QString entry(Function function);
     // NoFunction for a text that is not an entry of the menu.
     static Function function(const QString &entry);
     // A student's hint for the entry at position (0-based); empty elsewhere.

@@ -260,8 +260,8 @@ void TFManu::afterExam(int result)
         done(LoggedOut);
         endProgram();
     } else if (result == TFQuestion::ToChecking) {
-        // A candidate's fourth entry, "考題核對".
-        RadioGroup1->setItemIndex(3);
+        RadioGroup1->setItemIndex(
+            int(RadioGroup1->items().indexOf(MenuRoles::entry(MenuRoles::AnswerChecking))));
         BitBtn1Click();
     }
 }

@@ -18,12 +18,25 @@ ApiReply ApiService::errorReply(const ServiceError &error)
 ApiReply ApiService::transportFailure(int status, const QString &method, const QString &path)
 {
     using Kind = ServiceError::Kind;
-    if (status == 413)
+    switch (status) {
+    case 413:
         return errorReply(ServiceError::make(
             Kind::TooLarge, QStringLiteral("the request is larger than the server accepts")));
-    if (status == 404)
+    case 404:
         return errorReply(
             ServiceError::make(Kind::NotFound, QStringLiteral("no call at %1 %2").arg(method, path)));
+    case 415:
+        return errorReply(ServiceError::make(
+            Kind::Encoded, QStringLiteral("the server takes request bodies only as they are, not compressed "
+                                          "or otherwise encoded")));
+    case 429:
+        return errorReply(ServiceError::make(
+            Kind::TooManyConnections,
+            QStringLiteral("this address holds as many connections to the server as it may")));
+    case 503:
+        return errorReply(ServiceError::make(
+            Kind::Busy, QStringLiteral("the server takes no more connections now; try again shortly")));
+    }
     if (status < 500)
         return errorReply(
             ServiceError::make(Kind::Malformed, QStringLiteral("the HTTP request cannot be read")));

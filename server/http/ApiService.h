@@ -25,7 +25,9 @@ public:
 
     ApiReply handle(const QString &path, const QByteArray &body);
     // The reply to a request the HTTP layer refused before handle() saw it, by the status it
-    // raised: 413 for an oversized body, 404 for no such route, another 4xx for unreadable HTTP.
+    // raised: 413 for an oversized body, 404 for no such route or not a POST, 415 for an encoded
+    // body, 429 and 503 for a connection over the per-address and the total limit, another 4xx
+    // for unreadable HTTP.
     static ApiReply transportFailure(int status, const QString &method, const QString &path);
 
 private:

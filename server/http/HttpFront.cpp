@@ -1,96 +1,241 @@
 #include "HttpFront.h"
 
-#include "ApiService.h"
+#include "ConnectionTable.h"
+#include "HttpSession.h"
 #include "ServerSettings.h"
+#include "WorkerPool.h"
 
-#include <httplib.h>
-#include <sys/socket.h>
+#include <algorithm>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <condition_variable>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
 
 namespace xumexam {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+using asio::ip::tcp;
+
 namespace {
-const char *const kCborType = "application/cbor";
+// How long a stop waits for replies in flight before it drops what is left.
+constexpr std::chrono::seconds kStopGrace{3};
+// Accepting fails when the process runs out of descriptors; it tries again after a pause.
+constexpr std::chrono::milliseconds kAcceptRetry{100};
+
+int ioThreadCount()
+{
+    return std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
 }
 
-HttpFront::HttpFront(ApiService &api, const ServerSettings &settings) : m_api(api), m_settings(settings) {}
+// Every connection is a descriptor, and a session's soft limit (often 1024) is far below the
+// connections the front takes; without this a busy room meets failed accepts, not `busy`.
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
+} // namespace
+
+struct HttpFront::Private
+{
+    Private(ApiService &api, const ServerSettings &settings)
+        : settings(settings), table(settings.maxConnectionsPerAddress, settings.maxConnections),
+          io(ioThreadCount()), acceptor(asio::make_strand(io)),
+          acceptRetry(acceptor.get_executor()), context{api, settings, workers, table}
+    {}
+
+    bool loadTls(QString *error);
+    bool listen(QString *error);
+    void accept();
+    void onAccept(const beast::error_code &error, tcp::socket socket);
+    void admit(tcp::socket socket);
+    template <class Stream> void startSession(Stream stream, const asio::ip::address &address);
+
+    // Declared before the I/O context: sessions still queued there when it goes use them.
+    const ServerSettings &settings;
+    ConnectionTable table;
+    WorkerPool workers;
+    std::optional<asio::ssl::context> tls;
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::steady_timer acceptRetry;
+    HttpSessionContext context;
+    std::mutex stopLock;
+    std::condition_variable stopRequested;
+    bool stopping = false;
+};
+
+bool HttpFront::Private::loadTls(QString *error)
+{
+    tls.emplace(asio::ssl::context::tls_server);
+    tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                     asio::ssl::context::no_tlsv1_1);
+    beast::error_code failure;
+    tls->use_certificate_chain_file(settings.tlsCertificate.toStdString(), failure);
+    if (!failure)
+        tls->use_private_key_file(settings.tlsKey.toStdString(), asio::ssl::context::pem, failure);
+    if (failure) {
+        *error = QStringLiteral("the TLS certificate or key cannot be loaded");
+        return false;
+    }
+    return true;
+}
+
+bool HttpFront::Private::listen(QString *error)
+{
+    beast::error_code failure;
+    tcp::resolver resolver(io);
+    const auto endpoints =
+        resolver.resolve(settings.listenAddress.toStdString(), std::to_string(settings.port),
+                         tcp::resolver::passive | tcp::resolver::numeric_service, failure);
+    if (!failure && !endpoints.empty()) {
+        const tcp::endpoint endpoint = *endpoints.begin();
+        // SO_REUSEADDR only, never SO_REUSEPORT: a second server must not share the port. A
+        // room connecting at once needs the long backlog.
+        acceptor.open(endpoint.protocol(), failure);
+        if (!failure)
+            acceptor.set_option(tcp::acceptor::reuse_address(true), failure);
+        if (!failure)
+            acceptor.bind(endpoint, failure);
+        if (!failure)
+            acceptor.listen(asio::socket_base::max_listen_connections, failure);
+        if (!failure)
+            acceptor.non_blocking(true, failure);
+    }
+    if (failure || endpoints.empty()) {
+        *error = QStringLiteral("cannot listen on %1:%2").arg(settings.listenAddress).arg(settings.port);
+        return false;
+    }
+    return true;
+}
+
+void HttpFront::Private::accept()
+{
+    acceptor.async_accept(asio::make_strand(io), [this](const beast::error_code &error, tcp::socket socket) {
+        onAccept(error, std::move(socket));
+    });
+}
+
+void HttpFront::Private::onAccept(const beast::error_code &error, tcp::socket socket)
+{
+    if (!acceptor.is_open())
+        return;
+    if (error) {
+        acceptRetry.expires_after(kAcceptRetry);
+        acceptRetry.async_wait([this](const beast::error_code &cancelled) {
+            if (!cancelled)
+                accept();
+        });
+        return;
+    }
+    admit(std::move(socket));
+    // Takes the rest of the backlog now: a room connecting at once would otherwise be accepted
+    // one turn of the busy I/O threads at a time.
+    for (;;) {
+        tcp::socket next(asio::make_strand(io));
+        beast::error_code none;
+        acceptor.accept(next, none);
+        if (none)
+            break;
+        admit(std::move(next));
+    }
+    accept();
+}
+
+void HttpFront::Private::admit(tcp::socket socket)
+{
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    const asio::ip::address address = socket.remote_endpoint(ignored).address();
+    if (tls)
+        startSession(TlsStream(std::move(socket), *tls), address);
+    else
+        startSession(PlainStream(std::move(socket)), address);
+}
+
+template <class Stream> void HttpFront::Private::startSession(Stream stream, const asio::ip::address &address)
+{
+    auto session = std::make_shared<HttpSession<Stream>>(std::move(stream), context, address);
+    switch (table.enter(session)) {
+    case ConnectionTable::Admission::Admitted:
+        session->start(0);
+        break;
+    case ConnectionTable::Admission::AddressFull:
+        session->start(429);
+        break;
+    case ConnectionTable::Admission::Full:
+        session->start(503);
+        break;
+    case ConnectionTable::Admission::Closed:
+        break; // the server stops; the socket closes with the session
+    }
+}
+
+HttpFront::HttpFront(ApiService &api, const ServerSettings &settings)
+    : d(std::make_unique<Private>(api, settings))
+{}
 
 HttpFront::~HttpFront() = default;
 
 bool HttpFront::bind(QString *error)
 {
-    if (m_settings.tlsCertificate.isEmpty()) {
-        m_server = std::make_unique<httplib::Server>();
-    } else {
-        auto tls = std::make_unique<httplib::SSLServer>(m_settings.tlsCertificate.toLocal8Bit().constData(),
-                                                        m_settings.tlsKey.toLocal8Bit().constData());
-        if (!tls->is_valid()) {
-            *error = QStringLiteral("the TLS certificate or key cannot be loaded");
-            return false;
-        }
-        m_server = std::move(tls);
-    }
-    const int workers = m_settings.workers;
-    m_server->new_task_queue = [workers] { return new httplib::ThreadPool(size_t(workers)); };
-    m_server->set_payload_max_length(size_t(m_settings.maxRequestBytes));
-    m_server->set_keep_alive_max_count(size_t(m_settings.keepAliveMaxRequests));
-    m_server->set_keep_alive_timeout(m_settings.keepAliveSeconds);
-    m_server->set_tcp_nodelay(true);
-    m_server->set_read_timeout(30, 0);
-    m_server->set_write_timeout(30, 0);
-
-    auto serve = [this](const httplib::Request &req, httplib::Response &res) {
-        const ApiReply reply =
-            m_api.handle(QString::fromStdString(req.path),
-                         QByteArray::fromRawData(req.body.data(), qsizetype(req.body.size())));
-        res.status = reply.status;
-        res.set_content(reply.body.constData(), size_t(reply.body.size()), kCborType);
-    };
-    for (const char *path : {"/open", "/execute", "/apply", "/call"})
-        m_server->Post(path, serve);
-    // Requests the HTTP layer refused itself (oversized body, unknown path) get an error reply too.
-    m_server->set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request &req, httplib::Response &res) {
-            if (!res.body.empty())
-                return httplib::Server::HandlerResponse::Unhandled;
-            const ApiReply reply = ApiService::transportFailure(
-                res.status, QString::fromStdString(req.method), QString::fromStdString(req.path));
-            res.status = reply.status;
-            res.set_content(reply.body.constData(), size_t(reply.body.size()), kCborType);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-
-    // The library listens with a tiny backlog; a room of workstations connecting at once would
-    // overflow it and see their connections reset. Widen it once bound. Plain SO_REUSEADDR,
-    // so a second server can never share the port.
-    int listeningSocket = -1;
-    m_server->set_socket_options([&listeningSocket](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        listeningSocket = sock;
-    });
-    const std::string host = m_settings.listenAddress.toStdString();
-    if (m_settings.port == 0) {
-        m_port = m_server->bind_to_any_port(host);
-    } else {
-        m_port = m_server->bind_to_port(host, m_settings.port) ? m_settings.port : -1;
-    }
-    if (m_port < 0) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(m_settings.listenAddress).arg(m_settings.port);
-        return false;
-    }
-    ::listen(listeningSocket, SOMAXCONN);
-    return true;
+    raiseOpenFileLimit();
+    return (d->settings.tlsCertificate.isEmpty() || d->loadTls(error)) && d->listen(error);
 }
 
-bool HttpFront::run()
+int HttpFront::port() const
 {
-    return m_server->listen_after_bind();
+    beast::error_code ignored;
+    return d->acceptor.local_endpoint(ignored).port();
+}
+
+void HttpFront::run(const std::function<void()> &workerStart)
+{
+    d->workers.start(d->settings.workers, workerStart);
+    // Keeps the I/O threads up while every connection waits for the workers and nothing else
+    // is pending, as during a stop once the acceptor is closed.
+    const auto working = asio::make_work_guard(d->io);
+    d->accept();
+    std::vector<std::thread> ioThreads;
+    for (int i = ioThreadCount(); i > 0; --i)
+        ioThreads.emplace_back([this] { d->io.run(); });
+    {
+        std::unique_lock<std::mutex> guard(d->stopLock);
+        d->stopRequested.wait(guard, [this] { return d->stopping; });
+    }
+    asio::post(d->acceptor.get_executor(), [this] {
+        beast::error_code ignored;
+        d->acceptor.close(ignored);
+        d->acceptRetry.cancel();
+    });
+    d->table.closeAll();
+    d->table.waitUntilEmpty(kStopGrace);
+    d->io.stop();
+    for (std::thread &thread : ioThreads)
+        thread.join();
+    // The requests running finish. Those still queued are dropped uncommitted: their
+    // connections are gone, and running them would commit what no client hears of.
+    d->workers.finish();
 }
 
 void HttpFront::stop()
 {
-    if (m_server)
-        m_server->stop();
+    {
+        const std::lock_guard<std::mutex> guard(d->stopLock);
+        d->stopping = true;
+    }
+    d->stopRequested.notify_all();
 }
 
 } // namespace xumexam

@@ -1,19 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <QString>
-
-namespace httplib {
-class Server;
-}
 
 namespace xumexam {
 
 class ApiService;
 struct ServerSettings;
 
-// HTTP/1.1 front of the server: POST /open, /execute, /apply and /call with CBOR bodies, on a
-// pool of workers, keep-alive bounded so idle workstations do not hold workers for long.
+// HTTP/1.1 front of the server: POST /open, /execute, /apply and /call with CBOR bodies. A few
+// I/O threads read requests from every connection without a thread per connection, so idle and
+// slow clients cost no worker; complete requests go to a pool of `workers` threads running
+// ApiService::handle. Limits per connection: header, body and idle time-outs, the body size on
+// every framing, connections per client address and in total.
 class HttpFront
 {
 public:
@@ -21,16 +21,17 @@ public:
     ~HttpFront();
 
     bool bind(QString *error);
-    int port() const { return m_port; }
-    // Serves until stop(); requests in flight finish first.
-    bool run();
+    int port() const;
+    // Serves until stop(): then accepts no more, lets the requests in flight finish and answer,
+    // closes every other connection, and returns within a few seconds whatever the clients do.
+    // Each worker thread runs workerStart before its first request.
+    void run(const std::function<void()> &workerStart = {});
+    // Safe from any thread, before or during run().
     void stop();
 
 private:
-    ApiService &m_api;
-    const ServerSettings &m_settings;
-    std::unique_ptr<httplib::Server> m_server;
-    int m_port = -1;
+    struct Private;
+    std::unique_ptr<Private> d;
 };
 
 } // namespace xumexam

@@ -1,59 +1,14 @@
+#include "RawHttpConnection.h"
 #include "ServerFixture.h"
 
-#include <arpa/inet.h>
 #include <atomic>
-#include <netinet/in.h>
 #include <QDateTime>
-#include <QRegularExpression>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace xumexam;
 using namespace xumexam::test;
 
 namespace {
-
-struct RawAnswer
-{
-    int status = 0;
-    QByteArray body;
-};
-
-// Sends bytes that need not be HTTP and reads one answer.
-RawAnswer rawExchange(int port, const QByteArray &request)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(quint16(port));
-    const timeval timeout{10, 0};
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-    QByteArray reply;
-    RawAnswer answer;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0 &&
-        ::send(fd, request.constData(), size_t(request.size()), 0) == request.size()) {
-        const QRegularExpression head(QStringLiteral("^HTTP/1.1 (\\d+) .*\r\nContent-Length: (\\d+)\r\n"),
-                                      QRegularExpression::DotMatchesEverythingOption);
-        char buffer[4096];
-        ssize_t received = 0;
-        while ((received = ::recv(fd, buffer, sizeof(buffer), 0)) > 0) {
-            reply.append(buffer, qsizetype(received));
-            const qsizetype headEnd = reply.indexOf("\r\n\r\n");
-            if (headEnd < 0)
-                continue;
-            const auto match = head.match(QString::fromLatin1(reply.left(headEnd + 2)));
-            if (match.hasMatch() && reply.size() >= headEnd + 4 + match.captured(2).toInt()) {
-                answer.status = match.captured(1).toInt();
-                answer.body = reply.mid(headEnd + 4);
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return answer;
-}
 
 class ServerRobustnessTest : public ServerFixture
 {
@@ -157,7 +112,9 @@ TEST_P(ServerRobustnessTest, UnreadableHttpIsAnsweredAsMalformed)
 {
     for (const QByteArray &request : {QByteArray("BREW /open HTTP/1.1\r\n\r\n"),
                                       "POST /" + QByteArray(9000, 'a') + " HTTP/1.1\r\n\r\n"}) {
-        const RawAnswer answer = rawExchange(server->port(), request);
+        RawHttpConnection connection(server->port());
+        ASSERT_TRUE(connection.send(request));
+        const RawHttpConnection::Answer answer = connection.readAnswer();
         EXPECT_EQ(answer.status, 400) << request.left(20).constData();
         WireError error;
         QString problem;

@@ -1,5 +1,7 @@
 #include "SmtpTestPeer.h"
 
+#include "TestCertificate.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -76,21 +78,7 @@ QString SmtpTestPeer::mailFolder() const
 
 bool SmtpTestPeer::makeCertificate(QString *error)
 {
-    QProcess openssl;
-    openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                   QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"),
-                   QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost,IP:127.0.0.1"),
-                   QStringLiteral("-keyout"), keyFile(), QStringLiteral("-out"), certificateFile()});
-    if (!openssl.waitForFinished(60000) || openssl.exitStatus() != QProcess::NormalExit ||
-        openssl.exitCode() != 0) {
-        *error = QStringLiteral("openssl made no certificate: ") + openssl.errorString() + QLatin1Char(' ') +
-                 QString::fromUtf8(openssl.readAll());
-        return false;
-    }
-    return true;
+    return makeTestCertificate(certificateFile(), keyFile(), error);
 }
 
 bool SmtpTestPeer::start(const QString &user, const QString &password, QString *error)

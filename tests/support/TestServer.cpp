@@ -49,6 +49,13 @@ bool adminExec(const QString &sql, QString *error)
 
 TestServer::TestServer(Backend backend) : m_backend(backend) {}
 
+std::unique_ptr<TestServer> TestServer::besides(const TestServer &other)
+{
+    auto server = std::make_unique<TestServer>(other.m_backend);
+    server->m_location = other.m_location;
+    return server;
+}
+
 TestServer::~TestServer()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {
@@ -145,7 +152,10 @@ bool TestServer::start(const QStringList &extraArguments, QString *error)
     m_process->start(QStringLiteral(XUMEXAM_SERVER_BINARY),
                      QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1"),
                                  QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--database"),
-                                 m_location} +
+                                 m_location,
+                                 // Each worker holds its database connections from the start, and
+                                 // the suite's servers share one PostgreSQL; a test asks for more.
+                                 QStringLiteral("--workers"), QStringLiteral("8")} +
                          extraArguments);
     const QRegularExpression listening(QStringLiteral("listening on [^:]+:(\\d+)"));
     QDeadlineTimer deadline(20000);

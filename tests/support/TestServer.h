@@ -15,6 +15,8 @@ class TestServer
 {
 public:
     explicit TestServer(Backend backend);
+    // A second server in front of the database of another, which keeps it.
+    static std::unique_ptr<TestServer> besides(const TestServer &other);
     ~TestServer();
 
     // Without $XUMEXAM_TEST_PG a PostgreSQL server cannot start; callers skip outside CI.

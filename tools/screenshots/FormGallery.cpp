@@ -2,11 +2,13 @@
 // against a running server, and saves each as a PNG. The clock is pinned, so that a rerun draws
 // the same pictures.
 
+#include "CheckedPaper.h"
 #include "ClientModuleUnit1.h"
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
 #include "PicturePanel.h"
 #include "settings/Settings.h"
+#include "UniAnsStatus.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
 #include "UniEnter.h"
@@ -14,14 +16,18 @@
 #include "UniFExam.h"
 #include "UniManu.h"
 #include "UniPw.h"
+#include "WebEngineView.h"
 #include "workstation/DesktopWorkstation.h"
 
 #include <cstdio>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDateEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
@@ -104,6 +110,27 @@ bool save(QWidget &form, const QString &folder, const QString &name)
     const bool saved = form.grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
     return saved;
+}
+
+// A page as the program's browser draws it.
+bool saveWebPage(const QString &file, const QString &folder, const QString &name)
+{
+    QWidget window;
+    window.resize(1024, 1400);
+    WebEngineView view(&window);
+    view.widget()->setGeometry(window.rect());
+    window.show();
+    view.load(QUrl::fromLocalFile(file));
+    QElapsedTimer waited;
+    waited.start();
+    while (view.isBusy() && waited.elapsed() < 30000)
+        settle();
+    // The page paints a moment after it has loaded.
+    for (int i = 0; i < 10; ++i)
+        settle();
+    if (view.isBusy())
+        std::printf("FAILED to load %s\n", qPrintable(file));
+    return !view.isBusy() && save(window, folder, name);
 }
 
 } // namespace
@@ -231,6 +258,9 @@ int main(int argc, char *argv[])
             consent.Timer1Timer();
         consent.BitBtn5Click();
         consent.hide();
+        TFAnswer sheet;
+        FAnswer = &sheet;
+        const auto dropSheet = qScopeGuard([] { FAnswer = nullptr; });
         TFQuestion question(false);
         question.setWindowState(Qt::WindowNoState);
         question.setGeometry(0, 0, 1024, 768);
@@ -246,6 +276,32 @@ int main(int argc, char *argv[])
         ok &= save(question, folder, QStringLiteral("session-fill"));
         question.Button11Click();
         ok &= save(question, folder, QStringLiteral("session-essay"));
+        question.Button12Click();
+
+        // Half the paper answered, a few items marked.
+        for (int i = 0; i < question.itemCount() / 2; ++i) {
+            question.ComboBox5->setCurrentIndex(i);
+            question.ComboBox5Change();
+            question.RadioGroup2->button(i * 7 % 4)->click();
+            if (i % 5 == 3)
+                question.RadioGroup1->button(i % 3)->click();
+        }
+        question.RadioGroup1->button(2)->click();
+        question.BitBtn1Click();
+        ok &= save(sheet, folder, QStringLiteral("answer-sheet"));
+        sheet.BitBtn1Click();
+
+        question.Elapsed.ExamMin = quint16(module.ExamDuration - 2);
+        question.Elapsed.ExamSec = 59;
+        question.Timer1Timer();
+        ok &= save(question, folder, QStringLiteral("session-last-minute"));
+
+        question.Paper.MustCheck = true;
+        question.BitBtn3Click();
+        ok &= save(question, folder, QStringLiteral("session-result"));
+        ok &= saveWebPage(CheckedPaper(UseCaseContext::current()).paperFolder() + QLatin1Char('/') +
+                              module.UserID + QStringLiteral("Exam.html"),
+                          folder, QStringLiteral("checked-paper"));
     }
 
     // The exam-setting page of the same teacher: the paper view of the midterm, the two panels

@@ -6,6 +6,7 @@
 #include "SessionFixture.h"
 #include "text/TextFile.h"
 #include "UniEnter.h"
+#include "UniFExam.h"
 #include "UniPw.h"
 
 #include <QLineEdit>
@@ -189,6 +190,27 @@ TEST_P(MenuTest, LogoutClosesTheMenuAsLoggedOutAndEndsTheProgram)
     // The choice and the closing menu each record the logout.
     EXPECT_EQ(trackEvents("05123"), QStringList({"登出", "登出"}));
     EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1920, 1080));
+}
+
+TEST_P(MenuTest, AHandedInPaperEndsTheProgramOrGoesOnToItsChecking)
+{
+    int sessionResult = 0;
+    ModalInterceptor handIn([&](QDialog &form) {
+        openedForms << form.metaObject()->className();
+        form.done(sessionResult);
+    });
+    sessionResult = TFQuestion::ToChecking;
+    choose("電腦測驗");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms, QStringList({"TFConsent"}));
+    EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題核對"));
+    EXPECT_EQ(trackEvents("05123"), QStringList({"電腦測驗", "考題核對"}));
+    EXPECT_TRUE(menu->isVisible());
+
+    sessionResult = TFQuestion::EndProgram;
+    choose("電腦測驗");
+    EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
+    EXPECT_EQ(menu->result(), TFManu::LoggedOut);
 }
 
 TEST_P(MenuTest, AnAdministratorActingAsAStudentKeepsTheIdentityChange)

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AnswerBackup.h"
+#include "CandidateWorkstation.h"
+#include "ClickLog.h"
+#include "ExamPaper.h"
+#include "settings/Settings.h"
+
+#include <memory>
+#include <QString>
+
+class TCM1;
+
+namespace xumexam::bench {
+
+struct CampusExam;
+
+// Where a workstation's client connects, and how long its backups may wait.
+struct CandidateSetup
+{
+    QString host;
+    int port = 0;
+    QString folder; // the workstation's working folder, made fresh for it
+    int backupMaxWaitSeconds = 0;
+    int backupPauseSeconds = 30;
+};
+
+// One candidate at one workstation, played through the client's own use cases: the login, the
+// listing, the paper selection and load, the consent with the download and the entry record,
+// the start, the paper, the answers with their backups and click log, and the hand-in. Every
+// step says whether it went through; the first failure is kept.
+class CandidateExam
+{
+public:
+    // Creates the workstation's data module; its connection opens with the first step.
+    CandidateExam(const QString &userid, const QString &password, const CandidateSetup &setup);
+    ~CandidateExam();
+
+    // The settings and workstation the data module's own start-up reads, for the whole process.
+    static void installProgramDefaults(const CandidateSetup &setup);
+
+    // The first sitting, from the login to the paper on screen.
+    bool enter(int examid);
+    // Back in after an interruption: the login, the exam office's re-entry in the recorded paper
+    // version, and the paper.
+    bool reenter(const CampusExam &exam);
+    // The session's answers at position (from 0), blank and question (from 1).
+    void answerChoice(int position, const QString &answer);
+    void answerBlank(int blank, const QString &answer);
+    void answerEssay(int question, const QString &answer);
+    // The session's second tick.
+    void tick() { m_backup.tick(); }
+    // What waits in the backups, then the four replaces.
+    bool handIn();
+    // The answers the server holds for this attempt, as the recovery reads them.
+    bool recovered(QStringList *choices, QStringList *blanks, QStringList *essays);
+
+    int itemCount() const { return int(m_paper.QAns.size()); }
+    QString failure() const { return m_failure; }
+    // The backups still waiting at the hand-in could not be sent.
+    bool backupMissed() const { return m_backupMissed; }
+
+private:
+    bool fail(const QString &step, const QString &message);
+    bool openPaper();
+
+    QString m_userid;
+    QString m_password;
+    Settings m_settings;
+    CandidateWorkstation m_workstation;
+    std::unique_ptr<TCM1> m_module;
+    ExamPaper m_paper;
+    QString m_passage;
+    AnswerBackup m_backup;
+    ClickLog m_clicks;
+    int m_position = -1;
+    bool m_backupMissed = false;
+    QString m_failure;
+};
+
+} // namespace xumexam::bench

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "StatementScript.h"
+
+#include <atomic>
+#include <QStringList>
+
+namespace xumexam {
+class Database;
+}
+
+namespace xumexam::bench {
+
+// A recorded exam played as fast as it goes by many candidates at once: over the wire against
+// the servers, or straight on the database through the server's own statement handling, so the
+// two rates tell what the wire and the client library cost.
+class ScriptReplay
+{
+public:
+    struct Rate
+    {
+        double callsPerSecond = 0;
+        double examsPerSecond = 0;
+        int failures = 0;
+    };
+
+    // servers: "host:port" entries, taken in turn by the candidates.
+    ScriptReplay(const StatementScript &script, int firstUserid) : m_script(script), m_nextUserid(firstUserid)
+    {}
+
+    Rate overWire(const QStringList &servers, int candidates, double seconds);
+    Rate direct(Database &database, int threads, double seconds);
+
+private:
+    template <typename Run> Rate play(int threads, double seconds, Run run);
+
+    const StatementScript &m_script;
+    std::atomic<int> m_nextUserid;
+};
+
+} // namespace xumexam::bench
