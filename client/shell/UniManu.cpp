@@ -7,6 +7,7 @@
 #include "RadioGroup.h"
 #include "text/Trim.h"
 #include "UniConsent.h"
+#include "UniCreateExam.h"
 #include "UniFExam.h"
 #include "UniManage.h"
 #include "UniPw.h"
@@ -75,6 +76,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFConsent>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
+    case MenuRoles::ExamAuthoring:
+        return std::make_unique<TFCreateExam>();
     case MenuRoles::ExamSettings:
         return std::make_unique<TFManage>();
     default:
