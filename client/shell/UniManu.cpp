@@ -8,7 +8,9 @@
 #include "text/Trim.h"
 #include "UniCheckExam.h"
 #include "UniConsent.h"
+#include "UniCreateExam.h"
 #include "UniFExam.h"
+#include "UniManage.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
 
@@ -77,6 +79,10 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFPw>();
     case MenuRoles::AnswerChecking:
         return std::make_unique<TFCheckExam>();
+    case MenuRoles::ExamAuthoring:
+        return std::make_unique<TFCreateExam>();
+    case MenuRoles::ExamSettings:
+        return std::make_unique<TFManage>();
     default:
         return nullptr;
     }

@@ -160,12 +160,16 @@ TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
     EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題編製"));
     menu->BitBtn1Click();
     EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製"}));
-    EXPECT_TRUE(openedForms.isEmpty()) << "no form stands in for one not built yet";
+    EXPECT_EQ(openedForms, QStringList({"TFCreateExam"}));
 
     choose("密碼修改");
     menu->BitBtn1Click();
-    EXPECT_EQ(openedForms, QStringList({"TFPw"}));
+    EXPECT_EQ(openedForms, QStringList({"TFCreateExam", "TFPw"}));
     EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製", "密碼修改"}));
+
+    choose("試卷設定");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms, QStringList({"TFCreateExam", "TFPw", "TFManage"}));
     EXPECT_TRUE(menu->isVisible()) << "the menu waits for the next choice";
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
 }
