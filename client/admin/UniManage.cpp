@@ -8,6 +8,7 @@
 #include "DayListing.h"
 #include "DayPrintout.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/ModalRunner.h"
 #include "ExamGrid.h"
 #include "ExamGridModel.h"
 #include "ExamTimeChange.h"
@@ -15,6 +16,7 @@
 #include "ManageActivation.h"
 #include "ManageLeaving.h"
 #include "settings/Settings.h"
+#include "UniFChoice.h"
 #include "workstation/Workstation.h"
 
 #include <QAbstractButton>
@@ -376,10 +378,14 @@ void TFManage::BitBtn13Click()
         ShowMessage(QStringLiteral("印表機無法列印!"));
 }
 
-// The authoring forms are not part of this program yet: the session is made ready for them.
+// The session is made ready for the authoring form of the selected exam; the fill-in, essay and
+// picture-library forms are not part of this program yet.
 void TFManage::BitBtn1Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Choice);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Choice))
+        return;
+    TFChoice choice;
+    ShowModal(choice);
 }
 
 void TFManage::BitBtn2Click()

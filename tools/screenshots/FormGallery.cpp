@@ -13,7 +13,9 @@
 #include "settings/Settings.h"
 #include "UniAnsStatus.h"
 #include "UniConsent.h"
+#include "UniCreateExam.h"
 #include "UniEnter.h"
+#include "UniFChoice.h"
 #include "UniFExam.h"
 #include "UniManage.h"
 #include "UniManu.h"
@@ -30,14 +32,18 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QProcess>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -84,6 +90,17 @@ public:
     }
     QString inputBox(const QString &, const QString &, const QString &preset) override { return preset; }
     bool inputQuery(const QString &, const QString &, QString &, bool) override { return false; }
+};
+
+// The authoring pictures need an exam of their own with staged items: every question is agreed to.
+class AgreeingDialogs : public PrintedDialogs
+{
+public:
+    Answer messageDlg(const QString &text, Kind kind) override
+    {
+        PrintedDialogs::messageDlg(text, kind);
+        return Yes;
+    }
 };
 
 // The login shows the server's time of day and ticks on. It stops at the pinned time once the
@@ -365,6 +382,69 @@ int main(int argc, char *argv[])
                               module.UserID + QStringLiteral("Exam.html"),
                           folder, QStringLiteral("checked-paper"));
     }
+    // The exam-setting page of the same teacher: the paper view of the midterm, the two panels
+    // that make new exams, and a custom exam's staged items in the item list.
+    {
+        TFCreateExam page;
+        page.setWindowState(Qt::WindowNoState);
+        page.setGeometry(0, 0, 1152, 864);
+        page.show();
+        page.FormActivate();
+        ClientDataSet &exams = *module.CDSXumexamid;
+        for (exams.first(); !exams.eof(); exams.next()) {
+            if (exams.text(QStringLiteral("coursename")).contains(QStringLiteral("解剖學")))
+                break;
+        }
+        page.DBGrid1CellClick();
+        ok &= save(page, folder, QStringLiteral("authoring-setting"));
+        page.BitBtn5Click();
+        ok &= save(page, folder, QStringLiteral("authoring-paper-view"));
+        const int midterm = exams.integer(QStringLiteral("examid"));
+        page.Panel4->hide();
+        page.BitBtn2Click();
+        page.BitBtn3Click();
+        ok &= save(page, folder, QStringLiteral("authoring-options"));
+        page.Panel2->hide();
+        page.BitBtn4Click();
+        page.ComboBox11->setCurrentIndex(1);
+        page.ComboBox12->setCurrentIndex(0);
+        page.Edit3->setText(QStringLiteral("解剖學專題"));
+        page.ComboBox14->setCurrentIndex(20);
+        page.ComboBox15->setCurrentIndex(4);
+        page.ComboBox16->setCurrentIndex(3);
+        for (QComboBox *flag : {page.ComboSelfChoice, page.ComboSelfFill, page.ComboSelfAns,
+                                page.ComboSelfEmail, page.ComboSelfCheck})
+            flag->setCurrentIndex(0);
+        page.ComboSelfChoice->setCurrentIndex(1);
+        ok &= save(page, folder, QStringLiteral("authoring-custom"));
+        AgreeingDialogs agreeing;
+        Dialogs::setCurrent(&agreeing);
+        page.BitBtn21Click();
+        page.BitBtn12Click();
+        const QStringList questions = {QStringLiteral("下列何者屬於長骨?"), QStringLiteral("心臟位於何處?")};
+        for (const QString &question : questions) {
+            page.ItemInsert->click();
+            page.DBMemo1->setPlainText(question);
+            page.DBEditA->setText(QStringLiteral("肱骨"));
+            page.DBEditB->setText(QStringLiteral("腕骨"));
+            page.DBEditC->setText(QStringLiteral("胸骨"));
+            page.DBEditD->setText(QStringLiteral("髕骨"));
+            page.DBEditScore->setText(QStringLiteral("2"));
+            page.BitBtn24Click();
+        }
+        page.BitBtn14Click();
+        ok &= save(page, folder, QStringLiteral("authoring-item-list"));
+        Dialogs::setCurrent(&printedDialogs);
+
+        module.Examid = midterm;
+        exams.locate(QStringLiteral("examid"), {midterm});
+        TFChoice choice;
+        choice.show();
+        choice.FormActivate();
+        ok &= save(choice, folder, QStringLiteral("authoring-stored-items"));
+        choice.hide();
+    }
+
     // The exam settings form of each role that opens it; the midterm's attendance; the day's
     // exams as the exam office prints them.
     manageAs(module, "5100001", "吳雅婷", 4);

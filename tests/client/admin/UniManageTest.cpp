@@ -1,6 +1,7 @@
 #include "UniManage.h"
 #include "AccessibleNameCheck.h"
 #include "AdminFixture.h"
+#include "dialogs/ModalInterceptor.h"
 #include "ExamGridModel.h"
 
 #include <QComboBox>
@@ -106,6 +107,10 @@ TEST_P(UniManageTest, TheTeachersRowShowsItsPartsAndKeyAndSorts)
     CM1->CDSXumexamid->setRecordNo(3);
     EXPECT_TRUE(form.BitBtn2->isEnabled());
     EXPECT_TRUE(form.BitBtn3->isEnabled());
+    QStringList opened;
+    const ModalInterceptor interceptor([&](QDialog &shown) { opened << shown.metaObject()->className(); });
+    form.BitBtn1Click();
+    EXPECT_EQ(opened, QStringList{"TFChoice"});
 
     form.ComboBox1->setCurrentIndex(3);
     form.ComboBox1Change();
