@@ -1,9 +1,11 @@
 #include "StatementRegistry.h"
 
+#include "Catalogue.h"
 #include "NameMatch.h"
 #include "PaperOrder.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 namespace xumexam::StatementRegistry {
 
@@ -26,6 +28,26 @@ void addPaperVersions(QVector<Statement> *out, unsigned callers, const char *bas
     for (int version = 1; version <= PaperOrder::Count; ++version) {
         texts << QByteArray(base) + PaperOrder::clause(version).toLatin1();
         out->append(open("ExamitemProvider", callers, texts.last().constData()));
+    }
+}
+
+// The update-error dialog's read of a refused row as the server holds it, by its key or row id.
+void addConflictReads(QVector<Statement> *out)
+{
+    static QVector<QByteArray> texts;
+    for (const QString &provider : Catalogue::providers()) {
+        const TableDef *table = Catalogue::tableForProvider(provider);
+        texts << QStringLiteral("select * from %1 where (%2 = :Q1)")
+                     .arg(table->name, table->rowIdColumn())
+                     .toLatin1();
+        static QVector<QByteArray> names;
+        names << provider.toLatin1();
+        // A statement registered already keeps its own rule.
+        if (!std::any_of(out->cbegin(), out->cend(), [&](const Statement &s) {
+                return s.kind == Kind::Open && normalised(QString::fromLatin1(s.text)) ==
+                                                   normalised(QString::fromLatin1(texts.last()));
+            }))
+            out->append(open(names.last().constData(), Staff | Proctor, texts.last().constData()));
     }
 }
 
@@ -210,11 +232,240 @@ QVector<Statement> build()
              "SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY EXAMTIME")
             .own("Q2"),
 
+        // The national-exam practice: the subjects, the bank items drawn (whose use and miss counts
+        // go up) and the practice's own score row.
+        open("NaCourseProvider", Practising, "Select * from NaCourse where  dept = :Q1"),
+        open("NaExamProvider", Practising,
+             "Select top 80 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)"),
+        apply("NaExamProvider", Practising,
+              "Select top 80 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)")
+            .writing("usedN,Wrongn")
+            .only(Modifies),
+        open("NaExamProvider", Practising,
+             "Select Top 80 * from NaExam where (Course =:Q1) order by Newid()"),
+        apply("NaExamProvider", Practising,
+              "Select Top 80 * from NaExam where (Course =:Q1) order by Newid()")
+            .writing("usedN,Wrongn")
+            .only(Modifies),
+        open("NaExamProvider", Practising,
+             "Select Top 80 * from NaExam where (Question Like :Q1) order by Newid()"),
+        apply("NaExamProvider", Practising,
+              "Select Top 80 * from NaExam where (Question Like :Q1) order by Newid()")
+            .writing("usedN,Wrongn")
+            .only(Modifies),
+        open(
+            "NaExamProvider", Practising,
+            "Select Top 80 * from NaExam where (Question Like :Q1) and (Question Like :Q2) order by Newid()"),
+        apply(
+            "NaExamProvider", Practising,
+            "Select Top 80 * from NaExam where (Question Like :Q1) and (Question Like :Q2) order by Newid()")
+            .writing("usedN,Wrongn")
+            .only(Modifies),
+        open("NaExamProvider", Practising,
+             "Select Top 80 * from NaExam where (Question Like :Q1) or (Question Like :Q2) order by Newid()"),
+        apply("NaExamProvider", Practising,
+              "Select Top 80 * from NaExam where (Question Like :Q1) or (Question Like :Q2) order by Newid()")
+            .writing("usedN,Wrongn")
+            .only(Modifies),
+        open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1"),
+        apply("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1")
+            .own("Userid")
+            .only(Inserts)
+            .requiring("ExamCategory=2"),
+
+        // The checking form (a student's review of a handed-in paper, the teachers' grading, the
+        // merge and the report), the authoring forms and the exam settings.
+        open("ExamCheckProvider", Staff | Student,
+             "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4)")
+            .own("Q2"),
+        apply("ExamCheckProvider", Staff,
+              "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4)"),
+        open("ExamitemProvider", Staff | Student, "Select * from Examitem where Examid = :Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1"),
+        open("ExamFillAnswerProvider", Staff | Student,
+             "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4) order by idseq")
+            .own("Q2"),
+        apply("ExamFillAnswerProvider", Staff,
+              "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4) order by idseq"),
+        open("DSPExamFill", Staff | Student,
+             "Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
+             "order by idseq"),
+        apply("DSPExamFill", Staff,
+              "Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
+              "order by idseq"),
+        open("ExamFillItemProvider", Staff | Student,
+             "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+        apply(
+            "ExamFillItemProvider", Staff,
+            "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+        open("DSPExamAnsScore", Staff | Student,
+             "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4)")
+            .own("Q2"),
+        apply("DSPExamAnsScore", Staff,
+              "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4)"),
+        open("ExamAnsProvider", Staff | Student, "Select * from ExamAns where (Examid = :Q1)"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns where (Examid = :Q1)"),
+        open("ExamScoreProvider", Staff | Student,
+             "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4)")
+            .own("Q2"),
+        apply("ExamScoreProvider", Staff,
+              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4)"),
+        apply("ExamImageProvider", Staff, "Select * from Examimage where id = :Q1"),
+        open("ExamScoreProvider", Staff,
+             "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4) and (Combined < :Q5)"),
+        apply("ExamScoreProvider", Staff,
+              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4) and (Combined < :Q5)"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1"),
+        open(
+            "ExamCheckProvider", Staff,
+            "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+        apply(
+            "ExamCheckProvider", Staff,
+            "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+        open("ExamCheckProvider", Staff,
+             "Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)"),
+        apply("ExamCheckProvider", Staff,
+              "Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)"),
+        open("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1"),
+        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1"),
+        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2"),
+        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)"),
+        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)"),
+        open("ExamFillAnswerProvider", Staff,
+             "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+             "(ExamSemester = :Q4)"),
+        apply("ExamFillAnswerProvider", Staff,
+              "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
+              "(ExamSemester = :Q4)"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid"),
+        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid"),
+        open("ExamScoreProvider", Staff | Student,
+             "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+            .own("Q1"),
+        apply("ExamScoreProvider", Staff,
+              "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+        open("XumexamidProvider", Staff | Student,
+             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
+             "order by CourseName"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
+              "order by CourseName"),
+        open("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)"),
+        apply("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)"),
+        open("ExamCheckProvider", Staff,
+             "Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
+             "order by Userid"),
+        apply("ExamCheckProvider", Staff,
+              "Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
+              "order by Userid"),
+        open("ExamFillAnswerProvider", Staff,
+             "Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = "
+             ":Q3) Order by Userid"),
+        apply("ExamFillAnswerProvider", Staff,
+              "Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = "
+              ":Q3) Order by Userid"),
+        open("DSPExamAnsScore", Staff,
+             "select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
+             "Order by Userid"),
+        apply("DSPExamAnsScore", Staff,
+              "select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
+              "Order by Userid"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and "
+             "(Examid =:Q4) and (Examidkey = :Q5)"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and "
+              "(Examid =:Q4) and (Examidkey = :Q5)"),
+        open("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc"),
+        apply("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc"),
+        open("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)"),
+        apply("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)"),
+        execute("TempExamProvider", Staff, "Delete from TempExam where (id = :Q1) and (creatorid =:Q2)"),
+        execute("TempExamProvider", Staff, "Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)"),
+        open("ExamCourseProvider", Staff,
+             "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)"),
+        apply("ExamCourseProvider", Staff,
+              "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc"),
+        open("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)"),
+        apply("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)"),
+        open("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)"),
+        apply("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)"),
+        apply("DSPExamFill", Staff, "Select * from ExamFill Where (Examid = :Q1) order by idseq"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where (Examid = :Q1) order by idseq"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid"),
+        apply("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid"),
+        open("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1"),
+        apply("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc "),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc "),
+        open("ExamCourseUserProvider", Staff,
+             "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
+             "userid"),
+        apply("ExamCourseUserProvider", Staff,
+              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
+              "userid"),
+        open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)"),
+        apply("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)"),
+        open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
+        apply("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
+        apply("ExamImageProvider", Staff,
+              "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate"),
+        apply("DSPExamFill", Staff, "Select * from ExamFill where Examid = :Q1"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns where Examid = :Q1"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc"),
+        open("XumexamidProvider", Staff,
+             "Select * from xumexamid where (examdate > :Q1) order by examdate desc"),
+        apply("XumexamidProvider", Staff,
+              "Select * from xumexamid where (examdate > :Q1) order by examdate desc"),
+        open("TempExamProvider", Staff,
+             "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question"),
+        open("TempExamProvider", Staff, "Select * from TempExam where examid = :Q1"),
+
         // The data module's exam delete cascade.
         open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)"),
         apply("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)")
             .only(Deletes),
     };
+    addConflictReads(&r);
     addPaperVersions(&r, Examinee, "Select * from Examitem where (examid = :Q1) ");
     addPaperVersions(&r, Proctor, "SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ");
     return r;
@@ -259,6 +510,13 @@ Statement Statement::comparingPassword(const char *parameter) const
 {
     Statement s = *this;
     s.password = parameter;
+    return s;
+}
+
+Statement Statement::requiring(const char *fieldIsValue) const
+{
+    Statement s = *this;
+    s.requires = fieldIsValue;
     return s;
 }
 
@@ -313,6 +571,8 @@ QString normalised(const QString &text)
             quote = c;
         out += c.unicode() < 128 ? c.toLower() : c;
     }
+    static const QRegularExpression rowCount(QStringLiteral("\\btop [0-9]+"));
+    out.replace(rowCount, QStringLiteral("top #"));
     return out;
 }
 

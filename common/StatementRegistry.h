@@ -33,6 +33,7 @@ enum Caller : unsigned
     // The roles that take an exam: from the menu, or the staff trying one as an administrator
     // acting as them
     Examinee = Student | Teacher | Office | Admin,
+    Practising = Student | Bank | Admin, // the menus that offer the national-exam practice
     Everyone = Anyone | Student | Staff | Reset | Proctor,
 };
 
@@ -72,6 +73,8 @@ struct Statement
     const char *password = nullptr;
     // Apply: the kinds of change allowed.
     unsigned changes = Inserts | Modifies | Deletes;
+    // Apply: a field every insert must give with this value ("ExamCategory=2"); empty: none.
+    const char *requires = "";
 
     // The registry is written as one line per statement: open(...).own("Q2").
     Statement own(const char *userParameterOrColumn, unsigned notBound = Staff | Anyone | Proctor) const;
@@ -79,6 +82,7 @@ struct Statement
     Statement writing(const char *fields) const;
     Statement comparingPassword(const char *parameter) const;
     Statement only(unsigned changeKinds) const;
+    Statement requiring(const char *fieldIsValue) const;
 };
 
 Statement open(const char *provider, unsigned callers, const char *text);
@@ -87,7 +91,7 @@ Statement apply(const char *provider, unsigned callers, const char *text);
 Statement call(unsigned callers, const char *method);
 
 // The text as it is compared: runs of white space made one blank, none beside punctuation,
-// letters outside quotes in lower case.
+// letters outside quotes in lower case, and the row count of TOP n standing for any count.
 QString normalised(const QString &text);
 // The registered statement of that kind, provider and text, or nullptr.
 const Statement *find(Kind kind, const QString &provider, const QString &text);

@@ -194,6 +194,14 @@ bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &reques
                                   QStringLiteral("may not write the field %1").arg(it.key()), error);
             }
         }
+        const QString required = QString::fromLatin1(statement.requires);
+        if (!required.isEmpty() && change.kind == ChangeKind::Insert) {
+            const QByteArray field = required.section(QLatin1Char('='), 0, 0).toLatin1();
+            const QVariant *given = valueNamed(change.newValues, field.constData());
+            if (!given || given->toString().trimmed() != required.section(QLatin1Char('='), 1))
+                return refuse(caller, admission->session, named,
+                              QStringLiteral("writes only rows with %1").arg(required), error);
+        }
         if (!bound)
             continue;
         const QVariant *written = valueNamed(change.newValues, statement.ownUser);

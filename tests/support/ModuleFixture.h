@@ -28,6 +28,8 @@ protected:
             return ReconcileAction::Cancel;
         };
         CM1 = module.get();
+        // Until a test logs in as someone, the module's calls are an administrator's.
+        openSession(QStringLiteral("9100001"), 5);
         CM1->UserIP = QStringLiteral("IP: 10.20.30.40");
         CM1->ScreenW = 1920;
         CM1->ScreenH = 1080;
@@ -46,6 +48,14 @@ protected:
     // does, so its calls carry that user's session; the user row is added, or given that role
     // and the fixture's password, first. Sets UserID and UserRole as the login does.
     void signIn(const QString &userId, int role)
+    {
+        openSession(userId, role);
+        module->UserID = userId;
+        module->UserRole = role;
+    }
+
+    // The session of signIn, leaving the module's session fields as they are.
+    void openSession(const QString &userId, int role)
     {
         const QString password = QStringLiteral("fixture-pw");
         const auto found = client->open(QStringLiteral("ExamUserProvider"),
@@ -69,8 +79,6 @@ protected:
         user.setParam(QStringLiteral("Q2"), password);
         ASSERT_TRUE(user.open()) << user.lastError().toStdString();
         ASSERT_EQ(user.recordCount(), 1);
-        module->UserID = userId;
-        module->UserRole = role;
     }
 
     // What the use cases under test work on: the module, the settings and the fake workstation.

@@ -48,9 +48,8 @@ protected:
 
     void beStudent(const QString &department)
     {
-        CM1->UserID = QStringLiteral("4100004");
+        signIn(QStringLiteral("4100004"), 1);
         CM1->UserName = QStringLiteral("林佳穎");
-        CM1->UserRole = 1;
         CM1->Userdept = department;
         CM1->UserEmail = QStringLiteral("s4100004@cl.edu.tw");
         CM1->ExamYear = 112;

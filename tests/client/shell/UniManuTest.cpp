@@ -1,11 +1,11 @@
 #include "UniManu.h"
-#include "UniCheckExam.h"
 #include "AccessibleNameCheck.h"
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
 #include "RadioGroup.h"
 #include "SessionFixture.h"
 #include "text/TextFile.h"
+#include "UniCheckExam.h"
 #include "UniEnter.h"
 #include "UniFExam.h"
 #include "UniPw.h"
@@ -219,6 +219,8 @@ TEST_P(MenuTest, AHandedInPaperEndsTheProgramOrGoesOnToItsChecking)
     EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
     EXPECT_EQ(menu->result(), TFManu::LoggedOut);
 
+    // The logout ended the session; the program would have ended with it.
+    signIn(module->UserID, module->UserRole);
     sessionResult = TFQuestion::EndProgram;
     choose("電腦測驗");
     EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);

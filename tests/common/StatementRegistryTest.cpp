@@ -1,0 +1,117 @@
+#include "StatementRegistry.h"
+
+#include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+using namespace xumexam;
+using namespace xumexam::StatementRegistry;
+
+namespace {
+
+// Every statement written out in source: adjacent string literals joined as the compiler joins
+// them, those that begin as a statement kept. Texts put together with arg() are left to the
+// server's refusal, which every client suite meets.
+QStringList statementLiterals(const QString &source)
+{
+    static const QRegularExpression literals(
+        QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)"(?:\s*"((?:[^"\\\n]|\\.)*)")*)re"));
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    static const QRegularExpression statement(
+        QStringLiteral(
+            R"re(^\s*(select\s.*\sfrom\s|insert\s+into\s|update\s+\w+\s+set\s|delete\s+from\s))re"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    for (auto it = literals.globalMatch(source); it.hasNext();) {
+        QString joined;
+        for (auto p = piece.globalMatch(it.next().captured(0)); p.hasNext();)
+            joined += p.next().captured(1);
+        joined.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        if (statement.match(joined).hasMatch() && !joined.contains(QLatin1Char('%')))
+            out << joined;
+    }
+    return out;
+}
+
+// The literals that no registered statement is: a literal ending in a blank is the head of
+// statements completed at run time (a paper version's order), and must begin one.
+QStringList unregistered(const QStringList &texts)
+{
+    QSet<QString> known;
+    for (const Statement &s : all())
+        known << normalised(QString::fromLatin1(s.text));
+    QStringList out;
+    for (const QString &text : texts) {
+        const QString mine = normalised(text);
+        const bool head = text.endsWith(QLatin1Char(' '));
+        const bool found = head ? std::any_of(known.cbegin(), known.cend(),
+                                              [&](const QString &k) { return k.startsWith(mine); })
+                                : known.contains(mine);
+        if (!found)
+            out << text;
+    }
+    return out;
+}
+
+TEST(StatementRegistryTest, TextsCompareWithoutWhiteSpaceCaseOrRowCount)
+{
+    const struct
+    {
+        const char *a;
+        const char *b;
+        bool same;
+    } cases[] = {
+        {"Select * from ExamUser Where Userid = :Q1", "select *  from examuser\nwhere userid=:q1", true},
+        {"Select * from x where (a>:Q4)", "SELECT * FROM X WHERE ( a > :Q4 )", true},
+        {"Select Top 80 * from NaExam", "select top 5 * from naexam", true},
+        {"Select * from x where a = 'Ab'", "select * from x where a = 'ab'", false},
+        {"Select * from ExamUser where Userid = :Q1", "Select * from ExamUser where Userid = :Q2", false},
+        {"Select * from ExamUser", "Select * from ExamUsers", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(normalised(QString::fromLatin1(c.a)) == normalised(QString::fromLatin1(c.b)), c.same)
+            << c.a << " / " << c.b;
+}
+
+TEST(StatementRegistryTest, EachStatementIsRegisteredOnce)
+{
+    QSet<QString> keys;
+    for (const Statement &s : all()) {
+        const QString key = kindName(s.kind) + QLatin1Char('|') + QString::fromLatin1(s.provider).toLower() +
+                            QLatin1Char('|') + normalised(QString::fromLatin1(s.text));
+        EXPECT_FALSE(keys.contains(key)) << key.toStdString();
+        keys << key;
+        EXPECT_NE(s.callers, 0u) << s.text;
+    }
+}
+
+TEST(StatementRegistryTest, TheWalkFindsAStatementNobodyRegistered)
+{
+    const QString source = QStringLiteral(
+        R"src(open(QStringLiteral("Select * from ExamDept where id <> :Q1"));
+           open(QStringLiteral("Select * from Examitem where (examid = :Q1) "));
+           open(QStringLiteral("Select userpwd from ExamUser " "where userid = :Q1"));
+           QStringLiteral("Select * from %1 where (%2 = :Q1)");)src");
+    EXPECT_EQ(unregistered(statementLiterals(source)).join(QLatin1Char('\n')).toStdString(),
+              "Select userpwd from ExamUser where userid = :Q1");
+}
+
+TEST(StatementRegistryTest, EveryStatementOfTheClientIsRegistered)
+{
+    QStringList texts;
+    QDirIterator files(QStringLiteral(XUMEXAM_SOURCE_DIR "/client"), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        texts << statementLiterals(QString::fromUtf8(file.readAll()));
+        ++read;
+    }
+    ASSERT_GT(read, 0);
+    EXPECT_EQ(unregistered(texts).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+} // namespace
