@@ -1,0 +1,259 @@
+#include "ServerFixture.h"
+#include "TestRows.h"
+
+#include <QThread>
+
+using namespace xumexam;
+using namespace xumexam::test;
+
+namespace {
+
+const QString kLogin = QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2");
+const QString kIdentity = QStringLiteral("Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)");
+const QString kChoices =
+    QStringLiteral("Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)");
+
+// Two students, a teacher and the departments; every call but the seeding comes from a
+// workstation, which has no service key.
+class ServerAccessTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        insertRows(
+            "ExamUserProvider",
+            {row({{"userid", "4100001"}, {"usertype", "1"}, {"userpwd", "alphapass"}, {"sid", "A12345"}}),
+             row({{"userid", "4100002"}, {"usertype", "1"}, {"userpwd", "bravopass"}, {"sid", "B12345"}}),
+             row({{"userid", "2100001"}, {"usertype", "2"}, {"userpwd", "teachpass"}, {"sid", "T12345"}})});
+        insertRows("ExamDeptProvider", {row({{"dept", "醫學系"}})});
+    }
+
+    std::unique_ptr<WireTestClient> workstation()
+    {
+        return std::make_unique<WireTestClient>(server->port(), WireTestClient::Workstation);
+    }
+
+    std::unique_ptr<WireTestClient> loggedIn(const char *userid, const char *password)
+    {
+        auto station = workstation();
+        const auto login = station->open("ExamUserProvider", kLogin, {{"Q1", userid}, {"Q2", password}});
+        EXPECT_TRUE(login.ok() && login.reply.rows.size() == 1) << userid;
+        EXPECT_FALSE(station->sessionToken().isEmpty());
+        return station;
+    }
+
+    bool takes(const char *userid, const char *password)
+    {
+        const auto login =
+            workstation()->open("ExamUserProvider", kLogin, {{"Q1", userid}, {"Q2", password}});
+        return login.ok() && login.reply.rows.size() == 1;
+    }
+
+    static QString fieldOf(const OpenReply &reply, int row, const char *name)
+    {
+        for (int i = 0; i < reply.fields.size(); ++i) {
+            if (reply.fields[i].name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return reply.rows.value(row).value(i).toString();
+        }
+        return {};
+    }
+};
+
+template <typename Reply> void expectRefused(const Answer<Reply> &answer, const QString &naming)
+{
+    EXPECT_EQ(answer.status, 403) << answer.error.message.toStdString();
+    EXPECT_EQ(answer.error.code, QStringLiteral("forbidden"));
+    EXPECT_TRUE(answer.error.message.contains(naming)) << answer.error.message.toStdString();
+}
+
+TEST_P(ServerAccessTest, BeforeALoginOnlyTheLoginFormsCallsRun)
+{
+    const auto station = workstation();
+    EXPECT_TRUE(
+        station->open("ExamDeptProvider", "Select * from ExamDept where id <> :Q1", {{"Q1", 0}}).ok());
+    EXPECT_TRUE(station->call("TServerMethods1.GetServerTime", {QCborValue(0)}).ok());
+    EXPECT_TRUE(station->call("TServerMethods1.GetVersion", {QStringLiteral("4.05")}).ok());
+    const auto wrong = station->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", "wrong"}});
+    ASSERT_TRUE(wrong.ok());
+    EXPECT_TRUE(wrong.reply.rows.isEmpty());
+    EXPECT_TRUE(station->sessionToken().isEmpty());
+
+    expectRefused(station->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100001"}}), kChoices);
+    expectRefused(station->call("TServerMethods1.GetExamimageid", {1}), "GetExamimageid");
+    expectRefused(
+        station->apply("ExamScoreProvider", {WireTestClient::insert({{"Examid", 1}, {"Userid", "4100001"}})}),
+        "ExamScoreProvider");
+}
+
+TEST_P(ServerAccessTest, TheProbesLeaksAreRefusedAndNoReplyHoldsAPassword)
+{
+    const auto student = loggedIn("4100001", "alphapass");
+    const QString select =
+        QStringLiteral("SELECT id, (SELECT userpwd FROM ExamUser WHERE userid = :Q1) FROM ExamDept");
+    const QString update =
+        QStringLiteral("UPDATE ExamDept SET dept = (SELECT userpwd FROM ExamUser WHERE userid = :Q1)");
+    expectRefused(student->open("ExamDeptProvider", select, {{"Q1", "secret-parameter-value"}}), select);
+    expectRefused(student->execute("ExamDeptProvider", update, {{"Q1", "4100002"}}), update);
+
+    // Neither the login nor anyone else's read gives a password or its hash.
+    const auto own = student->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", "alphapass"}});
+    ASSERT_EQ(own.reply.rows.size(), 1);
+    const auto all = client->open("ExamUserProvider", "Select * from ExamUser order by userid");
+    ASSERT_EQ(all.reply.rows.size(), 3);
+    for (const QString &shown : {fieldOf(own.reply, 0, "userpwd"), fieldOf(all.reply, 0, "userpwd"),
+                                 fieldOf(all.reply, 1, "userpwd"), fieldOf(all.reply, 2, "userpwd")}) {
+        EXPECT_FALSE(shown.contains(QLatin1String("pass"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QLatin1String("argon"))) << shown.toStdString();
+    }
+    const auto dept = client->open("ExamDeptProvider", "Select * from ExamDept");
+    EXPECT_EQ(fieldOf(dept.reply, 0, "dept"), QStringLiteral("醫學系"));
+
+    // Each refusal is logged with when, where, who and what, never a parameter's value.
+    server->stop();
+    const QString log = server->output();
+    EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.1 user 4100001 role 1: open ExamDeptProvider")))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("execute ExamDeptProvider \"%1\"").arg(update)));
+    EXPECT_FALSE(log.contains(QLatin1String("secret-parameter-value")));
+    EXPECT_FALSE(log.contains(QLatin1String("alphapass")));
+}
+
+TEST_P(ServerAccessTest, AStudentReachesOnlyTheirOwnRows)
+{
+    insertRows("DSPExamBackupChoice", {row({{"Examid", 1}, {"Userid", "4100002"}, {"Id", 5}, {"Ans", "B"}})});
+    const auto others = client->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100002"}});
+    ASSERT_EQ(others.reply.rowIds.size(), 1);
+    const auto student = loggedIn("4100001", "alphapass");
+
+    EXPECT_TRUE(student->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100001"}}).ok());
+    EXPECT_TRUE(student->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "04100001"}}).ok());
+    expectRefused(student->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100002"}}),
+                  "another user");
+    ApplyRequest insert{
+        "DSPExamBackupChoice",
+        kChoices,
+        0,
+        {WireTestClient::insert({{"Examid", 1}, {"Userid", "4100002"}, {"Id", 6}, {"Ans", "C"}})}};
+    QByteArray body;
+    EXPECT_EQ(student->post("/apply", wire::encode(insert), &body), 403);
+    // A row of another candidate is not found, whatever the change says of it.
+    ApplyRequest modify{"DSPExamBackupChoice",
+                        kChoices,
+                        0,
+                        {WireTestClient::modify({{"Examid", 1}, {"Userid", "4100001"}}, {{"Ans", "D"}},
+                                                others.reply.rowIds.first())}};
+    ASSERT_EQ(student->post("/apply", wire::encode(modify), &body), 200);
+    ApplyReply reply;
+    QString problem;
+    ASSERT_TRUE(wire::decode(body, &reply, &problem));
+    EXPECT_FALSE(reply.committed);
+    EXPECT_EQ(serverTexts("DSPExamBackupChoice", kChoices, "Ans", {{"Q1", 1}, {"Q2", "4100002"}}),
+              QStringList({"B"}));
+}
+
+TEST_P(ServerAccessTest, TheResetSessionSetsOnlyThatUsersPassword)
+{
+    const auto reset = workstation();
+    const auto found = reset->open("ExamUserProvider", kIdentity, {{"Q1", "2100001"}, {"Q2", "T12345"}});
+    ASSERT_TRUE(found.ok() && found.reply.rows.size() == 1);
+    ASSERT_FALSE(reset->sessionToken().isEmpty());
+    const auto send = [&](const char *userid, const QVariantMap &values) {
+        QByteArray body;
+        const ApplyRequest request{
+            "ExamUserProvider", kIdentity, 0, {WireTestClient::modify({{"userid", userid}}, values)}};
+        const int status = reset->post("/apply", wire::encode(request), &body);
+        ApplyReply reply;
+        QString problem;
+        if (status != 200)
+            return status;
+        // A change the server did not commit counts as refused.
+        return wire::decode(body, &reply, &problem) && reply.committed ? 200 : 0;
+    };
+    EXPECT_EQ(send("2100001", {{"userpwd", "123456"}, {"email", "t@example.edu"}}), 200);
+    EXPECT_TRUE(takes("2100001", "123456"));
+    EXPECT_FALSE(takes("2100001", "teachpass"));
+    EXPECT_NE(send("4100002", {{"userpwd", "654321"}}), 200);
+    EXPECT_TRUE(takes("4100002", "bravopass"));
+    EXPECT_EQ(send("2100001", {{"usertype", "5"}}), 403);
+    expectRefused(reset->open("DSPExamTrack", "Select top 0 * from examtrack"), "not open to this session");
+    // Writing back what the row showed puts the password before the change back.
+    const auto shown =
+        client->open("ExamUserProvider", "Select * from ExamUser where userid = :Q1", {{"Q1", "2100001"}});
+    EXPECT_TRUE(fieldOf(shown.reply, 0, "userpwd").startsWith(QLatin1Char('~')));
+    EXPECT_EQ(send("2100001", {{"userpwd", fieldOf(found.reply, 0, "userpwd")}}), 200);
+    EXPECT_TRUE(takes("2100001", "teachpass"));
+}
+
+TEST_P(ServerAccessTest, TheProctorPasswordAndStaffCodesAreCheckedByTheServer)
+{
+    const auto desk = workstation();
+    const QString delays = QStringLiteral("Select * from ExamDelay where (Userid = :Q1) and (Examid = :Q2)");
+    const auto wrong = desk->call("TServerMethods1.CheckProctorPassword", {QStringLiteral("proctor-78")});
+    ASSERT_TRUE(wrong.ok());
+    EXPECT_FALSE(wrong.reply.toBool());
+    expectRefused(desk->open("ExamDelayProvider", delays, {{"Q1", "4100001"}, {"Q2", 1}}), delays);
+    const auto right = desk->call("TServerMethods1.CheckProctorPassword", {QStringLiteral("proctor-77")});
+    EXPECT_TRUE(right.reply.toBool());
+    EXPECT_TRUE(desk->open("ExamDelayProvider", delays, {{"Q1", "4100001"}, {"Q2", 1}}).ok());
+    EXPECT_TRUE(desk->call("TServerMethods1.CheckStaffCode", {QStringLiteral("246810")}).reply.toBool());
+    EXPECT_FALSE(desk->call("TServerMethods1.CheckStaffCode", {QStringLiteral("246811")}).reply.toBool());
+
+    // On a candidate's session the proctor acts for that candidate only.
+    const auto student = loggedIn("4100001", "alphapass");
+    ASSERT_TRUE(
+        student->call("TServerMethods1.CheckProctorPassword", {QStringLiteral("proctor-77")}).reply.toBool());
+    EXPECT_TRUE(student->open("ExamDelayProvider", delays, {{"Q1", "4100001"}, {"Q2", 1}}).ok());
+    expectRefused(student->open("ExamDelayProvider", delays, {{"Q1", "4100002"}, {"Q2", 1}}), "another user");
+
+    server->stop();
+    EXPECT_TRUE(server->output().contains(QLatin1String("wrong proctor password")));
+    EXPECT_FALSE(server->output().contains(QLatin1String("proctor-78")));
+}
+
+TEST_P(ServerAccessTest, ASessionEndsAtLogoutAndWhenUnused)
+{
+    const auto student = loggedIn("4100001", "alphapass");
+    ASSERT_TRUE(student->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100001"}}).ok());
+    ASSERT_TRUE(student->call("TServerMethods1.EndSession", {}).ok());
+    expectRefused(student->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100001"}}),
+                  "before a login");
+
+    server->stop();
+    QString error;
+    ASSERT_TRUE(server->start({"--session-idle", "1"}, &error)) << error.toStdString();
+    const auto idle = loggedIn("4100001", "alphapass");
+    QThread::msleep(2100);
+    expectRefused(idle->open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100001"}}),
+                  "before a login");
+}
+
+TEST_P(ServerAccessTest, PasswordsOfAnEarlierDatabaseBecomeHashesOnce)
+{
+    // A database from before the hashes holds the substituted password itself.
+    ASSERT_TRUE(client
+                    ->execute("ExamUserProvider", "UPDATE ExamUser SET userpwd = :Q1 WHERE userid = :Q2",
+                              {{"Q1", "oldstyle99"}, {"Q2", "4100002"}})
+                    .ok());
+    server->stop();
+    QString error;
+    ASSERT_TRUE(server->start({}, &error)) << error.toStdString();
+    EXPECT_TRUE(server->output().contains(QLatin1String("stored the passwords of 1 users as hashes")))
+        << server->output().toStdString();
+    client = std::make_unique<WireTestClient>(server->port());
+    EXPECT_TRUE(takes("4100002", "oldstyle99"));
+    EXPECT_TRUE(takes("4100001", "alphapass"));
+    const auto stored =
+        client->execute("ExamUserProvider", "UPDATE ExamUser SET email = :Q1 WHERE userpwd = :Q2",
+                        {{"Q1", "x@example.edu"}, {"Q2", "oldstyle99"}});
+    EXPECT_EQ(stored.reply.rowsAffected, 0);
+    server->stop();
+    ASSERT_TRUE(server->start({}, &error)) << error.toStdString();
+    EXPECT_FALSE(server->output().contains(QLatin1String("as hashes")));
+}
+
+XUMEXAM_ON_BOTH_BACKENDS(ServerAccessTest);
+
+} // namespace
