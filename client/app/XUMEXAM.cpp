@@ -8,42 +8,18 @@
 #include "SingleInstance.h"
 #include "UniAnsStatus.h"
 #include "UniEnter.h"
-#include "UniNaAnsStatus.h"
 #include "Uniflogo.h"
+#include "UniNaAnsStatus.h"
 
 #include <cstdio>
 #include <memory>
 #include <QApplication>
-#include <QTextStream>
-#include <termios.h>
-#include <unistd.h>
 
 namespace xumexam {
 
 namespace {
 
 const QString kTitle = QStringLiteral("澄嵐大電腦線上測驗系統");
-
-// A line from standard input, without echo when it is a terminal.
-QString readSecretLine(const char *prompt)
-{
-    const bool terminal = ::isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal) {
-        std::fputs(prompt, stderr);
-        tcgetattr(STDIN_FILENO, &saved);
-        termios quiet = saved;
-        quiet.c_lflag &= tcflag_t(~ECHO);
-        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    }
-    QTextStream in(stdin);
-    const QString line = in.readLine();
-    if (terminal) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-        std::fputs("\n", stderr);
-    }
-    return line;
-}
 
 } // namespace
 
@@ -59,44 +35,11 @@ QString XUMEXAM::serverUnreachableMessage(const RemoteConnection &connection, co
         .arg(label.isEmpty() ? QStringLiteral("ap.txt") : label, connection.lastError(), settings.filePath());
 }
 
-int XUMEXAM::runSettingsCommand(const QStringList &arguments)
-{
-    Settings &settings = Settings::current();
-    if (arguments.contains(QStringLiteral("--set-proctor-password"))) {
-        const QString password = readSecretLine("試務密碼: ");
-        if (!settings.setProctorPassword(password)) {
-            std::fprintf(stderr, "xumexam: cannot write %s\n", qPrintable(settings.filePath()));
-            return 1;
-        }
-        std::fprintf(stderr, "xumexam: proctor password %s in %s\n", password.isEmpty() ? "removed" : "set",
-                     qPrintable(settings.filePath()));
-        return 0;
-    }
-    if (arguments.contains(QStringLiteral("--set-staff-codes"))) {
-        const QStringList codes =
-            readSecretLine("試務人員代碼（以逗號分隔）: ").split(QLatin1Char(','), Qt::SkipEmptyParts);
-        QStringList trimmed;
-        for (const QString &code : codes)
-            trimmed << code.trimmed();
-        if (!settings.setStaffCodes(trimmed)) {
-            std::fprintf(stderr, "xumexam: staff codes must be 6 or 7 digits; nothing changed\n");
-            return 1;
-        }
-        std::fprintf(stderr, "xumexam: %d staff code(s) set in %s\n", int(trimmed.size()),
-                     qPrintable(settings.filePath()));
-        return 0;
-    }
-    return -1;
-}
-
 int XUMEXAM::run(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const int settingsResult = runSettingsCommand(arguments);
-    if (settingsResult >= 0)
-        return settingsResult;
 
     // A second copy ends at once, silently, before any window exists.
     SingleInstance instance;

@@ -19,10 +19,6 @@ public:
     // What the user reads when the server cannot be reached at start-up.
     static QString serverUnreachableMessage(const RemoteConnection &connection, const QString &label,
                                             const Settings &settings);
-
-private:
-    // Commands that set the hashed secrets of the settings file; -1 when none was given.
-    static int runSettingsCommand(const QStringList &arguments);
 };
 
 } // namespace xumexam

@@ -65,6 +65,8 @@ void TCM1::SQLConnection1BeforeConnect(RemoteConnection &Connection)
         ConnAP = QStringLiteral("AP Server 2");
     }
     params << QStringLiteral("port=%1").arg(settings.serverPort()) << QStringLiteral("Filters={}");
+    if (!settings.serverCaFile().isEmpty())
+        params << QStringLiteral("CaFile=") + settings.serverCaFile();
 }
 
 bool TCM1::WriteExamTrack(const QString &commandText, const QString &event)

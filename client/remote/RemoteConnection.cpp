@@ -25,6 +25,10 @@ QString transportProblem(httplib::Error error)
         return QStringLiteral("no answer came from the server in time");
     case httplib::Error::Write:
         return QStringLiteral("the request could not be sent");
+    case httplib::Error::SSLServerVerification:
+        return QStringLiteral("the server's certificate cannot be verified with the CA file of the settings");
+    case httplib::Error::SSLConnection:
+        return QStringLiteral("no TLS connection could be made");
     default:
         return QString::fromStdString(httplib::to_string(error));
     }
@@ -102,7 +106,17 @@ bool RemoteConnection::setConnected(bool connected)
         return true;
     if (beforeConnect)
         beforeConnect(*this);
-    d->client = std::make_unique<httplib::Client>(hostName().toStdString(), port());
+    // With a CA file the server is spoken to over TLS and must show a certificate that file
+    // vouches for, for the host named.
+    const QString caFile = paramValue(QStringLiteral("CaFile"));
+    if (caFile.isEmpty()) {
+        d->client = std::make_unique<httplib::Client>(hostName().toStdString(), port());
+    } else {
+        d->client = std::make_unique<httplib::Client>(
+            QStringLiteral("https://%1:%2").arg(hostName()).arg(port()).toStdString());
+        d->client->set_ca_cert_path(caFile.toStdString());
+        d->client->enable_server_certificate_verification(true);
+    }
     d->client->set_keep_alive(true);
     d->client->set_tcp_nodelay(true);
     setTimeouts(d->connectMs, d->readMs);

@@ -8,7 +8,8 @@
 namespace xumexam {
 
 // The client's connection to xumexam-server. Its parameters are "Name=Value" lines in the
-// order they were set; "HostName" and "port" say where the server is. The before-connect hook
+// order they were set; "HostName" and "port" say where the server is, and "CaFile", when given,
+// that it speaks TLS with a certificate that file's authorities signed. The before-connect hook
 // runs before every opening, so re-opening after a drop repeats the server choice.
 class RemoteConnection : public QObject
 {

@@ -54,8 +54,9 @@ protected:
         module->UserRole = role;
     }
 
-    // The session of signIn, leaving the module's session fields as they are.
-    void openSession(const QString &userId, int role)
+    // The session of signIn, leaving the module's session fields as they are; on another
+    // workstation's module when given.
+    void openSession(const QString &userId, int role, TCM1 *workstation = nullptr)
     {
         const QString password = QStringLiteral("fixture-pw");
         const auto found = client->open(QStringLiteral("ExamUserProvider"),
@@ -73,7 +74,7 @@ protected:
                                : WireTestClient::modify({{QStringLiteral("userid"), userId}}, values)});
         ASSERT_TRUE(stored.ok() && stored.reply.committed) << stored.error.message.toStdString();
         ClientDataSet user(QStringLiteral("signIn"), QStringLiteral("ExamUserProvider"));
-        user.setConnection(module->SQLConnection1);
+        user.setConnection((workstation ? workstation : module.get())->SQLConnection1);
         user.setCommandText(QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"));
         user.setParam(QStringLiteral("Q1"), userId);
         user.setParam(QStringLiteral("Q2"), password);

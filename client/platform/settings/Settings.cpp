@@ -1,7 +1,6 @@
 #include "settings/Settings.h"
 
 #include "CurrentInstance.h"
-#include "settings/PasswordHash.h"
 #include "workstation/Workstation.h"
 
 #include <memory>
@@ -11,28 +10,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace xumexam {
 
 namespace {
-
-const QString ProctorPasswordKey = QStringLiteral("office/proctorPasswordHash");
-const QString StaffCodesKey = QStringLiteral("office/staffCodeHashes");
-
-// Created empty with owner-only rights when missing; an existing file is narrowed to them.
-bool makeOwnerOnly(const QString &filePath)
-{
-    const QByteArray name = QFile::encodeName(filePath);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    const bool narrowed = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-    ::close(fd);
-    return narrowed;
-}
 
 std::optional<bool> parseBool(const QString &value)
 {
@@ -166,38 +146,14 @@ QString Settings::mailCaFile() const
     return path(QStringLiteral("mail/caFile"));
 }
 
+QString Settings::serverCaFile() const
+{
+    return path(QStringLiteral("server/caFile"));
+}
+
 QString Settings::helpDeskExtension() const
 {
     return text(QStringLiteral("office/helpDeskExtension"));
-}
-
-bool Settings::isProctorPassword(const QString &answer) const
-{
-    return PasswordHash::matches(text(ProctorPasswordKey, PasswordHash::Unset), answer);
-}
-
-bool Settings::isStaffCode(const QString &answer) const
-{
-    return PasswordHash::matchesAny(m_settings.value(StaffCodesKey).toStringList(), answer);
-}
-
-bool Settings::setProctorPassword(const QString &password)
-{
-    return writeSecret(ProctorPasswordKey,
-                       password.isEmpty() ? PasswordHash::Unset : PasswordHash::create(password));
-}
-
-bool Settings::setStaffCodes(const QStringList &codes)
-{
-    const QRegularExpression staffCode(QStringLiteral("^\\d{6,7}$"));
-    QStringList hashes;
-    const QByteArray salt = PasswordHash::newSalt();
-    for (const QString &code : codes) {
-        if (!staffCode.match(code).hasMatch())
-            return false;
-        hashes << PasswordHash::create(code, salt);
-    }
-    return writeSecret(StaffCodesKey, hashes);
 }
 
 QString Settings::bankCodeStaffAccount() const
@@ -287,15 +243,6 @@ QString Settings::path(const QString &key) const
     if (value.isEmpty())
         return {};
     return QDir::cleanPath(QFileInfo(filePath()).absoluteDir().absoluteFilePath(value));
-}
-
-bool Settings::writeSecret(const QString &key, const QVariant &value)
-{
-    if (!makeOwnerOnly(filePath()))
-        return false;
-    m_settings.setValue(key, value);
-    m_settings.sync();
-    return m_settings.status() == QSettings::NoError;
 }
 
 } // namespace xumexam

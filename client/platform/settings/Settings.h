@@ -46,14 +46,10 @@ public:
     QString mailSender() const;
     // Empty: the system's certificate store.
     QString mailCaFile() const;
+    // The CA file the application server's certificate must be signed by; empty: no TLS.
+    QString serverCaFile() const;
 
     QString helpDeskExtension() const;
-    bool isProctorPassword(const QString &answer) const;
-    bool isStaffCode(const QString &answer) const;
-    // An empty password unsets it. False when the file cannot be written.
-    bool setProctorPassword(const QString &password);
-    // Staff codes are 6 or 7 digits; false, and nothing changed, when one is not.
-    bool setStaffCodes(const QStringList &codes);
     QString bankCodeStaffAccount() const;
 
     // Backups during an exam: the connect time-out of a send, how long the sends pause after one
@@ -78,7 +74,6 @@ private:
     int number(const QString &key, int defaultValue, int minimum, int maximum) const;
     // Relative paths are taken from the settings file's folder.
     QString path(const QString &key) const;
-    bool writeSecret(const QString &key, const QVariant &value);
 
     QSettings m_settings;
 };

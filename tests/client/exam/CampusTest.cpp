@@ -57,6 +57,7 @@ protected:
     // The candidate from the listing to the paper on screen, every answer backed up.
     void sitDown(TCM1 &workstation, const char *userid, const QString &answer)
     {
+        openSession(QString::fromLatin1(userid), 1, &workstation);
         workstation.UserID = QString::fromLatin1(userid);
         workstation.UserName = QStringLiteral("考生");
         workstation.UserRole = 1;

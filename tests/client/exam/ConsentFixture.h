@@ -33,8 +33,6 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
-        ASSERT_TRUE(environment->settings().setStaffCodes({QStringLiteral("246810")}));
         signIn(QStringLiteral("5001"), 1);
         CM1->UserName = QStringLiteral("陳小華");
         CM1->Userdept = QStringLiteral("資訊工程學系");

@@ -157,7 +157,6 @@ TEST_P(SessionHandInTest, LeavingAfterTheHandInFollowsTheExam)
 
 TEST_P(SessionHandInTest, TheProctorsSpotReopensTheHandInAndUploadsAgainWithOneSetOfRows)
 {
-    ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
     Exam exam;
     chooseCandidateExam(exam, {{"一", "A", 1, 0, 1}});
     openForm();

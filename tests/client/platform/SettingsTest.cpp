@@ -8,8 +8,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <sys/stat.h>
-
 using namespace xumexam;
 
 namespace {
@@ -26,11 +24,6 @@ protected:
         QSettings ini(iniPath(), QSettings::IniFormat);
         for (auto it = values.begin(); it != values.end(); ++it)
             ini.setValue(it.key(), it.value());
-    }
-    mode_t fileMode() const
-    {
-        struct stat info;
-        return ::stat(QFile::encodeName(iniPath()).constData(), &info) == 0 ? info.st_mode & 0777 : 0;
     }
 
     QTemporaryDir m_folder;
@@ -158,55 +151,6 @@ TEST_F(SettingsTest, TheMailPasswordComesFromItsFileBeforeTheSettings)
 
     configure({{"mail/passwordFile", "missing.secret"}});
     EXPECT_TRUE(Settings(iniPath()).mailPassword().isEmpty());
-}
-
-TEST_F(SettingsTest, TheProctorPasswordIsStoredHashedAndChecked)
-{
-    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QString()));
-    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QStringLiteral("unset")));
-
-    ASSERT_TRUE(Settings(iniPath()).setProctorPassword(QStringLiteral("試務2024")));
-    QFile ini(iniPath());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(ini.readAll().contains(QStringLiteral("試務2024").toUtf8()));
-
-    const Settings reloaded(iniPath());
-    EXPECT_TRUE(reloaded.isProctorPassword(QStringLiteral("試務2024")));
-    EXPECT_FALSE(reloaded.isProctorPassword(QStringLiteral("試務2025")));
-    EXPECT_FALSE(reloaded.isProctorPassword(QString()));
-
-    ASSERT_TRUE(Settings(iniPath()).setProctorPassword(QString()));
-    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QStringLiteral("試務2024")));
-    EXPECT_FALSE(Settings(iniPath()).isProctorPassword(QStringLiteral("unset")));
-}
-
-TEST_F(SettingsTest, StaffCodesAreStoredHashedAndOnlyAsSixOrSevenDigits)
-{
-    ASSERT_TRUE(Settings(iniPath()).setStaffCodes({QStringLiteral("123456"), QStringLiteral("7654321")}));
-    EXPECT_FALSE(Settings(iniPath()).setStaffCodes({QStringLiteral("12345")}));
-    EXPECT_FALSE(Settings(iniPath()).setStaffCodes({QStringLiteral("12345a7")}));
-
-    const Settings reloaded(iniPath());
-    EXPECT_TRUE(reloaded.isStaffCode(QStringLiteral("123456")));
-    EXPECT_TRUE(reloaded.isStaffCode(QStringLiteral("7654321")));
-    EXPECT_FALSE(reloaded.isStaffCode(QStringLiteral("123457")));
-    EXPECT_FALSE(reloaded.isStaffCode(QStringLiteral("12345")));
-    EXPECT_FALSE(
-        Settings(m_folder.filePath(QStringLiteral("other.ini"))).isStaffCode(QStringLiteral("123456")));
-}
-
-TEST_F(SettingsTest, AFileASecretIsWrittenToIsReadableByItsOwnerOnly)
-{
-    ASSERT_TRUE(Settings(iniPath()).setProctorPassword(QStringLiteral("fresh")));
-    EXPECT_EQ(fileMode(), 0600u);
-
-    QFile::remove(iniPath());
-    configure({{"server/primaryHost", "exam.example.edu"}});
-    ASSERT_TRUE(QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    ASSERT_TRUE(Settings(iniPath()).setStaffCodes({QStringLiteral("123456")}));
-    EXPECT_EQ(fileMode(), 0600u);
-    EXPECT_EQ(Settings(iniPath()).primaryServerHost(), QStringLiteral("exam.example.edu"));
 }
 
 } // namespace

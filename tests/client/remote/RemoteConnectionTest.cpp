@@ -1,6 +1,7 @@
 #include "ClientVersion.h"
 #include "LoopbackSocket.h"
 #include "RemoteFixture.h"
+#include "TestCertificate.h"
 #include "TServerMethods1Client.h"
 
 #include <QElapsedTimer>
@@ -131,6 +132,37 @@ TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
     methods.GetVersion(ClientVersion, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(methods.lastError().isEmpty());
+}
+
+// A server with the campus's certificate: reached only when the CA file vouches for it.
+TEST_P(ServerConnectionTest, TlsNeedsACertificateTheCaFileVerifies)
+{
+    QTemporaryDir folder;
+    const QString certificate = folder.filePath(QStringLiteral("server.pem"));
+    const QString key = folder.filePath(QStringLiteral("server.key"));
+    const QString stranger = folder.filePath(QStringLiteral("other.pem"));
+    QString error;
+    ASSERT_TRUE(makeTestCertificate(certificate, key, &error)) << error.toStdString();
+    ASSERT_TRUE(makeTestCertificate(stranger, folder.filePath(QStringLiteral("other.key")), &error));
+    TestServer tls(GetParam());
+    ASSERT_TRUE(tls.start({"--tls-cert", certificate, "--tls-key", key}, &error)) << error.toStdString();
+
+    const auto reach = [&](const QString &caFile, QString *problem) {
+        RemoteConnection connection;
+        connection.params() << QStringLiteral("HostName=127.0.0.1")
+                            << QStringLiteral("port=%1").arg(tls.port());
+        if (!caFile.isEmpty())
+            connection.params() << QStringLiteral("CaFile=") + caFile;
+        connection.setTimeouts(2000, 2000);
+        const bool connected = connection.setConnected(true);
+        *problem = connection.lastError();
+        return connected && !TServerMethods1Client(&connection).GetVersion(ClientVersion).isEmpty();
+    };
+    QString problem;
+    EXPECT_TRUE(reach(certificate, &problem)) << problem.toStdString();
+    EXPECT_FALSE(reach(stranger, &problem));
+    EXPECT_TRUE(problem.contains(QLatin1String("cannot be verified"))) << problem.toStdString();
+    EXPECT_FALSE(reach(QString(), &problem));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(ServerConnectionTest);

@@ -46,7 +46,6 @@ protected:
         startModule(serverArguments(), settings);
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_TRUE(environment->settings().setProctorPassword(QStringLiteral("proctor-77")));
         signIn(QStringLiteral("05123"), 2);
         CM1->UserName = QStringLiteral("王小明");
         CM1->UserPw = QStringLiteral("abcdefgh");
