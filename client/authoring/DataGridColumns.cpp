@@ -59,5 +59,6 @@ QVariant DataGridColumns::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags DataGridColumns::flags(const QModelIndex &index) const
 {
-    return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
+    return m_editable ? flags : flags & ~Qt::ItemIsEditable;
 }

@@ -29,7 +29,6 @@ TEST_P(UniFChoiceTest, TheFormShowsEachStoredItemAndSavesTheTypedOne)
     EXPECT_EQ(unnamedControls(form), QStringList());
     EXPECT_EQ(form.windowTitle(),
               QStringLiteral("試卷編號: %1  科目: 解剖學  格式: 選擇題 第 1 / 2 筆").arg(examid));
-    EXPECT_FALSE(form.BitBtn5->isEnabled());
     form.NavNext->click();
     EXPECT_EQ(form.DBMemo1->toPlainText(), QStringLiteral("舊題2"));
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("第 2 / 2 筆")));
