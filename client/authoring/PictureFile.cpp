@@ -1,6 +1,7 @@
 #include "PictureFile.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 namespace PictureFile {
@@ -12,6 +13,17 @@ const QString kUnreadable = QStringLiteral("圖片檔無法讀取，請選用 jp
 Loaded refused(const QString &message)
 {
     return {QImage(), message};
+}
+
+// The decoder fills a JPEG cut short with grey and calls it a picture: a whole file ends with
+// the end-of-image marker (some writers pad a few bytes after it).
+bool endsAsJpeg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4)
+        return false;
+    file.seek(qMax<qint64>(0, file.size() - 16));
+    return file.read(16).contains("\xFF\xD9");
 }
 
 } // namespace
@@ -28,7 +40,7 @@ Loaded load(const QString &path, qint64 limit, const QString &sizeMessage)
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
     const QByteArray format = reader.format();
-    if (format != "jpeg" && format != "bmp")
+    if ((format != "jpeg" && format != "bmp") || (format == "jpeg" && !endsAsJpeg(path)))
         return refused(kUnreadable);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
