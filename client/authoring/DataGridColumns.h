@@ -8,6 +8,8 @@
 namespace xumexam {
 class DataSetModel;
 }
+class QTableView;
+class QWidget;
 
 // A grid over a data set, read-only unless made editable: chosen fields in order under their captions, and
 // rows on alternating backgrounds by record number (odd ones first colour).
@@ -33,6 +35,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Cells edit the data set's current row, as the picture library's grid does.
     void setEditable(bool editable) { m_editable = editable; }
+
+    // A grid view selecting whole rows, its headers and corner button named after it.
+    static QTableView *view(const QString &name, const QString &accessibleName, QWidget *parent);
 
 private:
     QVector<int> m_sourceColumns;

@@ -119,21 +119,6 @@ void selectText(QPlainTextEdit *box, const QString &text)
     }
 }
 
-// A grid's headers and corner button are named after it.
-QTableView *grid(const QString &name, const QString &accessibleName, QWidget *parent)
-{
-    auto *view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessibleName);
-    view->horizontalHeader()->setAccessibleName(accessibleName + QStringLiteral(" 欄名"));
-    view->verticalHeader()->setAccessibleName(accessibleName + QStringLiteral(" 列號"));
-    for (QAbstractButton *corner : view->findChildren<QAbstractButton *>())
-        corner->setAccessibleName(accessibleName + QStringLiteral(" 全選"));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
-}
-
 bool confirm(const QString &question)
 {
     return MessageDlg(question) == Dialogs::Yes;
@@ -335,7 +320,7 @@ void TFCreateExam::buildPanels()
     custom->addWidget(BitBtn21, 7, 0, 1, 4);
     connect(BitBtn21, &QPushButton::clicked, this, &TFCreateExam::BitBtn21Click);
 
-    DBGrid1 = grid(QStringLiteral("DBGrid1"), QStringLiteral("我的試卷庫"), this);
+    DBGrid1 = DataGridColumns::view(QStringLiteral("DBGrid1"), QStringLiteral("我的試卷庫"), this);
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView:focus { selection-background-color: white; selection-color: red; }"));
     m_examModel = new DataSetModel(m_context.module.CDSXumexamid, this);
@@ -533,7 +518,7 @@ void TFCreateExam::buildItemPanels()
 
     Panel7 = new QGroupBox(QStringLiteral("試題列表"), this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
-    DBGrid2 = grid(QStringLiteral("DBGrid2"), QStringLiteral("試題列表"), Panel7);
+    DBGrid2 = DataGridColumns::view(QStringLiteral("DBGrid2"), QStringLiteral("試題列表"), Panel7);
     DBGrid2->setStyleSheet(
         QStringLiteral("QTableView:!focus { selection-background-color: silver; selection-color: red; }"));
     m_stagedModel = new DataSetModel(m_context.module.CDSTempExam, this);

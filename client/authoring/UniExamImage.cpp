@@ -37,7 +37,8 @@ TFExamImage::TFExamImage(QWidget *parent)
       Edit1(new QLineEdit(this)), BitBtn2(button(QStringLiteral("查詢"), QStringLiteral("BitBtn2"), this)),
       BitBtn3(button(QStringLiteral("顯示圖片"), QStringLiteral("BitBtn3"), this)),
       BitBtn4(button(QStringLiteral("離  開"), QStringLiteral("BitBtn4"), this)),
-      DBGrid1(new QTableView(this)), NavFirst(button(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
+      DBGrid1(DataGridColumns::view(QStringLiteral("DBGrid1"), QStringLiteral("圖形庫"), this)),
+      NavFirst(button(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
       NavPrior(button(QStringLiteral("<"), QStringLiteral("NavPrior"), this)),
       NavNext(button(QStringLiteral(">"), QStringLiteral("NavNext"), this)),
       NavLast(button(QStringLiteral(">|"), QStringLiteral("NavLast"), this)),
@@ -67,13 +68,9 @@ TFExamImage::TFExamImage(QWidget *parent)
                              {QStringLiteral("CreateDate"), QStringLiteral("上傳日期")}},
                             QColor(0xd3, 0xd3, 0xd3), QColor(0xff, 0xff, 0xe0), this);
     m_grid->setEditable(true);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setAccessibleName(QStringLiteral("圖形庫"));
     DBGrid1->setModel(m_grid);
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView:focus { selection-background-color: white; selection-color: red; }"));
-    DBGrid1->horizontalHeader()->setAccessibleName(QStringLiteral("圖形庫欄名"));
-    DBGrid1->verticalHeader()->setAccessibleName(QStringLiteral("圖形庫列號"));
     connect(DBGrid1, &QTableView::clicked, this,
             [this](const QModelIndex &index) { m_model->setCurrentRow(index.row()); });
 
@@ -122,6 +119,7 @@ TFExamImage::TFExamImage(QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(middle, 1);
 
+    AccessibleNames::nameButtonsByCaption(this);
     connect(BitBtn1, &QPushButton::clicked, this, &TFExamImage::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFExamImage::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFExamImage::BitBtn3Click);
