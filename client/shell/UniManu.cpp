@@ -6,6 +6,7 @@
 #include "forms/AccessibleNames.h"
 #include "RadioGroup.h"
 #include "text/Trim.h"
+#include "UniCheckExam.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
 #include "UniFExam.h"
@@ -76,6 +77,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFConsent>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
+    case MenuRoles::AnswerChecking:
+        return std::make_unique<TFCheckExam>();
     case MenuRoles::ExamAuthoring:
         return std::make_unique<TFCreateExam>();
     case MenuRoles::ExamSettings:
@@ -255,6 +258,10 @@ void TFManu::openFunctionForm(MenuRoles::Function function)
         showSessionUser();
     if (function == MenuRoles::ComputerTest)
         afterExam(result);
+    if (function == MenuRoles::AnswerChecking && result == TFCheckExam::EndProgram) {
+        done(LoggedOut);
+        endProgram();
+    }
 }
 
 void TFManu::afterExam(int result)

@@ -1,4 +1,5 @@
 #include "UniManu.h"
+#include "UniCheckExam.h"
 #include "AccessibleNameCheck.h"
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
@@ -199,17 +200,24 @@ TEST_P(MenuTest, LogoutClosesTheMenuAsLoggedOutAndEndsTheProgram)
 TEST_P(MenuTest, AHandedInPaperEndsTheProgramOrGoesOnToItsChecking)
 {
     int sessionResult = 0;
+    int checkingResult = QDialog::Rejected;
     ModalInterceptor handIn([&](QDialog &form) {
         openedForms << form.metaObject()->className();
-        form.done(sessionResult);
+        form.done(qobject_cast<TFCheckExam *>(&form) ? checkingResult : sessionResult);
     });
     sessionResult = TFQuestion::ToChecking;
     choose("電腦測驗");
     menu->BitBtn1Click();
-    EXPECT_EQ(openedForms, QStringList({"TFConsent"}));
+    EXPECT_EQ(openedForms, QStringList({"TFConsent", "TFCheckExam"}));
     EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題核對"));
     EXPECT_EQ(trackEvents("05123"), QStringList({"電腦測驗", "考題核對"}));
     EXPECT_TRUE(menu->isVisible());
+
+    // The review's time running out ends the program.
+    checkingResult = TFCheckExam::EndProgram;
+    choose("考題核對");
+    EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
+    EXPECT_EQ(menu->result(), TFManu::LoggedOut);
 
     sessionResult = TFQuestion::EndProgram;
     choose("電腦測驗");
