@@ -12,6 +12,7 @@
 #include "UniFanalysis.h"
 #include "UniFExam.h"
 #include "UniManage.h"
+#include "UniPraQzit.h"
 #include "UniPw.h"
 #include "UniScoreQuery.h"
 #include "workstation/Workstation.h"
@@ -77,6 +78,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
     switch (function) {
     case MenuRoles::ComputerTest:
         return std::make_unique<TFConsent>();
+    case MenuRoles::LicensePractice:
+        return std::make_unique<TFPraQuiz>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
     case MenuRoles::ScoreQuery:
