@@ -3,7 +3,6 @@
 #include "AnswerFiles.h"
 #include "ClientModuleUnit1.h"
 #include "CopyDrives.h"
-#include "DataSetSteps.h"
 #include "FillAnswerLine.h"
 #include "ServerTime.h"
 #include "settings/Settings.h"
@@ -102,8 +101,8 @@ void AnswerSaving::handIn(const ExamPaper &paper)
     m_backup.sendPending();
     if (module.CDSExamClick->isActive() && module.CDSExamClick->changeCount() > 0) {
         const ShortTimeouts quick(m_context);
-        QString ignored;
-        DataSetSteps::apply(*module.CDSExamClick, &ignored);
+        // Rows the server did not take stay in the change log for a repeated hand-in.
+        module.CDSExamClick->applyUpdates(0);
     }
     writeWithCopies(AnswerFiles::choiceEndName(module.UserID),
                     AnswerFiles::choiceLines(module, module.ExamCourse, module.ExamType, paper.QStudAns,

@@ -22,10 +22,13 @@ ExamTimeUp::Result ExamTimeUp::check(int secondsWaited)
     }
     if (delay.recordCount() != 1 || delay.integer(QStringLiteral("ExamCode")) != module.examidkey)
         return {HandIn, {}};
+    const qint64 row = delay.value(QStringLiteral("id")).toLongLong();
+    if (m_granted.contains(row))
+        return {HandIn, {}};
+    m_granted << row;
     const int minutes = delay.integer(QStringLiteral("ExamDelayTime"));
     delay.deleteRecord();
-    // The time is granted even when the deletion cannot be sent now; the row then stays in the
-    // change log and a later time-up finds it still on the server, which hands in.
+    // The time is granted even when the deletion cannot be sent now.
     DataSetSteps::apply(delay, &failure);
     module.ExamDuration += minutes;
     return {Extended, QStringLiteral("考試時間延長 ") + QString::number(minutes) +

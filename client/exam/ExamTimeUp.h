@@ -3,6 +3,8 @@
 #include "Outcome.h"
 #include "UseCaseContext.h"
 
+#include <QList>
+
 // What happens when an attempt's time is up: a time extension the exam office granted with the
 // exam's code is applied once (and its row deleted); otherwise the paper is handed in without a
 // question. A server that cannot be asked is asked again on later ticks, but only for a while:
@@ -34,4 +36,6 @@ public:
 
 private:
     UseCaseContext m_context;
+    // Rows whose time was granted: one whose deletion could not be sent grants nothing twice.
+    QList<qint64> m_granted;
 };

@@ -3,7 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "ClientVersion.h"
 #include "settings/Settings.h"
-#include "TemporaryDocuments.h"
+#include "files/TemporaryDocuments.h"
 #include "text/CodePage.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"

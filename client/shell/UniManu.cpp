@@ -6,8 +6,11 @@
 #include "forms/AccessibleNames.h"
 #include "RadioGroup.h"
 #include "text/Trim.h"
+#include "UniCheckExam.h"
 #include "UniConsent.h"
+#include "UniCreateExam.h"
 #include "UniFExam.h"
+#include "UniManage.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
 
@@ -74,6 +77,12 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFConsent>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
+    case MenuRoles::AnswerChecking:
+        return std::make_unique<TFCheckExam>();
+    case MenuRoles::ExamAuthoring:
+        return std::make_unique<TFCreateExam>();
+    case MenuRoles::ExamSettings:
+        return std::make_unique<TFManage>();
     default:
         return nullptr;
     }
@@ -249,6 +258,10 @@ void TFManu::openFunctionForm(MenuRoles::Function function)
         showSessionUser();
     if (function == MenuRoles::ComputerTest)
         afterExam(result);
+    if (function == MenuRoles::AnswerChecking && result == TFCheckExam::EndProgram) {
+        done(LoggedOut);
+        endProgram();
+    }
 }
 
 void TFManu::afterExam(int result)

@@ -4,14 +4,19 @@
 
 #include "CheckedPaper.h"
 #include "ClientModuleUnit1.h"
+#include "DayListing.h"
+#include "DayPrintout.h"
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
 #include "PicturePanel.h"
 #include "settings/Settings.h"
 #include "UniAnsStatus.h"
 #include "UniConsent.h"
+#include "UniCreateExam.h"
 #include "UniEnter.h"
+#include "UniFChoice.h"
 #include "UniFExam.h"
+#include "UniManage.h"
 #include "UniManu.h"
 #include "UniPw.h"
 #include "WebEngineView.h"
@@ -23,11 +28,17 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCommandLineParser>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFrame>
+#include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -76,6 +87,17 @@ public:
     bool inputQuery(const QString &, const QString &, QString &, bool) override { return false; }
 };
 
+// The authoring pictures need an exam of their own with staged items: every question is agreed to.
+class AgreeingDialogs : public PrintedDialogs
+{
+public:
+    Answer messageDlg(const QString &text, Kind kind) override
+    {
+        PrintedDialogs::messageDlg(text, kind);
+        return Yes;
+    }
+};
+
 // The login shows the server's time of day and ticks on. It stops at the pinned time once the
 // activation that showing the form queues has set it from the server.
 void pinLoginClock(TFEnter &enter, const QTime &time)
@@ -84,6 +106,34 @@ void pinLoginClock(TFEnter &enter, const QTime &time)
     enter.Timer1->stop();
     enter.Clock.setTime(time);
     enter.EditClock->setText(enter.Clock.text());
+}
+
+// The exam settings form of a user of the demo campus.
+void manageAs(TCM1 &module, const char *id, const char *name, int role)
+{
+    module.UserID = QString::fromUtf8(id);
+    module.UserName = QString::fromUtf8(name);
+    module.UserRole = role;
+}
+
+// A printed page drawn at a quarter of the printer's dots.
+bool savePage(const DayPrintout::Page &page, const QString &folder, const QString &name)
+{
+    const int dotsPerMeter = qRound(DayPrintout::kDotsPerInch / 0.0254);
+    QImage image(QSize(1240, 1754), QImage::Format_RGB32);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.scale(0.25, 0.25);
+        DayPrintout::paintPage(painter, page);
+    }
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool saved = image.save(path);
+    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    return saved;
 }
 
 bool save(QWidget &form, const QString &folder, const QString &name)
@@ -285,6 +335,101 @@ int main(int argc, char *argv[])
         ok &= saveWebPage(CheckedPaper(UseCaseContext::current()).paperFolder() + QLatin1Char('/') +
                               module.UserID + QStringLiteral("Exam.html"),
                           folder, QStringLiteral("checked-paper"));
+    }
+    // The exam-setting page of the same teacher: the paper view of the midterm, the two panels
+    // that make new exams, and a custom exam's staged items in the item list.
+    {
+        TFCreateExam page;
+        page.setWindowState(Qt::WindowNoState);
+        page.setGeometry(0, 0, 1152, 864);
+        page.show();
+        page.FormActivate();
+        ClientDataSet &exams = *module.CDSXumexamid;
+        for (exams.first(); !exams.eof(); exams.next()) {
+            if (exams.text(QStringLiteral("coursename")).contains(QStringLiteral("解剖學")))
+                break;
+        }
+        page.DBGrid1CellClick();
+        ok &= save(page, folder, QStringLiteral("authoring-setting"));
+        page.BitBtn5Click();
+        ok &= save(page, folder, QStringLiteral("authoring-paper-view"));
+        const int midterm = exams.integer(QStringLiteral("examid"));
+        page.Panel4->hide();
+        page.BitBtn2Click();
+        page.BitBtn3Click();
+        ok &= save(page, folder, QStringLiteral("authoring-options"));
+        page.Panel2->hide();
+        page.BitBtn4Click();
+        page.ComboBox11->setCurrentIndex(1);
+        page.ComboBox12->setCurrentIndex(0);
+        page.Edit3->setText(QStringLiteral("解剖學專題"));
+        page.ComboBox14->setCurrentIndex(20);
+        page.ComboBox15->setCurrentIndex(4);
+        page.ComboBox16->setCurrentIndex(3);
+        for (QComboBox *flag : {page.ComboSelfChoice, page.ComboSelfFill, page.ComboSelfAns,
+                                page.ComboSelfEmail, page.ComboSelfCheck})
+            flag->setCurrentIndex(0);
+        page.ComboSelfChoice->setCurrentIndex(1);
+        ok &= save(page, folder, QStringLiteral("authoring-custom"));
+        AgreeingDialogs agreeing;
+        Dialogs::setCurrent(&agreeing);
+        page.BitBtn21Click();
+        page.BitBtn12Click();
+        const QStringList questions = {QStringLiteral("下列何者屬於長骨?"), QStringLiteral("心臟位於何處?")};
+        for (const QString &question : questions) {
+            page.ItemInsert->click();
+            page.DBMemo1->setPlainText(question);
+            page.DBEditA->setText(QStringLiteral("肱骨"));
+            page.DBEditB->setText(QStringLiteral("腕骨"));
+            page.DBEditC->setText(QStringLiteral("胸骨"));
+            page.DBEditD->setText(QStringLiteral("髕骨"));
+            page.DBEditScore->setText(QStringLiteral("2"));
+            page.BitBtn24Click();
+        }
+        page.BitBtn14Click();
+        ok &= save(page, folder, QStringLiteral("authoring-item-list"));
+        Dialogs::setCurrent(&printedDialogs);
+
+        module.Examid = midterm;
+        exams.locate(QStringLiteral("examid"), {midterm});
+        TFChoice choice;
+        choice.show();
+        choice.FormActivate();
+        ok &= save(choice, folder, QStringLiteral("authoring-stored-items"));
+        choice.hide();
+    }
+
+    // The exam settings form of each role that opens it; the midterm's attendance; the day's
+    // exams as the exam office prints them.
+    manageAs(module, "5100001", "吳雅婷", 4);
+    {
+        TFManage manage;
+        manage.show();
+        ok &= save(manage, folder, QStringLiteral("manage-staff"));
+        const UseCaseContext context{module, settings, workstation};
+        const DayListing::Result day = DayListing(context).listDay(clock.date());
+        const QVector<DayPrintout::Page> pages =
+            DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
+        ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
+    }
+    manageAs(module, "9100001", "周文傑", 5);
+    {
+        TFManage manage;
+        manage.show();
+        ok &= save(manage, folder, QStringLiteral("manage-administrator"));
+    }
+    manageAs(module, "2100001", "林志明", 2);
+    {
+        TFManage manage;
+        manage.show();
+        ok &= save(manage, folder, QStringLiteral("manage-teacher"));
+        ClientDataSet &exams = *module.CDSXumexamid;
+        for (exams.first(); !exams.eof(); exams.next()) {
+            if (exams.text(QStringLiteral("coursename")).contains(QStringLiteral("解剖學")))
+                break;
+        }
+        manage.BitBtn6Click();
+        ok &= save(manage, folder, QStringLiteral("manage-attendance"));
     }
     FEnter = nullptr;
     CM1 = nullptr;

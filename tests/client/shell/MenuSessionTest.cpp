@@ -1,6 +1,6 @@
 #include "MenuSession.h"
 #include "SessionFixture.h"
-#include "TemporaryDocuments.h"
+#include "files/TemporaryDocuments.h"
 #include "text/TextFile.h"
 
 #include <QDir>

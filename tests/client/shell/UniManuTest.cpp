@@ -1,4 +1,5 @@
 #include "UniManu.h"
+#include "UniCheckExam.h"
 #include "AccessibleNameCheck.h"
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
@@ -159,12 +160,16 @@ TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
     EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題編製"));
     menu->BitBtn1Click();
     EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製"}));
-    EXPECT_TRUE(openedForms.isEmpty()) << "no form stands in for one not built yet";
+    EXPECT_EQ(openedForms, QStringList({"TFCreateExam"}));
 
     choose("密碼修改");
     menu->BitBtn1Click();
-    EXPECT_EQ(openedForms, QStringList({"TFPw"}));
+    EXPECT_EQ(openedForms, QStringList({"TFCreateExam", "TFPw"}));
     EXPECT_EQ(trackEvents("05123"), QStringList({"考題編製", "密碼修改"}));
+
+    choose("試卷設定");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms, QStringList({"TFCreateExam", "TFPw", "TFManage"}));
     EXPECT_TRUE(menu->isVisible()) << "the menu waits for the next choice";
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
 }
@@ -195,17 +200,24 @@ TEST_P(MenuTest, LogoutClosesTheMenuAsLoggedOutAndEndsTheProgram)
 TEST_P(MenuTest, AHandedInPaperEndsTheProgramOrGoesOnToItsChecking)
 {
     int sessionResult = 0;
+    int checkingResult = QDialog::Rejected;
     ModalInterceptor handIn([&](QDialog &form) {
         openedForms << form.metaObject()->className();
-        form.done(sessionResult);
+        form.done(qobject_cast<TFCheckExam *>(&form) ? checkingResult : sessionResult);
     });
     sessionResult = TFQuestion::ToChecking;
     choose("電腦測驗");
     menu->BitBtn1Click();
-    EXPECT_EQ(openedForms, QStringList({"TFConsent"}));
+    EXPECT_EQ(openedForms, QStringList({"TFConsent", "TFCheckExam"}));
     EXPECT_EQ(menu->RadioGroup1->selectedItem(), QStringLiteral("考題核對"));
     EXPECT_EQ(trackEvents("05123"), QStringList({"電腦測驗", "考題核對"}));
     EXPECT_TRUE(menu->isVisible());
+
+    // The review's time running out ends the program.
+    checkingResult = TFCheckExam::EndProgram;
+    choose("考題核對");
+    EXPECT_EQ(exitCodeOf([this] { menu->BitBtn1Click(); }), 0);
+    EXPECT_EQ(menu->result(), TFManu::LoggedOut);
 
     sessionResult = TFQuestion::EndProgram;
     choose("電腦測驗");

@@ -1,4 +1,4 @@
-#include "TemporaryDocuments.h"
+#include "files/TemporaryDocuments.h"
 
 #include "files/WorkingFolder.h"
 

@@ -1,0 +1,31 @@
+#include "AuthoringSelection.h"
+
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+#include "text/Trim.h"
+
+bool AuthoringSelection::select(Part part)
+{
+    TCM1 &module = m_context.module;
+    xumexam::ClientDataSet &exam = *module.CDSXumexamid;
+    if (!exam.isActive() || exam.isEmpty())
+        return false;
+    module.Examid = exam.integer(QStringLiteral("examid"));
+    QString failure;
+    switch (part) {
+    case Choice:
+        return true;
+    case Fill:
+        module.FillPicArray.fill(0);
+        return true;
+    case Essay:
+        module.AnsPicArray.fill(0);
+        return true;
+    case PictureLibrary:
+        return DataSetSteps::openWith(
+            *module.CDSExamImage,
+            QStringLiteral("Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)"),
+            {xumexam::Trim(module.UserID).toInt(), module.Examid}, &failure);
+    }
+    return false;
+}

@@ -1,0 +1,46 @@
+#include "ManageRoles.h"
+
+#include "settings/Settings.h"
+#include "text/Trim.h"
+
+namespace ManageRoles {
+
+Permissions permissionsFor(int role)
+{
+    switch (role) {
+    case 2:
+    case 5:
+        return {true, true, false};
+    case 4:
+        return {false, false, true};
+    default:
+        return {};
+    }
+}
+
+Query queryFor(int role, const QString &userId, const QDate &today)
+{
+    switch (role) {
+    case 2:
+        return {QStringLiteral("Select * from xumexamid where (Creatorid = :Q1) order by examdate desc"),
+                {xumexam::Trim(userId).toInt()}};
+    case 4:
+        return {
+            QStringLiteral("Select * from xumexamid where (Examdate  >= :Q1) and ( Examdate  < :Q2) order "
+                           "by examdate"),
+            {today.addDays(-1).startOfDay(), today.addDays(6).startOfDay()}};
+    case 5:
+        return {QStringLiteral("Select * from xumexamid where (examdate > :Q1) order by examdate desc"),
+                {today.addDays(-365).startOfDay()}};
+    default:
+        return {};
+    }
+}
+
+bool issuesBankCodes(int role, const QString &userId, const xumexam::Settings &settings)
+{
+    const QString account = xumexam::Trim(settings.bankCodeStaffAccount());
+    return role == 2 && !account.isEmpty() && xumexam::Trim(userId) == account;
+}
+
+} // namespace ManageRoles
