@@ -11,6 +11,7 @@
 #include "UniCreateExam.h"
 #include "UniFExam.h"
 #include "UniManage.h"
+#include "UniPraQzit.h"
 #include "UniPw.h"
 #include "workstation/Workstation.h"
 
@@ -75,6 +76,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
     switch (function) {
     case MenuRoles::ComputerTest:
         return std::make_unique<TFConsent>();
+    case MenuRoles::LicensePractice:
+        return std::make_unique<TFPraQuiz>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
     case MenuRoles::AnswerChecking:
