@@ -17,7 +17,10 @@
 #include "ManageLeaving.h"
 #include "PaperDocument.h"
 #include "settings/Settings.h"
+#include "UniExamImage.h"
 #include "UniFChoice.h"
+#include "UniQuiz.h"
+#include "UnitFill.h"
 #include "workstation/Workstation.h"
 
 #include <QAbstractButton>
@@ -381,8 +384,7 @@ void TFManage::BitBtn13Click()
         ShowMessage(QStringLiteral("印表機無法列印!"));
 }
 
-// The session is made ready for the authoring form of the selected exam; the fill-in, essay and
-// picture-library forms are not part of this program yet.
+// The session is made ready for the authoring form of the selected exam, which opens on it.
 void TFManage::BitBtn1Click()
 {
     if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Choice))
@@ -393,17 +395,26 @@ void TFManage::BitBtn1Click()
 
 void TFManage::BitBtn2Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Fill);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Fill))
+        return;
+    TFFill fill;
+    ShowModal(fill);
 }
 
 void TFManage::BitBtn3Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Essay);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Essay))
+        return;
+    TFQuiz quiz;
+    ShowModal(quiz);
 }
 
 void TFManage::BitBtn4Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::PictureLibrary);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::PictureLibrary))
+        return;
+    TFExamImage library;
+    ShowModal(library);
 }
 
 void TFManage::BitBtn6Click()

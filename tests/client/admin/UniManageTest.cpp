@@ -112,7 +112,10 @@ TEST_P(UniManageTest, TheTeachersRowShowsItsPartsAndKeyAndSorts)
     QStringList opened;
     const ModalInterceptor interceptor([&](QDialog &shown) { opened << shown.metaObject()->className(); });
     form.BitBtn1Click();
-    EXPECT_EQ(opened, QStringList{"TFChoice"});
+    form.BitBtn2Click();
+    form.BitBtn3Click();
+    form.BitBtn4Click();
+    EXPECT_EQ(opened, QStringList({"TFChoice", "TFFill", "TFQuiz", "TFExamImage"}));
 
     form.ComboBox1->setCurrentIndex(3);
     form.ComboBox1Change();

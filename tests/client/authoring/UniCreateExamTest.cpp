@@ -1,6 +1,9 @@
 #include "UniCreateExam.h"
 #include "AccessibleNameCheck.h"
 #include "AuthoringFixture.h"
+#include "dialogs/ModalInterceptor.h"
+#include "PictureFiles.h"
+#include "PictureTool.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -125,18 +128,57 @@ TEST_P(UniCreateExamTest, ItemsAreStagedTypedAndTransferredFromThePage)
     page->BitBtn24Click();
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("暫存成功!"));
     EXPECT_EQ(stagedQuestions(examid), QStringList({"題目1", "改寫的題目"}));
+    page->BitBtn28Click();
+    EXPECT_EQ(dialogs->texts().takeLast(), QStringLiteral("目前編輯模式不能加入圖形!"));
 
     dialogs->answerYes();
     page->BitBtn25Click();
-    EXPECT_EQ(dialogs->texts().mid(3),
+    EXPECT_EQ(dialogs->texts().mid(4),
               QStringList({"轉成正式試卷後，若有試題有圖片務必將圖片逐題載入!\r\n你確定要轉成正式試卷嗎?",
                            "選擇試題轉檔成功!", "共計有 1 筆試題需逐題加入圖片"}));
     EXPECT_EQ(storedQuestions(examid), QStringList({"題目1", "改寫的題目"}));
     ASSERT_EQ(page->ListBox1->count(), 1);
     EXPECT_EQ(page->DBMemo1->toPlainText(), QStringLiteral("改寫的題目"))
         << "the item needing a picture is current";
-    EXPECT_TRUE(page->operationText().endsWith(QStringLiteral("轉入我的試卷\n共計 1 筆試題需加入圖片")));
+    EXPECT_TRUE(page->operationText().contains(QStringLiteral("轉入我的試卷\n共計 1 筆試題需加入圖片")));
     EXPECT_FALSE(page->BitBtn14->isEnabled());
+
+    // The picture tool opens for the item that needs a picture; an 800 x 600 picture is too big here.
+    EXPECT_TRUE(page->Panel8->isVisible());
+    const QDir folder(environment->settings().workingFolder().path());
+    const QString big = pictureFile(folder, QStringLiteral("big.jpg"), {800, 600}, "JPG");
+    const QString fits = pictureFile(folder, QStringLiteral("fits.jpg"), {640, 480}, "JPG");
+    page->Panel8->chooseFile = [big] { return big; };
+    page->BitBtn28Click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("圖片大小超過 250 KB, 請縮小圖片!"));
+    EXPECT_TRUE(page->Panel8->picture().isNull());
+    page->Panel8->chooseFile = [fits] { return fits; };
+    page->Panel8->SelectButton->click();
+    ASSERT_FALSE(page->Panel8->picture().isNull());
+    const int shown = dialogs->texts().size();
+    page->BitBtn29Click();
+    EXPECT_EQ(dialogs->texts().mid(shown), QStringList({"圖片上傳成功!", "圖片上傳成功!"}));
+    const QVariantList isimage =
+        serverColumn("ExamitemProvider", "Select * from Examitem where examid = :Q1 order by id", "isimage",
+                     {{"Q1", examid}});
+    EXPECT_GT(isimage.value(1).toInt(), 0);
+    EXPECT_EQ(page->DBEditImage->text(), isimage.value(1).toString());
+    EXPECT_EQ(page->ComboPicture->currentText(), QStringLiteral("是"));
+    EXPECT_EQ(page->ListBox1->count(), 0);
+}
+
+TEST_P(UniCreateExamTest, TheFillInAndEssayCommandsOpenTheirEditorsForAnExamWithThatPart)
+{
+    const int examid = addExam(2100001, {{"FillQuiz", 1}});
+    auto page = openPage();
+    ASSERT_EQ(page->Edit1->text(), QString::number(examid));
+    QStringList opened;
+    const ModalInterceptor interceptor([&](QDialog &shown) { opened << shown.windowTitle(); });
+    page->BitBtn15Click();
+    page->BitBtn16Click();
+    EXPECT_EQ(opened, QStringList{"填充題命題頁面"});
+    EXPECT_EQ(dialogs->texts(), QStringList{"問答題設定未符合!"});
+    EXPECT_EQ(CM1->Examid, examid);
 }
 
 TEST_P(UniCreateExamTest, AnotherTeachersPaperNeedsItsCreatorsStaffNumber)
