@@ -8,6 +8,7 @@
 #include "SingleInstance.h"
 #include "UniAnsStatus.h"
 #include "UniEnter.h"
+#include "UniNaAnsStatus.h"
 #include "Uniflogo.h"
 
 #include <cstdio>
@@ -127,13 +128,17 @@ int XUMEXAM::run(int argc, char *argv[])
     }
 
     // The login form is the main form: closing it ends the program. The menu is made by each
-    // login; the answer sheet lives for the whole run, the session forms fill it.
+    // login; the two answer sheets live for the whole run, their session forms fill them.
     auto login = std::make_unique<TFEnter>();
     FEnter = login.get();
     auto answerSheet = std::make_unique<TFAnswer>();
     FAnswer = answerSheet.get();
+    auto practiceSheet = std::make_unique<TFNaAnswer>();
+    FNaAnswer = practiceSheet.get();
     FEnter->show();
     const int result = app.exec();
+    FNaAnswer = nullptr;
+    practiceSheet.reset();
     FAnswer = nullptr;
     answerSheet.reset();
     FEnter = nullptr;

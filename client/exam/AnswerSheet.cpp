@@ -2,6 +2,22 @@
 
 namespace AnswerSheet {
 
+Layout examLayout()
+{
+    return {QStringLiteral("FAnswer"),
+            QStringLiteral("答案欄(已達題數 ? 題)"),
+            QSize(669, 708),
+            Rows,
+            true,
+            true};
+}
+
+Layout practiceLayout()
+{
+    return {
+        QStringLiteral("FNaAnswer"), QStringLiteral("國考練習答案欄頁面"), QSize(668, 642), 8, false, false};
+}
+
 QColor rowColour(int row)
 {
     return row % 2 == 1 ? QColor(0xc0, 0xc0, 0xc0) : QColor(0xff, 0xfb, 0xf0);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <QColor>
+#include <QSize>
 #include <QString>
 
 // The rules of the answer sheet: which cell holds which item, what a cell and an item-list entry
@@ -12,6 +13,24 @@ namespace AnswerSheet {
 constexpr int Rows = 10;
 constexpr int Columns = 10;
 constexpr int Cells = Rows * Columns;
+
+// How a sheet window looks: the exam's, or the practice's with fewer cells and no colours.
+struct Layout
+{
+    QString objectName;
+    QString caption;
+    QSize clientSize;
+    int rows = Rows;
+    // Row colours, blue numbers of existing items and red marks without an answer.
+    bool coloured = true;
+    // The sheet records which cells hold items in CM1.ItemLabelArray.
+    bool recordsItemLabels = true;
+
+    int cells() const { return rows * Columns; }
+};
+Layout examLayout();
+// 8 rows of 10 cells: items above 80 are reached through the item list only.
+Layout practiceLayout();
 
 // Rows 1, 3, 5, 7, 9 silver, rows 2, 4, 6, 8, 10 cream (row from 1).
 QColor rowColour(int row);

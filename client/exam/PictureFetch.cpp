@@ -59,5 +59,6 @@ QImage PictureFetch::loadSaved(int id) const
 
 QString PictureFetch::savedPath(int id) const
 {
-    return m_context.settings.workingFolder().filePath(QString::number(id) + QStringLiteral(".bmp"));
+    return m_context.settings.workingFolder().filePath(m_filePrefix + QString::number(id) +
+                                                       QStringLiteral(".bmp"));
 }

@@ -20,7 +20,6 @@ TFAnswer *FAnswer = nullptr;
 
 namespace {
 
-const QSize kClientSize(669, 708);
 const QColor kNumberBlue(0x00, 0x00, 0xff);
 
 QFont sheetFont(int pointSize, bool bold = false)
@@ -41,24 +40,28 @@ void setTextColour(QLabel *label, const QColor &colour)
 
 } // namespace
 
-TFAnswer::TFAnswer(QWidget *parent)
+TFAnswer::TFAnswer(QWidget *parent) : TFAnswer(AnswerSheet::examLayout(), parent) {}
+
+TFAnswer::TFAnswer(const AnswerSheet::Layout &sheet, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Label1(new QLabel(QStringLiteral("全數答題瀏覽"), this)), ComboBox1(new QComboBox(this)),
-      BitBtn1(new QPushButton(QStringLiteral("關    閉"), this))
+      BitBtn1(new QPushButton(QStringLiteral("關    閉"), this)), m_layout(sheet)
 {
-    setObjectName(QStringLiteral("FAnswer"));
-    setWindowTitle(QStringLiteral("答案欄(已達題數 ? 題)"));
-    setFixedSize(kClientSize);
+    setObjectName(sheet.objectName);
+    setWindowTitle(sheet.caption);
+    setFixedSize(sheet.clientSize);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(0);
-    for (int k = 1; k <= AnswerSheet::Cells; ++k) {
+    for (int k = 1; k <= sheet.cells(); ++k) {
         const int row = (k - 1) / AnswerSheet::Columns;
         auto *cell = new QFrame(this);
-        cell->setAutoFillBackground(true);
-        QPalette palette = cell->palette();
-        palette.setColor(QPalette::Window, AnswerSheet::rowColour(row + 1));
-        cell->setPalette(palette);
+        if (sheet.coloured) {
+            cell->setAutoFillBackground(true);
+            QPalette palette = cell->palette();
+            palette.setColor(QPalette::Window, AnswerSheet::rowColour(row + 1));
+            cell->setPalette(palette);
+        }
         cell->setFrameStyle(QFrame::Box | QFrame::Plain);
         auto *number = new QLabel(QStringLiteral("[%1]").arg(k), cell);
         number->setObjectName(QStringLiteral("NumberLabel%1").arg(k));
@@ -103,7 +106,7 @@ TFAnswer::TFAnswer(QWidget *parent)
 
 void TFAnswer::clearCells()
 {
-    for (int k = 1; k <= AnswerSheet::Cells; ++k) {
+    for (int k = 1; k <= m_layout.cells(); ++k) {
         answerLabel(k)->clear();
         setTextColour(numberLabel(k), palette().color(QPalette::WindowText));
     }
@@ -115,7 +118,8 @@ void TFAnswer::showCell(int k, const QString &answer, const QString &mark)
     if (!label)
         return;
     label->setText(AnswerSheet::cellText(answer, mark));
-    setTextColour(label, AnswerSheet::cellColour(answer, mark));
+    if (m_layout.coloured)
+        setTextColour(label, AnswerSheet::cellColour(answer, mark));
 }
 
 void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, int current)
@@ -125,10 +129,12 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
     m_itemCount = int(answers.size());
     const QSignalBlocker blocker(ComboBox1);
     ComboBox1->clear();
-    CM1->ItemLabelArray = AnswerSheet::itemLabels(m_itemCount);
+    if (m_layout.recordsItemLabels)
+        CM1->ItemLabelArray = AnswerSheet::itemLabels(m_itemCount);
     for (int k = 1; k <= m_itemCount; ++k) {
         ComboBox1->addItem(AnswerSheet::listEntry(k, answers.at(k - 1), marks.value(k - 1)));
-        if (QLabel *number = numberLabel(k))
+        QLabel *number = numberLabel(k);
+        if (number && m_layout.coloured)
             setTextColour(number, kNumberBlue);
     }
     ComboBox1->setCurrentIndex(current);

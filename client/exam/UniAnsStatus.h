@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AnswerSheet.h"
+
 #include <QDialog>
 #include <QVector>
 
@@ -15,6 +17,7 @@ class TFAnswer : public QDialog
     Q_OBJECT
 public:
     explicit TFAnswer(QWidget *parent = nullptr);
+    TFAnswer(const AnswerSheet::Layout &layout, QWidget *parent);
 
     QLabel *Label1;       // "全數答題瀏覽"
     QComboBox *ComboBox1; // the item list
@@ -27,10 +30,11 @@ public:
 
     // Every answer label empty, every number label in the window-text colour.
     void clearCells();
-    // The cell of item k; items above 100 have none.
+    // The cell of item k; items beyond the cells have none.
     void showCell(int k, const QString &answer, const QString &mark);
     // Shows the sheet on top of the session form: the item list filled with current (from 0)
-    // selected, the cells of existing items numbered in blue, CM1->ItemLabelArray rewritten.
+    // selected; on the exam's sheet the cells of existing items numbered in blue and
+    // CM1->ItemLabelArray rewritten.
     void showSheet(const QStringList &answers, const QStringList &marks, int current);
 
     // "[k]" clicked: the item, when there is one.
@@ -51,6 +55,7 @@ protected:
 private:
     void choose(int index);
 
+    AnswerSheet::Layout m_layout;
     QVector<QLabel *> m_numbers;
     QVector<QLabel *> m_answers;
     int m_itemCount = 0;

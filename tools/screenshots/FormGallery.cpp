@@ -9,6 +9,7 @@
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
 #include "PicturePanel.h"
+#include "PracticeSelection.h"
 #include "settings/Settings.h"
 #include "UniAnsStatus.h"
 #include "UniConsent.h"
@@ -19,9 +20,12 @@
 #include "UniFExam.h"
 #include "UniManage.h"
 #include "UniManu.h"
+#include "UniNaAnsStatus.h"
+#include "UniPraQzit.h"
 #include "UniPw.h"
 #include "UniQuiz.h"
 #include "UnitFill.h"
+#include "UnitNaExamPra.h"
 #include "WebEngineView.h"
 #include "workstation/DesktopWorkstation.h"
 
@@ -41,6 +45,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -145,6 +150,17 @@ bool save(QWidget &form, const QString &folder, const QString &name)
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
     const bool saved = form.grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    return saved;
+}
+
+// The first page of a PDF document as poppler draws it.
+bool savePdfPage(const QString &file, const QString &folder, const QString &name)
+{
+    const QString prefix = QDir(folder).filePath(name);
+    const int result = QProcess::execute(
+        QStringLiteral("pdftoppm"), {"-png", "-r", "80", "-f", "1", "-l", "1", "-singlefile", file, prefix});
+    const bool saved = result == 0 && QFile::exists(prefix + QStringLiteral(".png"));
+    std::printf("%s %s.png\n", saved ? "saved" : "FAILED", qPrintable(prefix));
     return saved;
 }
 
@@ -274,6 +290,36 @@ int main(int argc, char *argv[])
         consent.PanelReEntry->show();
         consent.PanelReEntry->raise();
         ok &= save(consent, folder, QStringLiteral("consent-re-entry"));
+    }
+    // His licensing practice: the selection, a random paper half answered, its checked paper.
+    {
+        TFPraQuiz selection;
+        selection.show();
+        ok &= save(selection, folder, QStringLiteral("practice-selection"));
+        TFNaAnswer practiceSheet;
+        FNaAnswer = &practiceSheet;
+        const auto dropPracticeSheet = qScopeGuard([] { FNaAnswer = nullptr; });
+        PracticeSelection draw(UseCaseContext::current());
+        if (draw.drawRandom(selection.ComboBox4->itemText(0)).step == PracticeSelection::Drawn) {
+            TFNaExamPra practice;
+            practice.setWindowState(Qt::WindowNoState);
+            practice.setGeometry(0, 0, 1024, 768);
+            practice.show();
+            practice.Timer1->stop();
+            for (int i = 0; i < practice.session().itemCount() / 2; ++i) {
+                practice.ComboBox5->setCurrentIndex(i);
+                practice.ComboBox5Change();
+                practice.RadioGroup2->button(i * 7 % 4)->click();
+            }
+            practice.ComboBox5->setCurrentIndex(0);
+            practice.ComboBox5Change();
+            ok &= save(practice, folder, QStringLiteral("practice-session"));
+            const PracticeCheck::Result checked = practice.session().check();
+            ok &= savePdfPage(checked.paperPath, folder, QStringLiteral("practice-checked-paper"));
+        } else {
+            std::printf("FAILED to draw a practice paper\n");
+            ok = false;
+        }
     }
 
     // The anatomy midterm as its teacher tries it: the paper with a picture, then its two pages.

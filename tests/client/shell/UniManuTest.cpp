@@ -1,11 +1,11 @@
 #include "UniManu.h"
-#include "UniCheckExam.h"
 #include "AccessibleNameCheck.h"
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
 #include "RadioGroup.h"
 #include "SessionFixture.h"
 #include "text/TextFile.h"
+#include "UniCheckExam.h"
 #include "UniEnter.h"
 #include "UniFExam.h"
 #include "UniPw.h"
@@ -171,6 +171,10 @@ TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
     menu->BitBtn1Click();
     EXPECT_EQ(openedForms, QStringList({"TFCreateExam", "TFPw", "TFManage"}));
     EXPECT_TRUE(menu->isVisible()) << "the menu waits for the next choice";
+
+    choose("考題分析");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms.last(), QStringLiteral("TFAnalysis"));
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
 }
 

@@ -1,0 +1,679 @@
+#include "UnitNaExamPra.h"
+
+#include "AnswerSheet.h"
+#include "CheckedPracticePaper.h"
+#include "ClientModuleUnit1.h"
+#include "dialogs/Dialogs.h"
+#include "forms/AccessibleNames.h"
+#include "mail/MailTransport.h"
+#include "PaperNavigation.h"
+#include "PaperTextBox.h"
+#include "UniNaAnsStatus.h"
+#include "workstation/Workstation.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWindow>
+
+using namespace xumexam;
+
+TFNaExamPra *FNaExamPra = nullptr;
+
+namespace {
+
+const QColor kSkyBlue(0xa6, 0xca, 0xf0);
+const QSize kDesign(1024, 768);
+const int kItemAreaTop = 96;
+const int kTextLeft = 60;
+const int kTextsAlone = 920;
+const int kTextsBesidePicture = 590;
+// Where "★" stands beside choices A to D, in the item area.
+const QPoint kMarker[4] = {{15, 140}, {18, 220}, {15, 300}, {15, 380}};
+const QSize kPictureView(700, 600);
+
+QFont paperFont(int pointSize = 10)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
+    font.setPointSize(pointSize);
+    return font;
+}
+
+QFrame *makeBand(QWidget *parent, const QRect &geometry)
+{
+    auto *band = new QFrame(parent);
+    band->setGeometry(geometry);
+    auto *layout = new QHBoxLayout(band);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(6);
+    return band;
+}
+
+QPushButton *makeButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *addCaptionedValue(QFrame *band, const QString &caption)
+{
+    auto *value = new QLabel(band);
+    QFont font = value->font();
+    font.setBold(true);
+    value->setFont(font);
+    band->layout()->addWidget(AccessibleNames::captionFor(caption, value));
+    band->layout()->addWidget(value);
+    return value;
+}
+
+QComboBox *addHeaderSelector(QFrame *band, const QString &caption, int width)
+{
+    auto *selector = new QComboBox(band);
+    selector->setFocusPolicy(Qt::NoFocus);
+    selector->setFixedWidth(width);
+    band->layout()->addWidget(AccessibleNames::captionFor(caption, selector));
+    band->layout()->addWidget(selector);
+    return selector;
+}
+
+void showOneEntry(QComboBox *selector, const QString &entry)
+{
+    selector->clear();
+    selector->addItem(entry);
+    selector->setCurrentIndex(0);
+}
+
+PaperTextBox *makeReadOnlyText(QWidget *parent)
+{
+    auto *box = new PaperTextBox(parent);
+    box->setReadOnly(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFont(paperFont(12));
+    return box;
+}
+
+void checkButton(QButtonGroup *group, int index)
+{
+    if (QAbstractButton *button = group->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    if (QAbstractButton *checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+} // namespace
+
+TFNaExamPra::TFNaExamPra(QWidget *parent)
+    : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_context(UseCaseContext::current()),
+      m_session(m_context)
+{
+    setObjectName(QStringLiteral("FNaExamPra"));
+    FNaExamPra = this;
+    setWindowTitle(QStringLiteral("電腦化國考試題測驗練習頁面"));
+    setFont(paperFont());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kSkyBlue);
+    setPalette(palette);
+    resize(kDesign);
+    setWindowState(Qt::WindowMaximized);
+
+    buildBands();
+    buildItemArea();
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TFNaExamPra::Timer1Timer);
+    AccessibleNames::nameButtonsByCaption(this);
+    for (const NavigationGroup &group : {NavigationTop, NavigationBottom}) {
+        group.first->setAccessibleName(QStringLiteral("到第一題"));
+        group.last->setAccessibleName(QStringLiteral("到最後一題"));
+    }
+    if (FNaAnswer) {
+        connect(FNaAnswer, &TFAnswer::itemChosen, this, [this](int index) {
+            ComboBox5->setCurrentIndex(index);
+            ComboBox5Change();
+        });
+        connect(FNaAnswer, &TFAnswer::sheetHidden, this, [this] {
+            AnswerMarker->hide();
+            setStayOnTop(true);
+        });
+    }
+    FormCreate();
+}
+
+TFNaExamPra::~TFNaExamPra()
+{
+    if (FNaExamPra == this)
+        FNaExamPra = nullptr;
+}
+
+TFNaExamPra::NavigationGroup TFNaExamPra::buildNavigation(QWidget *parent)
+{
+    NavigationGroup group;
+    group.frame = new QFrame(parent);
+    auto *layout = new QHBoxLayout(group.frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    group.first = makeButton(QStringLiteral("||"), group.frame);
+    group.first->setToolTip(QStringLiteral("到第一題"));
+    group.prior = makeButton(QStringLiteral("<=上一題"), group.frame);
+    group.next = makeButton(QStringLiteral("下一題=>"), group.frame);
+    group.last = makeButton(QStringLiteral("||"), group.frame);
+    group.last->setToolTip(QStringLiteral("到最後一題"));
+    group.cancel = makeButton(QStringLiteral("取消作答"), group.frame);
+    for (QPushButton *button : {group.first, group.prior, group.next, group.last, group.cancel})
+        layout->addWidget(button);
+    connect(group.first, &QPushButton::clicked, this, &TFNaExamPra::Button5Click);
+    connect(group.prior, &QPushButton::clicked, this, &TFNaExamPra::Button3Click);
+    connect(group.next, &QPushButton::clicked, this, &TFNaExamPra::Button4Click);
+    connect(group.last, &QPushButton::clicked, this, &TFNaExamPra::Button8Click);
+    connect(group.cancel, &QPushButton::clicked, this, &TFNaExamPra::Button9Click);
+    return group;
+}
+
+void TFNaExamPra::buildBands()
+{
+    QFrame *header = makeBand(this, QRect(0, 0, kDesign.width(), 30));
+    header->setObjectName(QStringLiteral("HeaderBand"));
+    YearBox = addHeaderSelector(header, QStringLiteral("學年度"), 60);
+    DeptBox = addHeaderSelector(header, QStringLiteral("考試系所"), 150);
+    CourseBox = addHeaderSelector(header, QStringLiteral("考試科目"), 260);
+    TypeBox = addHeaderSelector(header, QStringLiteral("考試類型"), 120);
+    SemesterBox = addHeaderSelector(header, QStringLiteral("學期"), 44);
+    static_cast<QHBoxLayout *>(header->layout())->addStretch();
+
+    QFrame *status = makeBand(this, QRect(0, 30, kDesign.width(), 28));
+    status->setObjectName(QStringLiteral("StatusBand"));
+    ItemCount = addCaptionedValue(status, QStringLiteral("題數: "));
+    AnsweredCount = addCaptionedValue(status, QStringLiteral("已作答題數: "));
+    UnansweredCount = addCaptionedValue(status, QStringLiteral("未作答題數: "));
+    ElapsedTime = addCaptionedValue(status, QStringLiteral("考試已過時間: "));
+    ExamLength = addCaptionedValue(status, QStringLiteral("考試時間(分): "));
+    StudentId = addCaptionedValue(status, QStringLiteral("學號: "));
+    StudentName = addCaptionedValue(status, QStringLiteral("姓名:"));
+    static_cast<QHBoxLayout *>(status->layout())->addStretch();
+
+    QFrame *controls = makeBand(this, QRect(0, 58, kDesign.width(), 36));
+    controls->setObjectName(QStringLiteral("ControlBand"));
+    auto *layout = static_cast<QHBoxLayout *>(controls->layout());
+    MarkSelector = new QFrame(controls);
+    MarkSelector->setObjectName(QStringLiteral("MarkSelector"));
+    MarkSelector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto *marks = new QHBoxLayout(MarkSelector);
+    marks->setContentsMargins(6, 0, 6, 0);
+    marks->addWidget(new QLabel(QStringLiteral("輔助作答註記"), MarkSelector));
+    RadioGroup1 = new QButtonGroup(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    const QStringList markEntries = {QStringLiteral("▲"), QStringLiteral("●"), QStringLiteral("■"),
+                                     QStringLiteral("不註記")};
+    for (int i = 0; i < markEntries.size(); ++i) {
+        auto *entry = new QRadioButton(markEntries.at(i), MarkSelector);
+        RadioGroup1->addButton(entry, i);
+        marks->addWidget(entry);
+    }
+    connect(RadioGroup1, &QButtonGroup::idClicked, this, &TFNaExamPra::RadioGroup1Click);
+    layout->addWidget(MarkSelector);
+    layout->addStretch();
+    ComboBox5 = new QComboBox(controls);
+    ComboBox5->setObjectName(QStringLiteral("ComboBox5"));
+    ComboBox5->setMinimumWidth(64);
+    ComboBox5->setMaxVisibleItems(20);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("目前在第"), ComboBox5));
+    layout->addWidget(ComboBox5);
+    layout->addWidget(new QLabel(QStringLiteral("題"), controls));
+    BitBtn1 = makeButton(QStringLiteral("瀏覽作答情形"), controls);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    layout->addWidget(BitBtn1);
+    NavigationTop = buildNavigation(controls);
+    NavigationTop.frame->setObjectName(QStringLiteral("NavigationTop"));
+    layout->addWidget(NavigationTop.frame);
+    connect(ComboBox5, &QComboBox::activated, this, &TFNaExamPra::ComboBox5Change);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFNaExamPra::BitBtn1Click);
+
+    const int bottom = kItemAreaTop + 540;
+    NavigationBottom = buildNavigation(this);
+    NavigationBottom.frame->setObjectName(QStringLiteral("NavigationBottom"));
+    NavigationBottom.frame->setGeometry(8, bottom, 520, 36);
+    BitBtn3 = makeButton(QStringLiteral("考畢核對答案"), this);
+    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
+    BitBtn3->setGeometry(600, bottom, 180, 36);
+    BitBtn2 = makeButton(QStringLiteral("檢視試卷"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->hide();
+    BitBtn5 = makeButton(QStringLiteral("離開考試系統"), this);
+    BitBtn5->setObjectName(QStringLiteral("BitBtn5"));
+    BitBtn5->setGeometry(800, bottom, 180, 36);
+    connect(BitBtn3, &QPushButton::clicked, this, &TFNaExamPra::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFNaExamPra::BitBtn2Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFNaExamPra::BitBtn5Click);
+}
+
+void TFNaExamPra::buildItemArea()
+{
+    auto *area = new QFrame(this);
+    area->setObjectName(QStringLiteral("ItemArea"));
+    area->setGeometry(0, kItemAreaTop, kDesign.width(), 536);
+    auto *numberCaption = new QLabel(QStringLiteral("題號"), area);
+    numberCaption->setGeometry(4, 4, 52, 20);
+    ItemNumber = new QLabel(area);
+    ItemNumber->setObjectName(QStringLiteral("ItemNumber"));
+    ItemNumber->setFont(paperFont(16));
+    ItemNumber->setGeometry(4, 24, 52, 30);
+    AccessibleNames::label(numberCaption, ItemNumber);
+
+    QuestionText = makeReadOnlyText(area);
+    QuestionText->setObjectName(QStringLiteral("QuestionText"));
+    QuestionText->setAccessibleName(QStringLiteral("題目"));
+    QuestionText->setGeometry(kTextLeft, 4, kTextsAlone, 126);
+    AnswerSelector = new QFrame(area);
+    AnswerSelector->setObjectName(QStringLiteral("AnswerSelector"));
+    AnswerSelector->setGeometry(30, 118, 30, 340);
+    auto *selectorCaption = new QLabel(QStringLiteral("選項"), AnswerSelector);
+    selectorCaption->setGeometry(0, 0, 30, 20);
+    RadioGroup2 = new QButtonGroup(this);
+    RadioGroup2->setObjectName(QStringLiteral("RadioGroup2"));
+    for (int i = 0; i < 4; ++i) {
+        const QString letter = PaperNavigation::answerOfIndex(i);
+        auto *entry = new QRadioButton(letter, AnswerSelector);
+        entry->setGeometry(0, kMarker[i].y() - AnswerSelector->y(), 30, 22);
+        RadioGroup2->addButton(entry, i);
+        ChoiceText[i] = makeReadOnlyText(area);
+        ChoiceText[i]->setObjectName(QStringLiteral("ChoiceText") + letter);
+        ChoiceText[i]->setAccessibleName(QStringLiteral("選項") + letter);
+        ChoiceText[i]->setGeometry(kTextLeft, kMarker[i].y(), kTextsAlone, 76);
+    }
+    connect(RadioGroup2, &QButtonGroup::idClicked, this, &TFNaExamPra::RadioGroup2Click);
+    AnswerMarker = new QLabel(QStringLiteral("★"), area);
+    AnswerMarker->setObjectName(QStringLiteral("AnswerMarker"));
+    AnswerMarker->setStyleSheet(QStringLiteral("QLabel { color: #c00000; }"));
+    AnswerMarker->resize(16, 22);
+    AnswerMarker->hide();
+
+    ItemPicture = new QLabel(area);
+    ItemPicture->setObjectName(QStringLiteral("ItemPicture"));
+    ItemPicture->setAccessibleName(QStringLiteral("試題圖片"));
+    ItemPicture->setScaledContents(true);
+    ItemPicture->setFrameStyle(QFrame::Box | QFrame::Plain);
+    ItemPicture->setGeometry(kTextLeft + kTextsBesidePicture + 10, 4, 960 - kTextsBesidePicture - 10, 452);
+    ItemPicture->installEventFilter(this);
+    ItemPicture->hide();
+
+    PictureView = new QLabel(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    PictureView->setObjectName(QStringLiteral("PictureView"));
+    PictureView->setAccessibleName(QStringLiteral("圖片檢視"));
+    PictureView->setScaledContents(true);
+    PictureView->resize(kPictureView);
+    PictureView->installEventFilter(this);
+}
+
+// Creating, activating and closing
+
+void TFNaExamPra::FormCreate()
+{
+    const TCM1 &module = m_context.module;
+    if (!m_session.begin())
+        return;
+    checkButton(RadioGroup1, -1);
+    checkButton(RadioGroup2, -1);
+    StudentId->setText(module.UserID);
+    StudentName->setText(module.UserName);
+    ExamLength->setText(QString::number(module.ExamDuration));
+    ElapsedTime->setText(m_session.elapsedText());
+    if (FNaAnswer) {
+        FNaAnswer->ComboBox1->clear();
+        FNaAnswer->clearCells();
+    }
+    const int items = m_session.itemCount();
+    ItemCount->setText(QString::number(items));
+    countAnswers();
+    ComboBox5->clear();
+    for (int k = 1; k <= items; ++k)
+        ComboBox5->addItem(QString::number(k));
+    ComboBox5->setCurrentIndex(0);
+    Timer1->start();
+    goToItem(0);
+}
+
+void TFNaExamPra::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+bool TFNaExamPra::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QDialog::event(event);
+}
+
+void TFNaExamPra::FormActivate()
+{
+    const TCM1 &module = m_context.module;
+    setWindowTitle(QStringLiteral("電腦化國考試題測驗練習頁面 | 使用者: ") + module.UserName +
+                   QStringLiteral("| ") + QStringLiteral("  學/職號: ") + module.UserID +
+                   QStringLiteral("  考試開始時間: ") +
+                   CheckedPracticePaper::momentText(m_session.startTime()));
+    showOneEntry(YearBox, QString::number(module.ExamYear));
+    showOneEntry(DeptBox, module.Userdept);
+    showOneEntry(CourseBox, module.ExamCourse);
+    showOneEntry(TypeBox, module.ExamType);
+    showOneEntry(SemesterBox, QString::number(module.ExamSemester));
+    ChangeAnsPos();
+}
+
+void TFNaExamPra::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        Timer1->stop();
+        PictureView->hide();
+        if (FNaAnswer)
+            FNaAnswer->hide();
+        m_context.module.CDSNaExam->close();
+        m_context.module.CDSExamScore->close();
+    }
+    QDialog::done(result);
+}
+
+void TFNaExamPra::setStayOnTop(bool onTop)
+{
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) != onTop) {
+        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+        // Re-styling a shown dialog the usual way would hide it and end its modal run.
+        overrideWindowFlags(flags);
+        if (QWindow *window = windowHandle())
+            window->setFlags(flags);
+    }
+    if (onTop && isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
+// The item on screen
+
+int TFNaExamPra::currentItem() const
+{
+    const ClientDataSet &bank = *m_context.module.CDSNaExam;
+    return bank.isActive() && !bank.isEmpty() ? bank.recordNo() - 1 : -1;
+}
+
+void TFNaExamPra::DataSource1DataChange()
+{
+    const ClientDataSet &bank = *m_context.module.CDSNaExam;
+    const int item = currentItem();
+    if (item < 0)
+        return;
+    QuestionText->setPlainText(bank.text(QStringLiteral("Question")));
+    const char *choices[4] = {"ChoiceA", "ChoiceB", "ChoiceC", "ChoiceD"};
+    for (int i = 0; i < 4; ++i)
+        ChoiceText[i]->setPlainText(bank.text(QString::fromLatin1(choices[i])));
+    const int pictureId = m_session.pictureId(item);
+    const QImage picture = m_session.picture(pictureId);
+    const bool withPicture = pictureId > 0;
+    ItemPicture->setPixmap(QPixmap::fromImage(picture));
+    ItemPicture->setVisible(withPicture);
+    const int width = withPicture ? kTextsBesidePicture : kTextsAlone;
+    QuestionText->resize(width, QuestionText->height());
+    for (PaperTextBox *choice : ChoiceText)
+        choice->resize(width, choice->height());
+}
+
+void TFNaExamPra::ChangeAnsPos()
+{
+    const int index = RadioGroup2->checkedId();
+    AnswerMarker->setVisible(index >= 0);
+    if (index >= 0)
+        AnswerMarker->move(kMarker[index]);
+}
+
+void TFNaExamPra::goToItem(int index)
+{
+    ClientDataSet &bank = *m_context.module.CDSNaExam;
+    if (!bank.isActive() || !bank.setRecordNo(index + 1))
+        return;
+    DataSource1DataChange();
+    ItemNumber->setText(QString::number(index + 1));
+    ComboBox5->setCurrentIndex(index);
+    checkButton(RadioGroup2, PaperNavigation::answerIndex(m_session.paper().QStudAns.value(index)));
+    checkButton(RadioGroup1, PaperNavigation::markIndex(m_session.paper().QMark.value(index), false));
+    ChangeAnsPos();
+}
+
+void TFNaExamPra::keepSelectedAnswer()
+{
+    const int item = currentItem();
+    const QString letter = PaperNavigation::answerOfIndex(RadioGroup2->checkedId());
+    if (item >= 0 && m_session.paper().QStudAns.value(item) != letter)
+        m_session.answer(item, letter);
+}
+
+void TFNaExamPra::showCell()
+{
+    const int item = currentItem();
+    if (FNaAnswer && item >= 0)
+        FNaAnswer->showCell(item + 1, m_session.paper().QStudAns.value(item),
+                            m_session.paper().QMark.value(item));
+}
+
+void TFNaExamPra::countAnswers()
+{
+    AnsweredCount->setText(QString::number(m_session.answeredCount()));
+    UnansweredCount->setText(QString::number(m_session.unansweredCount()));
+}
+
+// Answering
+
+void TFNaExamPra::RadioGroup2Click()
+{
+    const int item = currentItem();
+    if (item < 0)
+        return;
+    m_session.answer(item, PaperNavigation::answerOfIndex(RadioGroup2->checkedId()));
+    ChangeAnsPos();
+    showCell();
+    countAnswers();
+}
+
+void TFNaExamPra::RadioGroup1Click()
+{
+    const int item = currentItem();
+    if (item < 0)
+        return;
+    const int entry = RadioGroup1->checkedId();
+    m_session.setMark(item,
+                      entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text());
+    showCell();
+}
+
+void TFNaExamPra::Button9Click()
+{
+    const int item = currentItem();
+    if (item < 0)
+        return;
+    checkButton(RadioGroup1, PaperNavigation::NoMarkEntry);
+    checkButton(RadioGroup2, -1);
+    m_session.cancelAnswer(item);
+    ChangeAnsPos();
+    showCell();
+    countAnswers();
+}
+
+// Moving about the paper
+
+void TFNaExamPra::Button3Click()
+{
+    keepSelectedAnswer();
+    setStayOnTop(true);
+    const int item = currentItem();
+    if (item <= 0) {
+        QApplication::beep();
+        return;
+    }
+    goToItem(item - 1);
+}
+
+void TFNaExamPra::Button4Click()
+{
+    keepSelectedAnswer();
+    setStayOnTop(true);
+    const int item = currentItem();
+    if (item < 0 || item + 1 >= m_session.itemCount()) {
+        QApplication::beep();
+        return;
+    }
+    goToItem(item + 1);
+}
+
+void TFNaExamPra::Button5Click()
+{
+    goToItem(0);
+}
+
+void TFNaExamPra::Button8Click()
+{
+    goToItem(m_session.itemCount() - 1);
+}
+
+void TFNaExamPra::ComboBox5Change()
+{
+    goToItem(ComboBox5->currentIndex());
+    m_session.writeAnswerFile();
+}
+
+void TFNaExamPra::BitBtn1Click()
+{
+    setStayOnTop(false);
+    if (!FNaAnswer || currentItem() < 0)
+        return;
+    FNaAnswer->showSheet(m_session.paper().QStudAns, m_session.paper().QMark, currentItem());
+    showCell();
+    FNaAnswer->setWindowTitle(AnswerSheet::caption(m_session.answeredCount()));
+    FNaAnswer->raise();
+    FNaAnswer->activateWindow();
+}
+
+void TFNaExamPra::ImageDblClick()
+{
+    const QImage picture = m_session.picture(m_session.pictureId(currentItem()));
+    if (picture.isNull())
+        return;
+    PictureView->setPixmap(QPixmap::fromImage(picture));
+    const QSize screen =
+        m_context.workstation.screenSize().isEmpty() ? kDesign : m_context.workstation.screenSize();
+    PictureView->move(screen.width() - kPictureView.width(), 0);
+    PictureView->show();
+    PictureView->raise();
+}
+
+bool TFNaExamPra::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == ItemPicture) {
+            ImageDblClick();
+            return true;
+        }
+        if (watched == PictureView) {
+            PictureView->hide();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The clock and the check
+
+void TFNaExamPra::Timer1Timer()
+{
+    const bool timeUp = m_session.tick();
+    ElapsedTime->setText(m_session.elapsedText());
+    if (!timeUp || m_session.isChecked())
+        return;
+    Timer1->stop();
+    ShowMessage(QStringLiteral("考試時間已到，開始核對成績!"));
+    stopAnswering(false);
+    BitBtn2Click();
+}
+
+void TFNaExamPra::stopAnswering(bool alsoCheckButton)
+{
+    for (const NavigationGroup &group : {NavigationTop, NavigationBottom})
+        group.frame->setEnabled(false);
+    ComboBox5->setEnabled(false);
+    BitBtn1->setEnabled(false);
+    if (alsoCheckButton)
+        BitBtn3->setEnabled(false);
+}
+
+void TFNaExamPra::BitBtn3Click()
+{
+    if (FNaAnswer)
+        FNaAnswer->hide();
+    if (MessageDlg(QStringLiteral("確定要核對考卷了嗎? ")) != Dialogs::Yes)
+        return;
+    // The time may have run out while the question was open: that has checked the practice.
+    if (m_session.isChecked())
+        return;
+    Timer1->stop();
+    stopAnswering(true);
+    BitBtn2Click();
+}
+
+void TFNaExamPra::BitBtn2Click()
+{
+    if (m_session.isChecked())
+        return;
+    keepSelectedAnswer();
+    ItemPicture->hide();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const PracticeCheck::Result checked = m_session.check();
+    QGuiApplication::restoreOverrideCursor();
+    BitBtn3->setEnabled(!m_session.isChecked());
+    ShowMessageIfAny(checked.failure);
+    if (!checked.checked)
+        return;
+    if (MessageDlg(checked.resultText, Dialogs::Information) == Dialogs::Yes)
+        mail();
+    else
+        BitBtn5Click();
+}
+
+void TFNaExamPra::mail()
+{
+    PracticeMail practiceMail(m_context, MailTransport::current());
+    const PracticeMail::Result mailed =
+        practiceMail.send([](const QString &caption, const QString &prompt, const QString &preset) {
+            return InputBox(caption, prompt, preset);
+        });
+    ShowMessageIfAny(mailed.message);
+    if (mailed.step == PracticeMail::Sent)
+        close();
+}
+
+void TFNaExamPra::BitBtn5Click()
+{
+    if (MessageDlg(QStringLiteral(
+            "你確定要離開本系統嗎?  若尚未核對成績請按 [NO] 若確定已核對成績請按 [Yes]")) != Dialogs::Yes)
+        return;
+    if (FNaAnswer)
+        FNaAnswer->hide();
+    m_session.leave();
+    setStayOnTop(false);
+    close();
+}
