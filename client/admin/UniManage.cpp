@@ -15,8 +15,12 @@
 #include "forms/AccessibleNames.h"
 #include "ManageActivation.h"
 #include "ManageLeaving.h"
+#include "PaperDocument.h"
 #include "settings/Settings.h"
+#include "UniExamImage.h"
 #include "UniFChoice.h"
+#include "UniQuiz.h"
+#include "UnitFill.h"
 #include "workstation/Workstation.h"
 
 #include <QAbstractButton>
@@ -200,17 +204,17 @@ TFManage::TFManage(QWidget *parent)
     connect(BitBtn3, &QPushButton::clicked, this, &TFManage::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TFManage::BitBtn4Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFManage::BitBtn6Click);
-    // The paper document is not made here yet; its pop-up still lists the answer key, and a
-    // right click on the disabled button reaches the row it sits in.
+    connect(BitBtn5, &QPushButton::clicked, this, &TFManage::BitBtn5Click);
     BitBtn5->setToolTip(QStringLiteral("按右鍵有更多使用功能"));
-    BitBtn5->setEnabled(false);
     N1 = PopupMenu1->addAction(QStringLiteral("檢視答案"));
     N2 = PopupMenu1->addAction(QStringLiteral("試卷版本"));
-    N2->setEnabled(false);
     connect(N1, &QAction::triggered, this, &TFManage::N1Click);
-    Panel1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Panel1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(Panel1->mapToGlobal(at)); });
+    connect(N2, &QAction::triggered, this, &TFManage::N2Click);
+    for (QWidget *owner : {static_cast<QWidget *>(Panel1), static_cast<QWidget *>(BitBtn5)}) {
+        owner->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(owner, &QWidget::customContextMenuRequested, this,
+                [this, owner](const QPoint &at) { PopupMenu1->popup(owner->mapToGlobal(at)); });
+    }
 
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
@@ -329,6 +333,8 @@ void TFManage::DataSource1DataChange()
     BitBtn1->setEnabled(rows && exams.integer(QStringLiteral("ChoiceQuiz")) == 1);
     BitBtn2->setEnabled(rows && exams.integer(QStringLiteral("FillQuiz")) == 1);
     BitBtn3->setEnabled(rows && exams.integer(QStringLiteral("AnsQuiz")) == 1);
+    BitBtn5->setEnabled(rows);
+    N2->setEnabled(rows);
     Edit1->setText(rows ? exams.text(QStringLiteral("Examidkey")) : QString());
     const int row = exams.recordNo() - 1;
     if (rows && DBGrid1->currentIndex().row() != row)
@@ -378,8 +384,7 @@ void TFManage::BitBtn13Click()
         ShowMessage(QStringLiteral("印表機無法列印!"));
 }
 
-// The session is made ready for the authoring form of the selected exam; the fill-in, essay and
-// picture-library forms are not part of this program yet.
+// The session is made ready for the authoring form of the selected exam, which opens on it.
 void TFManage::BitBtn1Click()
 {
     if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Choice))
@@ -390,17 +395,26 @@ void TFManage::BitBtn1Click()
 
 void TFManage::BitBtn2Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Fill);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Fill))
+        return;
+    TFFill fill;
+    ShowModal(fill);
 }
 
 void TFManage::BitBtn3Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Essay);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::Essay))
+        return;
+    TFQuiz quiz;
+    ShowModal(quiz);
 }
 
 void TFManage::BitBtn4Click()
 {
-    AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::PictureLibrary);
+    if (!AuthoringSelection(UseCaseContext::current()).select(AuthoringSelection::PictureLibrary))
+        return;
+    TFExamImage library;
+    ShowModal(library);
 }
 
 void TFManage::BitBtn6Click()
@@ -416,6 +430,24 @@ void TFManage::N1Click()
     const QStringList lines = AnswerKeyListing(UseCaseContext::current()).list(askYes);
     if (!lines.isEmpty())
         showPanel(lines, QSize(500, 400), 65);
+}
+
+void TFManage::BitBtn5Click()
+{
+    Memo1->clear();
+    ShowMessageIfAny(PaperDocument(UseCaseContext::current()).makeDefault(askYes).message);
+}
+
+void TFManage::N2Click()
+{
+    Memo1->clear();
+    const auto ask = [](const QString &caption, const QString &prompt) -> std::optional<QString> {
+        QString value;
+        if (!InputQuery(caption, prompt, value))
+            return std::nullopt;
+        return value;
+    };
+    ShowMessageIfAny(PaperDocument(UseCaseContext::current()).makeVersion(ask).message);
 }
 
 void TFManage::BitBtn7Click()

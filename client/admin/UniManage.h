@@ -77,7 +77,9 @@ public:
     void BitBtn3Click();
     void BitBtn4Click();
     void BitBtn6Click();
+    void BitBtn5Click();
     void N1Click();
+    void N2Click();
     void BitBtn7Click();
     void BitBtn8Click();
     void BitBtn9Click();

@@ -3,7 +3,10 @@
 #include "ClientDataSet.h"
 #include "DataSetModel.h"
 
+#include <QAbstractButton>
 #include <QColor>
+#include <QHeaderView>
+#include <QTableView>
 
 DataGridColumns::DataGridColumns(xumexam::DataSetModel *source, const QVector<Column> &columns,
                                  const QColor &odd, const QColor &even, QObject *parent)
@@ -59,5 +62,20 @@ QVariant DataGridColumns::headerData(int section, Qt::Orientation orientation, i
 
 Qt::ItemFlags DataGridColumns::flags(const QModelIndex &index) const
 {
-    return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
+    const Qt::ItemFlags flags = QIdentityProxyModel::flags(index);
+    return m_editable ? flags : flags & ~Qt::ItemIsEditable;
+}
+
+QTableView *DataGridColumns::view(const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *view = new QTableView(parent);
+    view->setObjectName(name);
+    view->setAccessibleName(accessibleName);
+    view->horizontalHeader()->setAccessibleName(accessibleName + QStringLiteral(" 欄名"));
+    view->verticalHeader()->setAccessibleName(accessibleName + QStringLiteral(" 列號"));
+    for (QAbstractButton *corner : view->findChildren<QAbstractButton *>())
+        corner->setAccessibleName(accessibleName + QStringLiteral(" 全選"));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    return view;
 }

@@ -8,9 +8,11 @@
 namespace xumexam {
 class DataSetModel;
 }
+class QTableView;
+class QWidget;
 
-// A read-only grid over a data set: chosen fields in order under their captions, and rows on
-// alternating backgrounds by record number (odd ones first colour).
+// A grid over a data set, read-only unless made editable: chosen fields in order under their captions, and
+// rows on alternating backgrounds by record number (odd ones first colour).
 class DataGridColumns : public QIdentityProxyModel
 {
     Q_OBJECT
@@ -31,9 +33,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Cells edit the data set's current row, as the picture library's grid does.
+    void setEditable(bool editable) { m_editable = editable; }
+
+    // A grid view selecting whole rows, its headers and corner button named after it.
+    static QTableView *view(const QString &name, const QString &accessibleName, QWidget *parent);
 
 private:
     QVector<int> m_sourceColumns;
     QStringList m_captions;
     QColor m_odd, m_even;
+    bool m_editable = false;
 };

@@ -4,12 +4,17 @@
 #include "DataGridColumns.h"
 #include "DataSetModel.h"
 #include "dialogs/Dialogs.h"
+#include "dialogs/ModalRunner.h"
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
-#include "SpecialSymbols.h"
-#include "SymbolPage.h"
+#include "ImportPanel.h"
+#include "PictureFetch.h"
+#include "PictureTool.h"
+#include "SymbolPanel.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
+#include "UniQuiz.h"
+#include "UnitFill.h"
 #include "workstation/Workstation.h"
 
 #include <QComboBox>
@@ -115,21 +120,6 @@ void selectText(QPlainTextEdit *box, const QString &text)
     }
 }
 
-// A grid's headers and corner button are named after it.
-QTableView *grid(const QString &name, const QString &accessibleName, QWidget *parent)
-{
-    auto *view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setAccessibleName(accessibleName);
-    view->horizontalHeader()->setAccessibleName(accessibleName + QStringLiteral(" 欄名"));
-    view->verticalHeader()->setAccessibleName(accessibleName + QStringLiteral(" 列號"));
-    for (QAbstractButton *corner : view->findChildren<QAbstractButton *>())
-        corner->setAccessibleName(accessibleName + QStringLiteral(" 全選"));
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    return view;
-}
-
 bool confirm(const QString &question)
 {
     return MessageDlg(question) == Dialogs::Yes;
@@ -148,7 +138,7 @@ void formGrid(QGridLayout *grid, const QVector<std::pair<QString, QWidget *>> &r
 
 TFCreateExam::TFCreateExam(QWidget *parent)
     : QDialog(parent, Qt::Window), m_definition(UseCaseContext::current()),
-      m_items(UseCaseContext::current()), m_context(UseCaseContext::current())
+      m_items(UseCaseContext::current()), m_context(UseCaseContext::current()), m_upload(m_context)
 {
     setObjectName(QStringLiteral("FCreateExam"));
     setWindowTitle(QStringLiteral("教師命題頁面"));
@@ -266,13 +256,12 @@ void TFCreateExam::buildSettingArea()
     connect(BitBtn10, &QPushButton::clicked, this, &TFCreateExam::BitBtn10Click);
     connect(BitBtn11, &QPushButton::clicked, this, &TFCreateExam::BitBtn11Click);
     connect(BitBtn12, &QPushButton::clicked, this, &TFCreateExam::BitBtn12Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &TFCreateExam::BitBtn13Click);
     connect(BitBtn14, &QPushButton::clicked, this, &TFCreateExam::BitBtn14Click);
     connect(BitBtn15, &QPushButton::clicked, this, &TFCreateExam::BitBtn15Click);
     connect(BitBtn16, &QPushButton::clicked, this, &TFCreateExam::BitBtn16Click);
     connect(BitBtn17, &QPushButton::clicked, this, &TFCreateExam::BitBtn17Click);
     connect(BitBtn18, &QPushButton::clicked, this, &QDialog::reject);
-    // The text import is the next step of authoring; it has no command yet.
-    BitBtn13->setEnabled(false);
 }
 
 void TFCreateExam::buildPanels()
@@ -331,7 +320,7 @@ void TFCreateExam::buildPanels()
     custom->addWidget(BitBtn21, 7, 0, 1, 4);
     connect(BitBtn21, &QPushButton::clicked, this, &TFCreateExam::BitBtn21Click);
 
-    DBGrid1 = grid(QStringLiteral("DBGrid1"), QStringLiteral("我的試卷庫"), this);
+    DBGrid1 = DataGridColumns::view(QStringLiteral("DBGrid1"), QStringLiteral("我的試卷庫"), this);
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView:focus { selection-background-color: white; selection-color: red; }"));
     m_examModel = new DataSetModel(m_context.module.CDSXumexamid, this);
@@ -381,23 +370,11 @@ void TFCreateExam::buildPanels()
     Memo3 = memo(QStringLiteral("Memo3"), QStringLiteral("試卷內容"), Panel4);
     (new QVBoxLayout(Panel4))->addWidget(Memo3);
 
-    Panel5 = new QGroupBox(QStringLiteral("特殊符號"), this);
+    Panel5 = new SymbolPanel(m_context, this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
-    Memo4 = memo(QStringLiteral("Memo4"), QStringLiteral("特殊符號"), Panel5);
-    Memo4->setPlainText(SpecialSymbols::text());
-    BitBtn22 = button(QStringLiteral("關閉"), QStringLiteral("BitBtn22"), Panel5);
-    BitBtn22->setAccessibleName(QStringLiteral("關閉特殊符號"));
-    Label20 = new QLabel(QStringLiteral("<a href=\"#\">其它符號</a>"), Panel5);
-    Label20->setObjectName(QStringLiteral("Label20"));
-    auto *symbols = new QVBoxLayout(Panel5);
-    symbols->addWidget(Memo4);
-    auto *symbolButtons = new QHBoxLayout;
-    symbolButtons->addWidget(Label20);
-    symbolButtons->addStretch();
-    symbolButtons->addWidget(BitBtn22);
-    symbols->addLayout(symbolButtons);
-    connect(BitBtn22, &QPushButton::clicked, Panel5, &QWidget::hide);
-    connect(Label20, &QLabel::linkActivated, this, &TFCreateExam::Label20Click);
+    Memo4 = Panel5->Memo;
+    BitBtn22 = Panel5->CloseButton;
+    Label20 = Panel5->LinkLabel;
 }
 
 void TFCreateExam::buildItemPanels()
@@ -500,9 +477,6 @@ void TFCreateExam::buildItemPanels()
     BitBtn28 = button(QStringLiteral("選圖"), QStringLiteral("BitBtn28"), Panel6);
     BitBtn29 = button(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn29"), Panel6);
     BitBtn30 = button(QStringLiteral("加圖工具"), QStringLiteral("BitBtn30"), Panel6);
-    // Pictures are attached with the picture library, which is not part of the page yet.
-    for (QPushButton *b : {BitBtn28, BitBtn29, BitBtn30})
-        b->setEnabled(false);
     ListBox1 = new QListWidget(Panel6);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("尋找加圖試題"));
@@ -530,10 +504,25 @@ void TFCreateExam::buildItemPanels()
     connect(BitBtn26, &QPushButton::clicked, this, &TFCreateExam::BitBtn26Click);
     connect(BitBtn27, &QPushButton::clicked, this, &TFCreateExam::BitBtn27Click);
     connect(ListBox1, &QListWidget::itemClicked, this, &TFCreateExam::ListBox1Click);
+    connect(BitBtn28, &QPushButton::clicked, this, &TFCreateExam::BitBtn28Click);
+    connect(BitBtn29, &QPushButton::clicked, this, &TFCreateExam::BitBtn29Click);
+    connect(BitBtn30, &QPushButton::clicked, this, &TFCreateExam::BitBtn30Click);
+
+    Panel8 = new PictureTool(PictureUpload::SettingPage, QStringLiteral("檢貼簿圖片"), this);
+    Panel8->hide();
+    // The tool's "選圖" refuses staged items as the edit panel's does.
+    disconnect(Panel8->SelectButton, &QPushButton::clicked, Panel8, nullptr);
+    connect(Panel8->SelectButton, &QPushButton::clicked, this, &TFCreateExam::BitBtn28Click);
+    connect(Panel8, &PictureTool::uploadRequested, this, &TFCreateExam::BitBtn29Click);
+    connect(Panel8, &PictureTool::pictureDoubleClicked, this, &TFCreateExam::Image1DblClick);
+
+    Panel9 = new ImportPanel(m_context, this);
+    connect(Panel9, &ImportPanel::symbolsRequested, this, &TFCreateExam::BitBtn17Click);
+    connect(Panel9, &ImportPanel::uploaded, this, &TFCreateExam::ItemMoved);
 
     Panel7 = new QGroupBox(QStringLiteral("試題列表"), this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
-    DBGrid2 = grid(QStringLiteral("DBGrid2"), QStringLiteral("試題列表"), Panel7);
+    DBGrid2 = DataGridColumns::view(QStringLiteral("DBGrid2"), QStringLiteral("試題列表"), Panel7);
     DBGrid2->setStyleSheet(
         QStringLiteral("QTableView:!focus { selection-background-color: silver; selection-color: red; }"));
     m_stagedModel = new DataSetModel(m_context.module.CDSTempExam, this);
@@ -651,9 +640,10 @@ void TFCreateExam::FormActivate()
     setWindowTitle(QStringLiteral("教師命題頁面 |  使用者: ") + m_context.module.UserName +
                    QStringLiteral(" | ") + QStringLiteral("  職號: ") + m_context.module.UserID);
     DBGrid1->setEnabled(true);
-    for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast})
+    for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast, BitBtn28, BitBtn29, BitBtn30})
         b->setEnabled(true);
     Panel6->show();
+    Panel8->hide();
     Panel4->hide();
     Memo1->appendPlainText(QStringLiteral("可以對試卷屬性進行資料編輯!"));
 }
@@ -864,7 +854,7 @@ void TFCreateExam::fillSettingArea()
     const ClientDataSet &exam = *m_context.module.CDSXumexamid;
     if (!exam.isActive() || exam.isEmpty())
         return;
-    BitBtn13->setEnabled(false);
+    BitBtn13->setEnabled(exam.integer(QStringLiteral("ChoiceQuiz")) == 1);
     BitBtn15->setEnabled(exam.integer(QStringLiteral("FillQuiz")) == 1);
     BitBtn16->setEnabled(exam.integer(QStringLiteral("AnsQuiz")) == 1);
     const int examid = exam.integer(QStringLiteral("examid"));
@@ -1023,9 +1013,12 @@ void TFCreateExam::BitBtn15Click()
         return;
     }
     Edit1Change();
-    // The fill-in editor follows with the next step of authoring.
-    if (m_context.module.CDSXumexamid->integer(QStringLiteral("FillQuiz")) != 1)
+    if (m_context.module.CDSXumexamid->integer(QStringLiteral("FillQuiz")) != 1) {
         ShowMessage(QStringLiteral("填充題設定未符合!"));
+        return;
+    }
+    TFFill fill(this);
+    ShowModal(fill);
 }
 
 void TFCreateExam::BitBtn16Click()
@@ -1035,9 +1028,12 @@ void TFCreateExam::BitBtn16Click()
         return;
     }
     Edit1Change();
-    // The essay editor follows with the next step of authoring.
-    if (m_context.module.CDSXumexamid->integer(QStringLiteral("AnsQuiz")) != 1)
+    if (m_context.module.CDSXumexamid->integer(QStringLiteral("AnsQuiz")) != 1) {
         ShowMessage(QStringLiteral("問答題設定未符合!"));
+        return;
+    }
+    TFQuiz quiz(this);
+    ShowModal(quiz);
 }
 
 void TFCreateExam::BitBtn17Click()
@@ -1047,7 +1043,7 @@ void TFCreateExam::BitBtn17Click()
 
 void TFCreateExam::Label20Click()
 {
-    SymbolPage::open(m_context);
+    Panel5->LinkClick();
 }
 
 void TFCreateExam::done(int result)
@@ -1107,6 +1103,10 @@ void TFCreateExam::ItemMoved()
     if (items.isActive() && m_items.staging())
         Label21->setText(
             QStringLiteral("目前在 %1 筆，共有 %2 筆").arg(items.recordNo()).arg(items.recordCount()));
+    if (items.isActive() && !m_items.staging()) {
+        const int isimage = items.integer(QStringLiteral("isimage"));
+        Panel8->setPicture(isimage > 0 ? PictureFetch(m_context).fetchStored(isimage, false) : QImage());
+    }
     if (Panel7->isVisible())
         Label23->setText(
             QStringLiteral("共有 %1 試題 / 目前在 %2  筆").arg(items.recordCount()).arg(items.recordNo()));
@@ -1204,6 +1204,12 @@ void TFCreateExam::SameScoreClick()
         operation(QStringLiteral("同配分"), QStringLiteral("資料筆數: %1 筆").arg(same.count));
 }
 
+void TFCreateExam::BitBtn13Click()
+{
+    if (Panel9->open())
+        operation(BitBtn13->text(), {});
+}
+
 void TFCreateExam::BitBtn14Click()
 {
     Panel5->hide();
@@ -1270,6 +1276,10 @@ void TFCreateExam::BitBtn25Click()
         ListBox1->setCurrentRow(0);
     ItemInsert->setEnabled(false);
     ItemMoved();
+    if (!moved.pendingPictures.isEmpty()) {
+        ListBox1Click();
+        BitBtn30Click();
+    }
     operation(BitBtn25->text(), QStringLiteral("共計 %1 筆試題需加入圖片").arg(moved.pendingPictures.size()));
 }
 
@@ -1293,4 +1303,62 @@ void TFCreateExam::ListBox1Click()
     ClientDataSet &items = *m_context.module.CDSExamitem;
     if (items.isActive() && ListBox1->currentItem())
         items.locate(QStringLiteral("id"), {ListBox1->currentItem()->text().toInt()});
+}
+
+// Pictures
+
+void TFCreateExam::BitBtn28Click()
+{
+    if (m_items.staging() && !m_context.module.CDSExamitem->isActive()) {
+        ShowMessage(QStringLiteral("目前編輯模式不能加入圖形!"));
+        return;
+    }
+    Panel8->show();
+    Panel8->raise();
+    Panel8->SelectClick();
+}
+
+void TFCreateExam::BitBtn29Click()
+{
+    if (m_items.staging() && !m_context.module.CDSExamitem->isActive()) {
+        ShowMessage(QStringLiteral("目前編輯模式不能加入圖形!"));
+        return;
+    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const PictureUpload::Result uploaded = m_upload.upload(PictureUpload::SettingPage, Panel8->picture());
+    QGuiApplication::restoreOverrideCursor();
+    ShowMessageIfAny(uploaded.message);
+    if (uploaded.step != PictureUpload::Done)
+        return;
+    Panel8->clearPicture();
+    for (const QString &message : uploaded.messages)
+        ShowMessage(message);
+    m_showingItem = true;
+    ComboPicture->setCurrentIndex(1);
+    m_showingItem = false;
+    DBEditImage->setText(QString::number(uploaded.id));
+    if (QListWidgetItem *pending = ListBox1->currentItem())
+        delete ListBox1->takeItem(ListBox1->row(pending));
+    if (ListBox1->count() == 0)
+        ListBox1->clear();
+}
+
+void TFCreateExam::BitBtn30Click()
+{
+    Panel8->clearPicture();
+    Panel8->setGeometry(width() - 400 - 10, height() - 500 - 80, 400, 500);
+    Panel5->hide();
+    Panel8->show();
+    Panel8->raise();
+    operation(BitBtn30->text(), {});
+}
+
+void TFCreateExam::Image1DblClick()
+{
+    if (Panel8->picture().isNull())
+        return;
+    if (Panel8->width() > 599)
+        Panel8->setGeometry(width() - 400 - 30, height() - 500 - 80, 400, 500);
+    else
+        Panel8->setGeometry(0, 0, 1024, 768);
 }

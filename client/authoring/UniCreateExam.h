@@ -2,6 +2,7 @@
 
 #include "ChoiceItems.h"
 #include "ExamDefinition.h"
+#include "PictureUpload.h"
 
 #include <QDialog>
 
@@ -15,6 +16,9 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class DataGridColumns;
+class ImportPanel;
+class PictureTool;
+class SymbolPanel;
 namespace xumexam {
 class DataSetModel;
 }
@@ -91,7 +95,7 @@ public:
     QGroupBox *Panel4;     // the paper view
     QPlainTextEdit *Memo3;
     // The special-symbol panel
-    QGroupBox *Panel5;
+    SymbolPanel *Panel5;
     QPlainTextEdit *Memo4;
     QPushButton *BitBtn22; // "關閉"
     QLabel *Label20;       // "其它符號"
@@ -125,6 +129,10 @@ public:
     QLineEdit *Edit4;      // "刪題題號"
     QPushButton *BitBtn33; // "關閉"
     QLabel *Label23;       // "共有 N 試題 / 目前在 R  筆"
+    // The picture tool ("加圖工具")
+    PictureTool *Panel8;
+    // The text import ("匯入試題")
+    ImportPanel *Panel9;
 
     int SelfCheck = 0;
     int Checked = 0;
@@ -159,6 +167,7 @@ public:
     void ComboPictureChange();
     void BitBtn23Click();
     void SameScoreClick(); // "各題同分"
+    void BitBtn13Click();
     void BitBtn14Click();
     void BitBtn31Click();
     void BitBtn32Click();
@@ -168,6 +177,11 @@ public:
     void BitBtn26Click();
     void ListBox1Click();
     void ItemMoved(); // the edit panel follows the current row
+    // Pictures
+    void BitBtn28Click();
+    void BitBtn29Click();
+    void BitBtn30Click();
+    void Image1DblClick(); // the picture tool's size
 
     QString paperView() const;
     QString operationText() const;
@@ -198,6 +212,7 @@ private:
     ExamDefinition m_definition;
     ChoiceItems m_items;
     UseCaseContext m_context;
+    PictureUpload m_upload;
     xumexam::DataSetModel *m_examModel = nullptr;
     DataGridColumns *m_examGrid = nullptr;
     xumexam::DataSetModel *m_stagedModel = nullptr;

@@ -4,6 +4,8 @@
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
 #include "ItemEditing.h"
+#include "PictureFetch.h"
+#include "PictureTool.h"
 
 #include <QEvent>
 #include <QFormLayout>
@@ -52,7 +54,8 @@ TFChoice::TFChoice(QWidget *parent)
       BitBtn5(button(QStringLiteral("選圖"), QStringLiteral("BitBtn5"), this)),
       BitBtn6(button(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn6"), this)),
       BitBtn7(button(QStringLiteral("離  開"), QStringLiteral("BitBtn7"), this)),
-      m_choice(UseCaseContext::current())
+      Panel1(new PictureTool(PictureUpload::StoredChoice, {}, this)), m_choice(UseCaseContext::current()),
+      m_upload(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FChoice"));
     setWindowTitle(QStringLiteral("檢視選擇題頁面"));
@@ -102,18 +105,24 @@ TFChoice::TFChoice(QWidget *parent)
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7})
         buttons->addWidget(b);
-    // Pictures are chosen and uploaded with the picture library, which is not part of the form yet.
-    BitBtn5->setEnabled(false);
-    BitBtn6->setEnabled(false);
+    // The form's own "選圖" and "圖片上傳" work the tool.
+    for (QPushButton *b : {Panel1->SelectButton, Panel1->UploadButton, Panel1->CloseButton})
+        b->hide();
+    Panel1->setMinimumSize(320, 240);
     connect(BitBtn1, &QPushButton::clicked, this, &TFChoice::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFChoice::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFChoice::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &TFChoice::BitBtn4Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFChoice::BitBtn5Click);
+    connect(BitBtn6, &QPushButton::clicked, this, &TFChoice::BitBtn6Click);
     connect(BitBtn7, &QPushButton::clicked, this, &QDialog::reject);
     AccessibleNames::nameButtonsByCaption(this);
 
+    auto *top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addWidget(Panel1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(fields);
+    layout->addLayout(top);
     layout->addLayout(navigator);
     layout->addLayout(buttons);
 }
@@ -155,6 +164,9 @@ void TFChoice::DataSource1DataChange()
     DBEdit8->setText(fields.score);
     if (CM1->CDSExamitem->isActive())
         setWindowTitle(m_choice.caption());
+    const int isimage = fields.isimage.toInt();
+    Panel1->setPicture(isimage > 0 ? PictureFetch(UseCaseContext::current()).fetchStored(isimage, false)
+                                   : QImage());
 }
 
 ItemFields TFChoice::typedItem() const
@@ -187,6 +199,19 @@ void TFChoice::BitBtn3Click()
 void TFChoice::BitBtn4Click()
 {
     ShowMessage(m_choice.total());
+}
+
+void TFChoice::BitBtn5Click()
+{
+    Panel1->SelectClick();
+}
+
+void TFChoice::BitBtn6Click()
+{
+    const PictureUpload::Result uploaded = m_upload.upload(PictureUpload::StoredChoice, Panel1->picture());
+    ShowMessageIfAny(uploaded.message);
+    if (uploaded.step == PictureUpload::Done)
+        DataSource1DataChange();
 }
 
 void TFChoice::done(int result)

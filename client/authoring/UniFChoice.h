@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PictureUpload.h"
 #include "StoredChoice.h"
 
 #include <QDialog>
@@ -8,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class PictureTool;
 
 // The stored multiple-choice items of the exam in the session's Examid, one at a time; the work
 // is StoredChoice's.
@@ -31,6 +33,7 @@ public:
     QPushButton *BitBtn5; // "選圖"
     QPushButton *BitBtn6; // "圖片上傳"
     QPushButton *BitBtn7; // "離  開"
+    PictureTool *Panel1;  // the item's picture
 
     void FormActivate();
     // The row shown and the caption follow the current item.
@@ -39,6 +42,8 @@ public:
     void BitBtn2Click();
     void BitBtn3Click();
     void BitBtn4Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
 
 protected:
     bool event(QEvent *event) override;
@@ -49,5 +54,6 @@ private:
     ItemFields typedItem() const;
 
     StoredChoice m_choice;
+    PictureUpload m_upload;
     bool m_activated = false;
 };

@@ -91,7 +91,7 @@ PracticeCheck::Result PracticeCheck::check(const Answers &answers,
                                               answers.length};
     const RichDocument paper =
         CheckedPracticePaper::compose(header, items, score.total, score.right, score.wrong, seed);
-    const bool richText = PracticeFiles::writesRichText(m_context.settings.wordVersion());
+    const bool richText = m_context.settings.wordVersionTakesRichText();
     const QString path = folder.filePath(PracticeFiles::checkedPaper(module.UserID, richText));
     const bool saved = richText ? RtfWriter::write(paper, path, &failure)
                                 : PdfWriter::write(paper, QStringLiteral("澄嵐大學電腦國考模擬測驗考畢試卷"),

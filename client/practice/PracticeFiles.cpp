@@ -17,11 +17,6 @@ QString checkedPaper(const QString &userId, bool richText)
     return userId + (richText ? QStringLiteral("ExamPaper.doc") : QStringLiteral("ExamPaper.pdf"));
 }
 
-bool writesRichText(const QString &wordVersion)
-{
-    return wordVersion == QLatin1String("11.0") || wordVersion == QLatin1String("12.0");
-}
-
 QStringList leftOnLeaving(const QString &userId)
 {
     return {checkedPaper(userId, false), checkedPaper(userId, true), userId + QStringLiteral("image1.bmp"),

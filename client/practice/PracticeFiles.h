@@ -13,7 +13,6 @@ QString seed(const QString &userId);
 // The checked paper: rich text under ".doc" for the word-processor versions "11.0" and "12.0",
 // PDF otherwise. The mail attaches the file by the same names.
 QString checkedPaper(const QString &userId, bool richText);
-bool writesRichText(const QString &wordVersion);
 // What leaving the practice removes besides the pictures.
 QStringList leftOnLeaving(const QString &userId);
 

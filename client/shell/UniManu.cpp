@@ -9,10 +9,12 @@
 #include "UniCheckExam.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
+#include "UniFanalysis.h"
 #include "UniFExam.h"
 #include "UniManage.h"
 #include "UniPraQzit.h"
 #include "UniPw.h"
+#include "UniScoreQuery.h"
 #include "workstation/Workstation.h"
 
 #include <memory>
@@ -80,8 +82,12 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFPraQuiz>();
     case MenuRoles::PasswordChange:
         return std::make_unique<TFPw>();
+    case MenuRoles::ScoreQuery:
+        return std::make_unique<TFScoreQuery>();
     case MenuRoles::AnswerChecking:
         return std::make_unique<TFCheckExam>();
+    case MenuRoles::ItemAnalysis:
+        return std::make_unique<TFAnalysis>();
     case MenuRoles::ExamAuthoring:
         return std::make_unique<TFCreateExam>();
     case MenuRoles::ExamSettings:

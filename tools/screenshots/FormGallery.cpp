@@ -15,6 +15,7 @@
 #include "UniConsent.h"
 #include "UniCreateExam.h"
 #include "UniEnter.h"
+#include "UniExamImage.h"
 #include "UniFChoice.h"
 #include "UniFExam.h"
 #include "UniManage.h"
@@ -22,6 +23,8 @@
 #include "UniNaAnsStatus.h"
 #include "UniPraQzit.h"
 #include "UniPw.h"
+#include "UniQuiz.h"
+#include "UnitFill.h"
 #include "UnitNaExamPra.h"
 #include "WebEngineView.h"
 #include "workstation/DesktopWorkstation.h"
@@ -41,8 +44,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProcess>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -437,12 +440,39 @@ int main(int argc, char *argv[])
         Dialogs::setCurrent(&printedDialogs);
 
         module.Examid = midterm;
-        exams.locate(QStringLiteral("examid"), {midterm});
+        exams.setCommandText(QStringLiteral("Select * from xumexamid where examid = :Q1"));
+        exams.setParam(QStringLiteral("Q1"), midterm);
+        exams.open();
         TFChoice choice;
         choice.show();
         choice.FormActivate();
         ok &= save(choice, folder, QStringLiteral("authoring-stored-items"));
+        // The picture tool holding the picture of the first item that has one.
+        ClientDataSet &items = *module.CDSExamitem;
+        for (items.first(); !items.eof() && items.integer(QStringLiteral("isimage")) <= 0; items.next()) {
+        }
+        choice.DataSource1DataChange();
+        ok &= save(choice, folder, QStringLiteral("authoring-picture-tool"));
         choice.hide();
+
+        TFFill fill;
+        fill.show();
+        fill.FormActivate();
+        fill.chooseBlank(2);
+        ok &= save(fill, folder, QStringLiteral("authoring-fill"));
+        fill.hide();
+        TFQuiz quiz;
+        quiz.show();
+        quiz.FormActivate();
+        ok &= save(quiz, folder, QStringLiteral("authoring-essay"));
+        quiz.hide();
+        TFExamImage library;
+        library.show();
+        library.FormActivate();
+        library.BitBtn1Click();
+        library.BitBtn3Click();
+        ok &= save(library, folder, QStringLiteral("authoring-picture-library"));
+        library.hide();
     }
 
     // The exam settings form of each role that opens it; the midterm's attendance; the day's

@@ -197,6 +197,12 @@ QString Settings::wordVersion() const
     return text(QStringLiteral("workstation/wordVersion"), QStringLiteral("16.0"));
 }
 
+bool Settings::wordVersionTakesRichText() const
+{
+    const QString version = wordVersion();
+    return version == QLatin1String("11.0") || version == QLatin1String("12.0");
+}
+
 bool Settings::displaySwitching() const
 {
     const QString key = QStringLiteral("workstation/displaySwitching");

@@ -66,6 +66,8 @@ public:
     QMap<QString, QString> driveFolders() const;
     QString ansiCodePage() const;
     QString wordVersion() const;
+    // The word-processor versions 11.0 and 12.0 take their documents as rich text.
+    bool wordVersionTakesRichText() const;
     bool displaySwitching() const;
     WorkingFolder workingFolder() const;
 

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -96,7 +97,8 @@ TEST_P(UniManageTest, TheTeachersRowShowsItsPartsAndKeyAndSorts)
     EXPECT_EQ(unnamedControls(form), QStringList());
     EXPECT_TRUE(form.DBNavigator1->isVisible());
     EXPECT_TRUE(form.BitBtn8->isVisible());
-    EXPECT_FALSE(form.BitBtn5->isEnabled()) << "the paper document is not made here yet";
+    EXPECT_TRUE(form.BitBtn5->isEnabled());
+    EXPECT_TRUE(form.N2->isEnabled());
     EXPECT_EQ(column(form, "考試類型"), QStringList({"期中考", "小考", "期末考"}));
 
     CM1->CDSXumexamid->setRecordNo(2);
@@ -110,7 +112,10 @@ TEST_P(UniManageTest, TheTeachersRowShowsItsPartsAndKeyAndSorts)
     QStringList opened;
     const ModalInterceptor interceptor([&](QDialog &shown) { opened << shown.metaObject()->className(); });
     form.BitBtn1Click();
-    EXPECT_EQ(opened, QStringList{"TFChoice"});
+    form.BitBtn2Click();
+    form.BitBtn3Click();
+    form.BitBtn4Click();
+    EXPECT_EQ(opened, QStringList({"TFChoice", "TFFill", "TFQuiz", "TFExamImage"}));
 
     form.ComboBox1->setCurrentIndex(3);
     form.ComboBox1Change();
@@ -118,6 +123,26 @@ TEST_P(UniManageTest, TheTeachersRowShowsItsPartsAndKeyAndSorts)
     form.ComboBox1->setCurrentIndex(4);
     form.ComboBox1Change();
     EXPECT_EQ(column(form, "教師姓名"), QStringList({"李老師", "王老師", "趙老師"}));
+}
+
+TEST_P(UniManageTest, ThePaperButtonAndItsVersionEntryWriteTheSelectedExam)
+{
+    const int examid = addExam(onDay(0), {{"AnsQuiz", 1}});
+    TFManage form;
+    form.Memo1->setPlainText(QStringLiteral("earlier listing"));
+    dialogs->answerYes();
+    form.BitBtn5Click();
+    const QString folder = environment->folder();
+    EXPECT_TRUE(form.Memo1->toPlainText().isEmpty());
+    ASSERT_EQ(dialogs->texts().size(), 2);
+    EXPECT_EQ(dialogs->texts().at(1),
+              QStringLiteral("Word 試題文件已存在") +
+                  QDir(folder).filePath(QStringLiteral("6001_%1計算機概論.doc").arg(examid)));
+    dialogs->answerText(QStringLiteral("5"));
+    form.N2Click();
+    EXPECT_EQ(dialogs->texts().last(),
+              QStringLiteral("Word 試題文件已存在") +
+                  QDir(folder).filePath(QStringLiteral("5_%1計算機概論.doc").arg(examid)));
 }
 
 TEST_P(UniManageTest, InvalidGridEditsAreRefusedNamingTheFieldAndAFailedApplyKeepsTheOthers)

@@ -131,6 +131,15 @@ protected:
                            "question", {{"Q1", examid}});
     }
 
+    // The exam list holding exam, as the exam-setting page or the settings form leaves it.
+    void openExam(int examid)
+    {
+        CM1->Examid = examid;
+        CM1->CDSXumexamid->setCommandText(QStringLiteral("Select * from xumexamid where examid = :Q1"));
+        CM1->CDSXumexamid->setParam(QStringLiteral("Q1"), examid);
+        ASSERT_TRUE(CM1->CDSXumexamid->open());
+    }
+
     std::unique_ptr<ScriptedDialogs> dialogs;
     int nextExamidkey = 500001;
 };

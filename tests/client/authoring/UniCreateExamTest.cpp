@@ -1,7 +1,12 @@
 #include "UniCreateExam.h"
 #include "AccessibleNameCheck.h"
 #include "AuthoringFixture.h"
+#include "dialogs/ModalInterceptor.h"
+#include "ImportPanel.h"
+#include "PictureFiles.h"
+#include "PictureTool.h"
 
+#include "text/TextFile.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -11,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -125,18 +131,96 @@ TEST_P(UniCreateExamTest, ItemsAreStagedTypedAndTransferredFromThePage)
     page->BitBtn24Click();
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("暫存成功!"));
     EXPECT_EQ(stagedQuestions(examid), QStringList({"題目1", "改寫的題目"}));
+    page->BitBtn28Click();
+    EXPECT_EQ(dialogs->texts().takeLast(), QStringLiteral("目前編輯模式不能加入圖形!"));
 
     dialogs->answerYes();
     page->BitBtn25Click();
-    EXPECT_EQ(dialogs->texts().mid(3),
+    EXPECT_EQ(dialogs->texts().mid(4),
               QStringList({"轉成正式試卷後，若有試題有圖片務必將圖片逐題載入!\r\n你確定要轉成正式試卷嗎?",
                            "選擇試題轉檔成功!", "共計有 1 筆試題需逐題加入圖片"}));
     EXPECT_EQ(storedQuestions(examid), QStringList({"題目1", "改寫的題目"}));
     ASSERT_EQ(page->ListBox1->count(), 1);
     EXPECT_EQ(page->DBMemo1->toPlainText(), QStringLiteral("改寫的題目"))
         << "the item needing a picture is current";
-    EXPECT_TRUE(page->operationText().endsWith(QStringLiteral("轉入我的試卷\n共計 1 筆試題需加入圖片")));
+    EXPECT_TRUE(page->operationText().contains(QStringLiteral("轉入我的試卷\n共計 1 筆試題需加入圖片")));
     EXPECT_FALSE(page->BitBtn14->isEnabled());
+
+    // The picture tool opens for the item that needs a picture; an 800 x 600 picture is too big here.
+    EXPECT_TRUE(page->Panel8->isVisible());
+    const QDir folder(environment->settings().workingFolder().path());
+    const QString big = pictureFile(folder, QStringLiteral("big.jpg"), {800, 600}, "JPG");
+    const QString fits = pictureFile(folder, QStringLiteral("fits.jpg"), {640, 480}, "JPG");
+    page->Panel8->chooseFile = [big] { return big; };
+    page->BitBtn28Click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("圖片大小超過 250 KB, 請縮小圖片!"));
+    EXPECT_TRUE(page->Panel8->picture().isNull());
+    page->Panel8->chooseFile = [fits] { return fits; };
+    page->Panel8->SelectButton->click();
+    ASSERT_FALSE(page->Panel8->picture().isNull());
+    const int shown = dialogs->texts().size();
+    page->BitBtn29Click();
+    EXPECT_EQ(dialogs->texts().mid(shown), QStringList({"圖片上傳成功!", "圖片上傳成功!"}));
+    const QVariantList isimage =
+        serverColumn("ExamitemProvider", "Select * from Examitem where examid = :Q1 order by id", "isimage",
+                     {{"Q1", examid}});
+    EXPECT_GT(isimage.value(1).toInt(), 0);
+    EXPECT_EQ(page->DBEditImage->text(), isimage.value(1).toString());
+    EXPECT_EQ(page->ComboPicture->currentText(), QStringLiteral("是"));
+    EXPECT_EQ(page->ListBox1->count(), 0);
+}
+
+TEST_P(UniCreateExamTest, TheImportPanelLoadsStripsAndUploadsAFileIntoTheStagedRows)
+{
+    const int examid = addExam();
+    addStaged(examid, 1);
+    const QDir folder(environment->settings().workingFolder().path());
+    const QString path = folder.filePath(QStringLiteral("items.txt"));
+    ASSERT_TRUE(TextFile::writeUtf8(
+        path, QStringLiteral("001 匯入題\n(A) 甲\n(B) 乙\n\n(C) 丙\n(D) 丁\nans d\nSco 2\n")));
+    auto page = openPage();
+    page->BitBtn13Click();
+    EXPECT_EQ(dialogs->texts().takeLast(), QStringLiteral("請按下[選擇題命題]後再使用!"));
+    EXPECT_FALSE(page->Panel9->isVisible());
+    page->Edit1->setText(QString::number(examid));
+    page->BitBtn12Click();
+    page->BitBtn13Click();
+    ASSERT_TRUE(page->Panel9->isVisible());
+    EXPECT_TRUE(page->operationText().endsWith(QStringLiteral("匯入試題")));
+    EXPECT_EQ(page->Panel9->Memo->toPlainText().split('\n').size(), 16) << "the example is preset";
+
+    page->Panel9->chooseTextFile = [path] { return path; };
+    page->Panel9->LoadButton->click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("共有 7 列 |可載入試題 1 題!"));
+    page->Panel9->StripButton->click();
+    EXPECT_EQ(page->Panel9->Memo->toPlainText(), QStringLiteral("匯入題\n甲\n乙\n丙\n丁\nd\n2"));
+    page->Panel9->StripButton->click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("輸入試題編號格式有誤，或無須再去標，請檢查!"));
+    dialogs->answerYes();
+    page->Panel9->UploadButton->click();
+    const QStringList shown = dialogs->texts();
+    EXPECT_EQ(shown.mid(shown.size() - 3),
+              QStringList(
+                  {"該試卷已有 1 題試題，要新增試題嗎?", "本次上傳 1 題試題",
+                   "本暫存試卷已具 2 題試題\r\n若該試卷有圖片試題，請務必在轉入正式試題後繼續上傳試題圖片"}));
+    EXPECT_FALSE(page->Panel9->isVisible());
+    EXPECT_EQ(stagedQuestions(examid), QStringList({"題目1", "匯入題"}));
+    EXPECT_EQ(page->DBGrid2->model()->rowCount(), 2);
+    EXPECT_EQ(unnamedControls(*page), QStringList());
+}
+
+TEST_P(UniCreateExamTest, TheFillInAndEssayCommandsOpenTheirEditorsForAnExamWithThatPart)
+{
+    const int examid = addExam(2100001, {{"FillQuiz", 1}});
+    auto page = openPage();
+    ASSERT_EQ(page->Edit1->text(), QString::number(examid));
+    QStringList opened;
+    const ModalInterceptor interceptor([&](QDialog &shown) { opened << shown.windowTitle(); });
+    page->BitBtn15Click();
+    page->BitBtn16Click();
+    EXPECT_EQ(opened, QStringList{"填充題命題頁面"});
+    EXPECT_EQ(dialogs->texts(), QStringList{"問答題設定未符合!"});
+    EXPECT_EQ(CM1->Examid, examid);
 }
 
 TEST_P(UniCreateExamTest, AnotherTeachersPaperNeedsItsCreatorsStaffNumber)

@@ -171,6 +171,10 @@ TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
     menu->BitBtn1Click();
     EXPECT_EQ(openedForms, QStringList({"TFCreateExam", "TFPw", "TFManage"}));
     EXPECT_TRUE(menu->isVisible()) << "the menu waits for the next choice";
+
+    choose("考題分析");
+    menu->BitBtn1Click();
+    EXPECT_EQ(openedForms.last(), QStringLiteral("TFAnalysis"));
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
 }
 
