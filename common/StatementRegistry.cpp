@@ -460,6 +460,53 @@ QVector<Statement> build()
              "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question"),
         open("TempExamProvider", Staff, "Select * from TempExam where examid = :Q1"),
 
+        // Item analysis, the printed paper's composition, the picture library and upload, and the
+        // score query of a user's own results.
+        open("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id"),
+        open("ExamImageProvider", Staff,
+             "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)"),
+        apply("ExamImageProvider", Staff,
+              "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)"),
+        open("DSPExamFill", Staff,
+             "Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and (ExamSemester = :Q3)"),
+        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) order by Examitemid"),
+        open("DSPExamClick", Staff, "Select * from ExamClick where (Examid = :Q1) order by id"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc"),
+        apply("ExamitemProvider", Staff,
+              "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where userid = :Q1 and Examid = :Q2"),
+        open("DSPExamClick", Staff,
+             "Select * from ExamClick where (Userid =:Q1) and (examid = :Q2) order By id, ClickTime Desc"),
+        open("DSPExamOrderSequence", Staff,
+             "Select * from ExamOrderSequence where Examid = :Q1 order by Examtime"),
+        open("ExamScoreProvider", Student | Staff,
+             "Select * from ExamScore where (Userid = :Q1) and (ExamCategory = :Q2) and (ExamYear = :Q3) "
+             "order by Examdate desc")
+            .own("Q1"),
+        open("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
+        apply("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)"),
+        open("TempExamProvider", Staff, "Select * from TempExam where isimage = :Q1"),
+        apply("TempExamProvider", Staff, "Select * from TempExam where isimage = :Q1"),
+        open("NaExamProvider", Staff, "Select * from NaExam where isimage = :Q1"),
+        apply("NaExamProvider", Staff, "Select * from NaExam where isimage = :Q1"),
+        open("ExamImageProvider", Staff,
+             "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
+        apply("ExamImageProvider", Staff,
+              "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
+        open("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq"),
+
+        call(Staff, "TServerMethods1.SaveExamPicture"),
+        call(Staff, "TServerMethods1.CheckExamComKey"),
+        apply("XumexamidProvider", Staff, "Select * from xumexamid where examid = :Q1"),
+
+        apply("ExamFillItemProvider", Staff, "Select * from ExamFillItem where Examid = :Q1"),
+        apply("TempExamProvider", Staff, "Select * from tempExam where examid = :Q1"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore Where Examid = :Q1 order by Score Desc"),
+
         // The data module's exam delete cascade.
         open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)"),
         apply("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)")
@@ -467,7 +514,7 @@ QVector<Statement> build()
     };
     addConflictReads(&r);
     addPaperVersions(&r, Examinee, "Select * from Examitem where (examid = :Q1) ");
-    addPaperVersions(&r, Proctor, "SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ");
+    addPaperVersions(&r, Proctor | Staff, "SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ");
     return r;
 }
 
