@@ -7,6 +7,7 @@
 #include "dialogs/ModalRunner.h"
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
+#include "ImportPanel.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
 #include "SymbolPanel.h"
@@ -255,13 +256,12 @@ void TFCreateExam::buildSettingArea()
     connect(BitBtn10, &QPushButton::clicked, this, &TFCreateExam::BitBtn10Click);
     connect(BitBtn11, &QPushButton::clicked, this, &TFCreateExam::BitBtn11Click);
     connect(BitBtn12, &QPushButton::clicked, this, &TFCreateExam::BitBtn12Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &TFCreateExam::BitBtn13Click);
     connect(BitBtn14, &QPushButton::clicked, this, &TFCreateExam::BitBtn14Click);
     connect(BitBtn15, &QPushButton::clicked, this, &TFCreateExam::BitBtn15Click);
     connect(BitBtn16, &QPushButton::clicked, this, &TFCreateExam::BitBtn16Click);
     connect(BitBtn17, &QPushButton::clicked, this, &TFCreateExam::BitBtn17Click);
     connect(BitBtn18, &QPushButton::clicked, this, &QDialog::reject);
-    // The text import is the next step of authoring; it has no command yet.
-    BitBtn13->setEnabled(false);
 }
 
 void TFCreateExam::buildPanels()
@@ -515,6 +515,10 @@ void TFCreateExam::buildItemPanels()
     connect(Panel8->SelectButton, &QPushButton::clicked, this, &TFCreateExam::BitBtn28Click);
     connect(Panel8, &PictureTool::uploadRequested, this, &TFCreateExam::BitBtn29Click);
     connect(Panel8, &PictureTool::pictureDoubleClicked, this, &TFCreateExam::Image1DblClick);
+
+    Panel9 = new ImportPanel(m_context, this);
+    connect(Panel9, &ImportPanel::symbolsRequested, this, &TFCreateExam::BitBtn17Click);
+    connect(Panel9, &ImportPanel::uploaded, this, &TFCreateExam::ItemMoved);
 
     Panel7 = new QGroupBox(QStringLiteral("試題列表"), this);
     Panel7->setObjectName(QStringLiteral("Panel7"));
@@ -850,7 +854,7 @@ void TFCreateExam::fillSettingArea()
     const ClientDataSet &exam = *m_context.module.CDSXumexamid;
     if (!exam.isActive() || exam.isEmpty())
         return;
-    BitBtn13->setEnabled(false);
+    BitBtn13->setEnabled(exam.integer(QStringLiteral("ChoiceQuiz")) == 1);
     BitBtn15->setEnabled(exam.integer(QStringLiteral("FillQuiz")) == 1);
     BitBtn16->setEnabled(exam.integer(QStringLiteral("AnsQuiz")) == 1);
     const int examid = exam.integer(QStringLiteral("examid"));
@@ -1198,6 +1202,12 @@ void TFCreateExam::SameScoreClick()
     ShowMessageIfAny(same.message);
     if (same.step == ChoiceItems::Done)
         operation(QStringLiteral("同配分"), QStringLiteral("資料筆數: %1 筆").arg(same.count));
+}
+
+void TFCreateExam::BitBtn13Click()
+{
+    if (Panel9->open())
+        operation(BitBtn13->text(), {});
 }
 
 void TFCreateExam::BitBtn14Click()

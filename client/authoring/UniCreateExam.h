@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableView;
 class DataGridColumns;
+class ImportPanel;
 class PictureTool;
 class SymbolPanel;
 namespace xumexam {
@@ -130,6 +131,8 @@ public:
     QLabel *Label23;       // "共有 N 試題 / 目前在 R  筆"
     // The picture tool ("加圖工具")
     PictureTool *Panel8;
+    // The text import ("匯入試題")
+    ImportPanel *Panel9;
 
     int SelfCheck = 0;
     int Checked = 0;
@@ -164,6 +167,7 @@ public:
     void ComboPictureChange();
     void BitBtn23Click();
     void SameScoreClick(); // "各題同分"
+    void BitBtn13Click();
     void BitBtn14Click();
     void BitBtn31Click();
     void BitBtn32Click();

@@ -2,9 +2,11 @@
 #include "AccessibleNameCheck.h"
 #include "AuthoringFixture.h"
 #include "dialogs/ModalInterceptor.h"
+#include "ImportPanel.h"
 #include "PictureFiles.h"
 #include "PictureTool.h"
 
+#include "text/TextFile.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -165,6 +168,45 @@ TEST_P(UniCreateExamTest, ItemsAreStagedTypedAndTransferredFromThePage)
     EXPECT_EQ(page->DBEditImage->text(), isimage.value(1).toString());
     EXPECT_EQ(page->ComboPicture->currentText(), QStringLiteral("是"));
     EXPECT_EQ(page->ListBox1->count(), 0);
+}
+
+TEST_P(UniCreateExamTest, TheImportPanelLoadsStripsAndUploadsAFileIntoTheStagedRows)
+{
+    const int examid = addExam();
+    addStaged(examid, 1);
+    const QDir folder(environment->settings().workingFolder().path());
+    const QString path = folder.filePath(QStringLiteral("items.txt"));
+    ASSERT_TRUE(TextFile::writeUtf8(
+        path, QStringLiteral("001 匯入題\n(A) 甲\n(B) 乙\n\n(C) 丙\n(D) 丁\nans d\nSco 2\n")));
+    auto page = openPage();
+    page->BitBtn13Click();
+    EXPECT_EQ(dialogs->texts().takeLast(), QStringLiteral("請按下[選擇題命題]後再使用!"));
+    EXPECT_FALSE(page->Panel9->isVisible());
+    page->Edit1->setText(QString::number(examid));
+    page->BitBtn12Click();
+    page->BitBtn13Click();
+    ASSERT_TRUE(page->Panel9->isVisible());
+    EXPECT_TRUE(page->operationText().endsWith(QStringLiteral("匯入試題")));
+    EXPECT_EQ(page->Panel9->Memo->toPlainText().split('\n').size(), 16) << "the example is preset";
+
+    page->Panel9->chooseTextFile = [path] { return path; };
+    page->Panel9->LoadButton->click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("共有 7 列 |可載入試題 1 題!"));
+    page->Panel9->StripButton->click();
+    EXPECT_EQ(page->Panel9->Memo->toPlainText(), QStringLiteral("匯入題\n甲\n乙\n丙\n丁\nd\n2"));
+    page->Panel9->StripButton->click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("輸入試題編號格式有誤，或無須再去標，請檢查!"));
+    dialogs->answerYes();
+    page->Panel9->UploadButton->click();
+    const QStringList shown = dialogs->texts();
+    EXPECT_EQ(shown.mid(shown.size() - 3),
+              QStringList(
+                  {"該試卷已有 1 題試題，要新增試題嗎?", "本次上傳 1 題試題",
+                   "本暫存試卷已具 2 題試題\r\n若該試卷有圖片試題，請務必在轉入正式試題後繼續上傳試題圖片"}));
+    EXPECT_FALSE(page->Panel9->isVisible());
+    EXPECT_EQ(stagedQuestions(examid), QStringList({"題目1", "匯入題"}));
+    EXPECT_EQ(page->DBGrid2->model()->rowCount(), 2);
+    EXPECT_EQ(unnamedControls(*page), QStringList());
 }
 
 TEST_P(UniCreateExamTest, TheFillInAndEssayCommandsOpenTheirEditorsForAnExamWithThatPart)
