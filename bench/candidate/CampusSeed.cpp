@@ -106,7 +106,7 @@ bool CampusSeed::seedStudents(int firstUserid, int count, QString *error)
            insert("ExamCourseUserProvider", enrolment, error);
 }
 
-bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, QString *error)
+bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, QString *error, int items)
 {
     QRandomGenerator *random = QRandomGenerator::system();
     const qint64 code = random->bounded(100000, 1000000);
@@ -130,7 +130,7 @@ bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, 
                           {QStringLiteral("isopen"), 1},
                           {QStringLiteral("ExamInf"), 1},
                           {QStringLiteral("ExamMinute"), 0}};
-    QVector<QVariantMap> pictures, items, blanks, essays;
+    QVector<QVariantMap> pictures, itemRows, blanks, essays;
     const int firstPicture = kFirstPictureId + (examid % 1000) * PictureItems;
     for (int p = 0; p < PictureItems; ++p)
         pictures << QVariantMap{
@@ -139,7 +139,7 @@ bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, 
             {QStringLiteral("creatorid"), 2100001},          {QStringLiteral("CFAcategory"), 2}};
     const QStringList letters{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                               QStringLiteral("D")};
-    for (int i = 0; i < Items; ++i) {
+    for (int i = 0; i < items; ++i) {
         QVariantMap item{{QStringLiteral("examid"), examid},
                          {QStringLiteral("question"),
                           QStringLiteral("第 %1 題：下列關於人體構造的敘述，何者正確？").arg(i + 1)},
@@ -154,7 +154,7 @@ bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, 
             item.insert(QString::fromLatin1(key), random->bounded(1, 10));
         for (const char *key : {"OrderbyE", "OrderbyF", "OrderbyG", "OrderbyH", "OrderbyI"})
             item.insert(QString::fromLatin1(key), random->bounded(1, 1000000));
-        items << item;
+        itemRows << item;
     }
     for (int k = 1; k <= Blanks; ++k)
         blanks << QVariantMap{{QStringLiteral("ExamYear"), m_year},
@@ -177,10 +177,10 @@ bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, 
                                QStringLiteral("人體最大的器官是( 1)，最長的骨頭是( 2)，心臟有( 3)個腔室，"
                                               "血液由( 4)送往全身，( 5)負責氣體交換。")}};
     if (!insert("XumexamidProvider", {row}, error) || !insert("ExamImageProvider", pictures, error) ||
-        !insert("ExamitemProvider", items, error) || !insert("ExamFillItemProvider", {passage}, error) ||
+        !insert("ExamitemProvider", itemRows, error) || !insert("ExamFillItemProvider", {passage}, error) ||
         !insert("DSPExamFill", blanks, error) || !insert("ExamAnsProvider", essays, error))
         return false;
-    *exam = CampusExam{examid, code, Items, Blanks, Essays};
+    *exam = CampusExam{examid, code, items, Blanks, Essays};
     return true;
 }
 

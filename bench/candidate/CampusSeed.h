@@ -28,8 +28,12 @@ public:
     // Students firstUserid .. firstUserid + count - 1, all enrolled in the course; false with error.
     bool seedStudents(int firstUserid, int count, QString *error);
     // An exam of the course starting at start (wall clock of the server); examid chosen by the caller.
-    bool seedExam(int examid, const QDateTime &start, CampusExam *exam, QString *error);
+    bool seedExam(int examid, const QDateTime &start, CampusExam *exam, QString *error, int items = Items);
+    // Rows of any table through its provider, in packets as the client's applies send them.
+    bool insert(const char *provider, const QVector<QVariantMap> &rows, QString *error);
     QString password() const { return m_password; }
+    int year() const { return m_year; }
+    int semester() const { return m_semester; }
 
     static constexpr int Items = 50;
     static constexpr int PictureItems = 3;
@@ -37,8 +41,6 @@ public:
     static constexpr int Essays = 3;
 
 private:
-    bool insert(const char *provider, const QVector<QVariantMap> &rows, QString *error);
-
     QString m_host;
     int m_port;
     QString m_password;

@@ -21,9 +21,6 @@
 
 namespace xumexam::bench {
 
-namespace {
-
-// The workstation's settings file, in its own folder, naming its server.
 QString settingsFile(const CandidateSetup &setup)
 {
     QDir().mkpath(setup.folder);
@@ -51,8 +48,6 @@ std::unique_ptr<TCM1> moduleFor(const CandidateSetup &setup)
     module->UserIP = QStringLiteral("IP: 10.20.1.50");
     return module;
 }
-
-} // namespace
 
 CandidateExam::CandidateExam(const QString &userid, const QString &password, const CandidateSetup &setup)
     : m_userid(userid), m_password(password), m_settings(settingsFile(setup)), m_workstation(m_settings),

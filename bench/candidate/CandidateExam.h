@@ -25,6 +25,11 @@ struct CandidateSetup
     int backupPauseSeconds = 30;
 };
 
+// The workstation's settings file, in its own folder, naming its server.
+QString settingsFile(const CandidateSetup &setup);
+// A data module connecting to the setup's server, with update conflicts cancelled.
+std::unique_ptr<TCM1> moduleFor(const CandidateSetup &setup);
+
 // One candidate at one workstation, played through the client's own use cases: the login, the
 // listing, the paper selection and load, the consent with the download and the entry record,
 // the start, the paper, the answers with their backups and click log, and the hand-in. Every

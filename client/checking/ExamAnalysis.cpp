@@ -364,6 +364,8 @@ ExamAnalysis::Statistics ExamAnalysis::statistics(const Exam &exam)
         return result;
     }
     result.step = Failed;
+    QElapsedTimer clock;
+    clock.start();
     ClientDataSet &orders = *m_context.module.CDSExamOrderSequence;
     if (!DataSetSteps::openWith(
             orders, QStringLiteral("Select * from ExamOrderSequence where Examid = :Q1 order by Examtime"),
@@ -390,7 +392,9 @@ ExamAnalysis::Statistics ExamAnalysis::statistics(const Exam &exam)
         paperOrders.insert(version, ids);
     }
     m_context.module.CDSExamitem->close();
+    m_times.readMs = clock.restart();
     result.result = ItemStatistics::compute(m_items, m_answers, versions, paperOrders);
+    m_times.computeMs = clock.elapsed();
     result.step = Done;
     return result;
 }

@@ -91,7 +91,8 @@ public:
     Statistics statistics(const Exam &exam);
     // Writes a file the user chose; the text of a failure, else empty.
     static QString saveFile(const QString &path, const QByteArray &bytes);
-    // The last analysis: reading the rows apart from computing (the benchmark's figures).
+    // The last correct-rate analysis or statistics: reading the rows apart from computing (the
+    // benchmark's figures).
     ReadTimes lastTimes() const { return m_times; }
 
 private:

@@ -8,6 +8,7 @@
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
+#include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
@@ -16,6 +17,7 @@
 #include "UniCreateExam.h"
 #include "UniEnter.h"
 #include "UniExamImage.h"
+#include "UniFanalysis.h"
 #include "UniFChoice.h"
 #include "UniFExam.h"
 #include "UniManage.h"
@@ -24,6 +26,7 @@
 #include "UniPraQzit.h"
 #include "UniPw.h"
 #include "UniQuiz.h"
+#include "UniScoreQuery.h"
 #include "UnitFill.h"
 #include "UnitNaExamPra.h"
 #include "WebEngineView.h"
@@ -50,7 +53,9 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 
@@ -506,6 +511,38 @@ int main(int argc, char *argv[])
         }
         manage.BitBtn6Click();
         ok &= save(manage, folder, QStringLiteral("manage-attendance"));
+    }
+    // The midterm the teacher handed in above, analysed: the rates' distribution, the chart of its
+    // first item and the statistics panel; then his own scores.
+    {
+        TFAnalysis analysis;
+        analysis.show();
+        settle();
+        for (int row = 0; row < analysis.DBGrid1->rowCount(); ++row) {
+            for (int column = 0; column < analysis.DBGrid1->columnCount(); ++column) {
+                const QTableWidgetItem *cell = analysis.DBGrid1->item(row, column);
+                if (cell && cell->text().contains(QStringLiteral("解剖學")))
+                    analysis.DBGrid1->setCurrentCell(row, 0);
+            }
+        }
+        analysis.Button1Click();
+        ok &= save(analysis, folder, QStringLiteral("analysis-distribution"));
+        // The id of the report's first item block selected, as a double click leaves it.
+        analysis.Memo1->selectFirst(QStringLiteral("試題編號: "));
+        QTextCursor cursor = analysis.Memo1->textCursor();
+        cursor.setPosition(cursor.selectionEnd());
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        analysis.Memo1->setTextCursor(cursor);
+        analysis.Memo1DblClick();
+        ok &= save(analysis, folder, QStringLiteral("analysis-item-chart"));
+        analysis.Button6Click();
+        ok &= save(analysis, folder, QStringLiteral("analysis-statistics"));
+    }
+    {
+        TFScoreQuery query;
+        query.show();
+        settle();
+        ok &= save(query, folder, QStringLiteral("score-query"));
     }
     FEnter = nullptr;
     CM1 = nullptr;
