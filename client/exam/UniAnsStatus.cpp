@@ -68,6 +68,8 @@ TFAnswer::TFAnswer(const AnswerSheet::Layout &sheet, QWidget *parent)
         number->setFont(sheetFont(10, true));
         number->setAlignment(Qt::AlignCenter);
         number->setCursor(Qt::PointingHandCursor);
+        // Clicked like a button, so named like one: by its caption.
+        number->setAccessibleName(number->text());
         number->installEventFilter(this);
         auto *answer = new QLabel(cell);
         answer->setObjectName(QStringLiteral("AnswerLabel%1").arg(k));

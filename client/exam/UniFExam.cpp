@@ -12,6 +12,7 @@
 #include "MediaLink.h"
 #include "MediaPanel.h"
 #include "PaperTextBox.h"
+#include "PaperWidgets.h"
 #include "PictureFetch.h"
 #include "PictureGeometry.h"
 #include "PicturePanel.h"
@@ -51,6 +52,7 @@
 #include <QWindow>
 
 using namespace xumexam;
+using namespace PaperWidgets;
 using PaperNavigation::EssayMove;
 
 TFQuestion *FQuestion = nullptr;
@@ -78,106 +80,6 @@ const QRect kResultPanel(3, 156, 1020, 600);
 const int kChoiceResultTop = 60;
 const int kFillResultTop = 120;
 const int kAloneResultTop = 90;
-
-QFont paperFont()
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
-    font.setPointSize(10);
-    return font;
-}
-
-void fill(QWidget *widget, const QColor &colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-}
-
-QFrame *makeBand(QWidget *parent, const QRect &geometry)
-{
-    auto *band = new QFrame(parent);
-    band->setGeometry(geometry);
-    auto *layout = new QHBoxLayout(band);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(6);
-    return band;
-}
-
-QPushButton *makeButton(const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    // Enter belongs to the box that has the focus, never to a button of the form.
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel *makeValue(QWidget *parent)
-{
-    auto *value = new QLabel(parent);
-    QFont font = value->font();
-    font.setBold(true);
-    value->setFont(font);
-    return value;
-}
-
-// A caption label and its value, side by side in a band.
-QLabel *addCaptionedValue(QFrame *band, const QString &caption)
-{
-    QLabel *value = makeValue(band);
-    band->layout()->addWidget(new QLabel(caption, band));
-    band->layout()->addWidget(value);
-    return value;
-}
-
-QComboBox *addHeaderSelector(QFrame *band, const QString &caption, int width)
-{
-    auto *selector = new QComboBox(band);
-    selector->setFocusPolicy(Qt::NoFocus);
-    selector->setFixedWidth(width);
-    band->layout()->addWidget(AccessibleNames::captionFor(caption, selector));
-    band->layout()->addWidget(selector);
-    return selector;
-}
-
-void showOneEntry(QComboBox *selector, const QString &entry)
-{
-    selector->clear();
-    selector->addItem(entry);
-    selector->setCurrentIndex(0);
-}
-
-// What the candidate reads and writes is set larger than the captions.
-void setReadingFont(QWidget *box)
-{
-    QFont font = paperFont();
-    font.setPointSize(12);
-    box->setFont(font);
-}
-
-PaperTextBox *makeReadOnlyText(QWidget *parent)
-{
-    auto *box = new PaperTextBox(parent);
-    box->setReadOnly(true);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setReadingFont(box);
-    return box;
-}
-
-// Checks the button of index, or none for an index without a button.
-void checkButton(QButtonGroup *group, int index)
-{
-    if (QAbstractButton *button = group->button(index)) {
-        button->setChecked(true);
-        return;
-    }
-    if (QAbstractButton *checked = group->checkedButton()) {
-        group->setExclusive(false);
-        checked->setChecked(false);
-        group->setExclusive(true);
-    }
-}
 
 QString trimmedEnd(const QString &text)
 {

@@ -20,6 +20,8 @@ TFShowImg::TFShowImg(QWidget *parent)
     Image1->setScaledContents(true);
     Image1->setMinimumSize(1, 1);
     Image1->installEventFilter(this);
+    // The picture is what is double-clicked to close the viewer.
+    Image1->setAccessibleName(windowTitle());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Image1);

@@ -8,6 +8,7 @@
 #include "mail/MailTransport.h"
 #include "PaperNavigation.h"
 #include "PaperTextBox.h"
+#include "PaperWidgets.h"
 #include "UniNaAnsStatus.h"
 #include "workstation/Workstation.h"
 
@@ -24,6 +25,7 @@
 #include <QWindow>
 
 using namespace xumexam;
+using namespace PaperWidgets;
 
 TFNaExamPra *FNaExamPra = nullptr;
 
@@ -38,81 +40,6 @@ const int kTextsBesidePicture = 590;
 // Where "★" stands beside choices A to D, in the item area.
 const QPoint kMarker[4] = {{15, 140}, {18, 220}, {15, 300}, {15, 380}};
 const QSize kPictureView(700, 600);
-
-QFont paperFont(int pointSize = 10)
-{
-    QFont font;
-    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
-    font.setPointSize(pointSize);
-    return font;
-}
-
-QFrame *makeBand(QWidget *parent, const QRect &geometry)
-{
-    auto *band = new QFrame(parent);
-    band->setGeometry(geometry);
-    auto *layout = new QHBoxLayout(band);
-    layout->setContentsMargins(6, 2, 6, 2);
-    layout->setSpacing(6);
-    return band;
-}
-
-QPushButton *makeButton(const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel *addCaptionedValue(QFrame *band, const QString &caption)
-{
-    auto *value = new QLabel(band);
-    QFont font = value->font();
-    font.setBold(true);
-    value->setFont(font);
-    band->layout()->addWidget(AccessibleNames::captionFor(caption, value));
-    band->layout()->addWidget(value);
-    return value;
-}
-
-QComboBox *addHeaderSelector(QFrame *band, const QString &caption, int width)
-{
-    auto *selector = new QComboBox(band);
-    selector->setFocusPolicy(Qt::NoFocus);
-    selector->setFixedWidth(width);
-    band->layout()->addWidget(AccessibleNames::captionFor(caption, selector));
-    band->layout()->addWidget(selector);
-    return selector;
-}
-
-void showOneEntry(QComboBox *selector, const QString &entry)
-{
-    selector->clear();
-    selector->addItem(entry);
-    selector->setCurrentIndex(0);
-}
-
-PaperTextBox *makeReadOnlyText(QWidget *parent)
-{
-    auto *box = new PaperTextBox(parent);
-    box->setReadOnly(true);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setFont(paperFont(12));
-    return box;
-}
-
-void checkButton(QButtonGroup *group, int index)
-{
-    if (QAbstractButton *button = group->button(index)) {
-        button->setChecked(true);
-        return;
-    }
-    if (QAbstractButton *checked = group->checkedButton()) {
-        group->setExclusive(false);
-        checked->setChecked(false);
-        group->setExclusive(true);
-    }
-}
 
 } // namespace
 

@@ -1,0 +1,110 @@
+#include "PaperWidgets.h"
+
+#include "forms/AccessibleNames.h"
+#include "PaperTextBox.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace PaperWidgets {
+
+QFont paperFont(int pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("微軟正黑體"), QStringLiteral("Noto Sans CJK TC")});
+    font.setPointSize(pointSize);
+    return font;
+}
+
+void setReadingFont(QWidget *box)
+{
+    box->setFont(paperFont(12));
+}
+
+void fill(QWidget *widget, const QColor &colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QFrame *makeBand(QWidget *parent, const QRect &geometry)
+{
+    auto *band = new QFrame(parent);
+    band->setGeometry(geometry);
+    auto *layout = new QHBoxLayout(band);
+    layout->setContentsMargins(6, 2, 6, 2);
+    layout->setSpacing(6);
+    return band;
+}
+
+QPushButton *makeButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel *makeValue(QWidget *parent)
+{
+    auto *value = new QLabel(parent);
+    QFont font = value->font();
+    font.setBold(true);
+    value->setFont(font);
+    return value;
+}
+
+QLabel *addCaptionedValue(QFrame *band, const QString &caption)
+{
+    QLabel *value = makeValue(band);
+    band->layout()->addWidget(xumexam::AccessibleNames::captionFor(caption, value));
+    band->layout()->addWidget(value);
+    return value;
+}
+
+QComboBox *addHeaderSelector(QFrame *band, const QString &caption, int width)
+{
+    auto *selector = new QComboBox(band);
+    selector->setFocusPolicy(Qt::NoFocus);
+    selector->setFixedWidth(width);
+    band->layout()->addWidget(xumexam::AccessibleNames::captionFor(caption, selector));
+    band->layout()->addWidget(selector);
+    return selector;
+}
+
+void showOneEntry(QComboBox *selector, const QString &entry)
+{
+    selector->clear();
+    selector->addItem(entry);
+    selector->setCurrentIndex(0);
+}
+
+PaperTextBox *makeReadOnlyText(QWidget *parent)
+{
+    auto *box = new PaperTextBox(parent);
+    box->setReadOnly(true);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setReadingFont(box);
+    return box;
+}
+
+void checkButton(QButtonGroup *group, int index)
+{
+    if (QAbstractButton *button = group->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    if (QAbstractButton *checked = group->checkedButton()) {
+        group->setExclusive(false);
+        checked->setChecked(false);
+        group->setExclusive(true);
+    }
+}
+
+} // namespace PaperWidgets

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class PaperTextBox;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The pieces the paper forms (the exam session, the practice) are built of, so both look and
+// behave alike.
+namespace PaperWidgets {
+
+QFont paperFont(int pointSize = 10);
+// What the candidate reads and writes is set larger than the captions.
+void setReadingFont(QWidget *box);
+void fill(QWidget *widget, const QColor &colour);
+// A band of controls side by side at geometry.
+QFrame *makeBand(QWidget *parent, const QRect &geometry);
+// Enter belongs to the box that has the focus, never to a button of the form.
+QPushButton *makeButton(const QString &caption, QWidget *parent);
+QLabel *makeValue(QWidget *parent);
+// A caption label and its value, side by side in a band.
+QLabel *addCaptionedValue(QFrame *band, const QString &caption);
+QComboBox *addHeaderSelector(QFrame *band, const QString &caption, int width);
+void showOneEntry(QComboBox *selector, const QString &entry);
+PaperTextBox *makeReadOnlyText(QWidget *parent);
+// Checks the button of index, or none for an index without a button.
+void checkButton(QButtonGroup *group, int index);
+
+} // namespace PaperWidgets
