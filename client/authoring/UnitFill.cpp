@@ -225,21 +225,8 @@ void TFFill::Memo1DblClick()
     Media->leave();
     const MediaLink link =
         MediaLink::resolve(Memo1->caretLine(), Memo1->selectedText(), m_context.settings.mediaServerBase());
-    switch (link.kind) {
-    case MediaLink::Nothing:
+    if (Media->follow(link, Memo1->geometry().top()))
         return;
-    case MediaLink::Video:
-    case MediaLink::WebPicture:
-    case MediaLink::WebAddress:
-        Media->open(link.url, Memo1->geometry().top());
-        Media->raise();
-        return;
-    case MediaLink::Refused:
-        ShowMessageIfAny(link.message);
-        return;
-    case MediaLink::Picture:
-        break;
-    }
     QString failure;
     const bool found =
         PicturePreview(m_context).prepare(Memo1->selectedText(), &m_context.module.FillPicArray, &failure);

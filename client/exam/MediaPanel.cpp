@@ -1,5 +1,6 @@
 #include "MediaPanel.h"
 
+#include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
 
 #include <QHBoxLayout>
@@ -70,6 +71,26 @@ void MediaPanel::open(const QUrl &url, int passageTop)
     setGeometry(openedGeometry());
     show();
     raise();
+}
+
+bool MediaPanel::follow(const MediaLink &link, int passageTop)
+{
+    switch (link.kind) {
+    case MediaLink::Video:
+    case MediaLink::WebPicture:
+    case MediaLink::WebAddress:
+        open(link.url, passageTop);
+        raise();
+        return true;
+    case MediaLink::Refused:
+        xumexam::ShowMessageIfAny(link.message);
+        return true;
+    case MediaLink::Nothing:
+        return true;
+    case MediaLink::Picture:
+        break;
+    }
+    return false;
 }
 
 void MediaPanel::leave()

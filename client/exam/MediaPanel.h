@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MediaLink.h"
 #include "WebView.h"
 
 #include <QFrame>
@@ -20,6 +21,9 @@ public:
     void setScreenSize(const QSize &screen) { m_screen = screen; }
     // Opens url at 480 x 320, left = (screen width - 480) / 2 - 40, top = passageTop, shown.
     void open(const QUrl &url, int passageTop);
+    // A double-clicked link: videos and web pages open here, a refused address is said; false
+    // for a picture number, which the caller shows.
+    bool follow(const MediaLink &link, int passageTop);
     // Stops the browser, loads "about:blank" and hides the panel ("離開", and every page change).
     void leave();
     // The last address opened; empty after leave().

@@ -1078,21 +1078,8 @@ void TFQuestion::Memo4DblClick()
     Media->leave();
     const MediaLink link =
         MediaLink::resolve(Memo4->caretLine(), Memo4->selectedText(), m_context.settings.mediaServerBase());
-    switch (link.kind) {
-    case MediaLink::Nothing:
+    if (Media->follow(link, Memo4->mapTo(this, QPoint(0, 0)).y()))
         return;
-    case MediaLink::Video:
-    case MediaLink::WebPicture:
-    case MediaLink::WebAddress:
-        Media->open(link.url, Memo4->mapTo(this, QPoint(0, 0)).y());
-        Media->raise();
-        return;
-    case MediaLink::Refused:
-        ShowMessageIfAny(link.message);
-        return;
-    case MediaLink::Picture:
-        break;
-    }
     const QImage picture = m_pictures.picture(link.pictureId);
     if (picture.isNull()) {
         FillPicture->clearPicture();
