@@ -7,6 +7,7 @@
 #include "DayListing.h"
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
+#include "Login.h"
 #include "dialogs/Dialogs.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
@@ -121,12 +122,15 @@ void pinLoginClock(TFEnter &enter, const QTime &time)
     enter.EditClock->setText(enter.Clock.text());
 }
 
-// The exam settings form of a user of the demo campus.
-void manageAs(TCM1 &module, const char *id, const char *name, int role)
+// A user of the demo campus logged in as the login form does, so the server opens his session.
+bool logInAs(const char *id, const char *password)
 {
-    module.UserID = QString::fromUtf8(id);
-    module.UserName = QString::fromUtf8(name);
-    module.UserRole = role;
+    Login login(UseCaseContext::current());
+    const Login::Result result = login.logIn(QString::fromLatin1(id), QString::fromLatin1(password));
+    if (result.step == Login::OpenMenu || result.step == Login::OpenPasswordChange)
+        return true;
+    std::printf("FAILED to log in as %s: %s\n", id, qPrintable(result.message));
+    return false;
 }
 
 // A printed page drawn at a quarter of the printer's dots.
@@ -257,18 +261,15 @@ int main(int argc, char *argv[])
     }
     enter.hide();
 
-    module.UserName = QStringLiteral("林示範");
-    module.UserPw = QStringLiteral("longenough");
-    const char *users[] = {"", "s1100001", "t0001", "b0001", "o0001", "a0001"};
+    const char *users[][2] = {{"4100001", "student01"}, {"2100001", "teacher01"}, {"3100001", "bankuser01"},
+                              {"5100001", "office001"}, {"9100001", "admin0001"}};
     for (int role = 1; role <= 5; ++role) {
-        module.UserID = QString::fromLatin1(users[role]);
-        module.UserRole = role;
+        ok &= logInAs(users[role - 1][0], users[role - 1][1]);
         TFManu menu;
         menu.show();
         ok &= save(menu, folder, QStringLiteral("menu-role-%1").arg(role));
     }
 
-    module.UserRole = 5;
     TFPw password;
     password.show();
     ok &= save(password, folder, QStringLiteral("password-change"));
@@ -277,11 +278,7 @@ int main(int argc, char *argv[])
     PrintedDialogs printedDialogs;
     Dialogs *const qtDialogs = Dialogs::setCurrent(&printedDialogs);
     const auto restoreDialogs = qScopeGuard([qtDialogs] { Dialogs::setCurrent(qtDialogs); });
-    module.UserID = QStringLiteral("4100001");
-    module.UserName = QStringLiteral("王小明");
-    module.Userdept = QStringLiteral("醫學系");
-    module.UserRole = 1;
-    module.SetAcademicYearFromServer();
+    ok &= logInAs("4100001", "student01");
     {
         TFConsent consent;
         consent.show();
@@ -328,10 +325,7 @@ int main(int argc, char *argv[])
     }
 
     // The anatomy midterm as its teacher tries it: the paper with a picture, then its two pages.
-    module.UserID = QStringLiteral("2100001");
-    module.UserName = QStringLiteral("林志明");
-    module.UserRole = 2;
-    module.SetAcademicYearFromServer();
+    ok &= logInAs("2100001", "teacher01");
     {
         TFConsent consent;
         consent.show();
@@ -482,7 +476,7 @@ int main(int argc, char *argv[])
 
     // The exam settings form of each role that opens it; the midterm's attendance; the day's
     // exams as the exam office prints them.
-    manageAs(module, "5100001", "吳雅婷", 4);
+    ok &= logInAs("5100001", "office001");
     {
         TFManage manage;
         manage.show();
@@ -493,13 +487,13 @@ int main(int argc, char *argv[])
             DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
         ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
     }
-    manageAs(module, "9100001", "周文傑", 5);
+    ok &= logInAs("9100001", "admin0001");
     {
         TFManage manage;
         manage.show();
         ok &= save(manage, folder, QStringLiteral("manage-administrator"));
     }
-    manageAs(module, "2100001", "林志明", 2);
+    ok &= logInAs("2100001", "teacher01");
     {
         TFManage manage;
         manage.show();
