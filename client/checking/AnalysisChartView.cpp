@@ -39,7 +39,9 @@ void AnalysisChartView::showChart(const AnalysisChart &shown)
     QFont font = chart->titleFont();
     font.setPointSize(shown.titleSize);
     chart->setTitleFont(font);
-    chart->setTitle(shown.title);
+    // The chart reads its title as rich text: "<40%" would open a tag and cut the title there.
+    chart->setTitle(
+        QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(shown.title.toHtmlEscaped()));
     // Each bar a set of its own, with its value only in its own category, so each has its colour.
     auto *series = new QStackedBarSeries;
     series->setName(m_seriesName);

@@ -1,5 +1,6 @@
 #include "ExamAnalysis.h"
 #include "AccessibleNameCheck.h"
+#include "AnalysisChartView.h"
 #include "CheckingFixture.h"
 #include "PaperTextBox.h"
 #include "ScoreQuery.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -207,6 +209,11 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     EXPECT_TRUE(form.Memo1->toPlainText().contains(QStringLiteral("總分析題數: 2")));
     EXPECT_EQ(form.Memo1->selectedText(), QStringLiteral("總分析題數"));
     EXPECT_TRUE(form.Button2->isVisible());
+    // The title's "(<40%)" is text, not the start of a tag.
+    QTextDocument drawnTitle;
+    drawnTitle.setHtml(form.Chart1->chart()->title());
+    EXPECT_EQ(drawnTitle.toPlainText(), form.Chart1->shown().title);
+    EXPECT_TRUE(drawnTitle.toPlainText().contains(QStringLiteral("(<40%): ")));
     form.N1Click();
     EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QString(75, '=')));
     form.Button6Click();
