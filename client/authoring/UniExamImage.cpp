@@ -32,7 +32,7 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 } // namespace
 
 TFExamImage::TFExamImage(QWidget *parent)
-    : QDialog(parent, Qt::Window),
+    : ActivatedDialog(parent, Qt::Window),
       BitBtn1(button(QStringLiteral("開啟我的圖形庫"), QStringLiteral("BitBtn1"), this)),
       Edit1(new QLineEdit(this)), BitBtn2(button(QStringLiteral("查詢"), QStringLiteral("BitBtn2"), this)),
       BitBtn3(button(QStringLiteral("顯示圖片"), QStringLiteral("BitBtn3"), this)),
@@ -124,21 +124,6 @@ TFExamImage::TFExamImage(QWidget *parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TFExamImage::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFExamImage::BitBtn3Click);
     connect(BitBtn4, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFExamImage::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFExamImage::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 bool TFExamImage::eventFilter(QObject *watched, QEvent *event)

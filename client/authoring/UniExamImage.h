@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamImageLibrary.h"
+#include "forms/ActivatedDialog.h"
 
 #include <QDialog>
 
@@ -15,7 +16,7 @@ class DataSetModel;
 
 // The picture library "檢視圖形庫": the teacher's pictures in a grid, narrowed to one exam, each
 // shown on request and opened in the picture viewer. The work is ExamImageLibrary's.
-class TFExamImage : public QDialog
+class TFExamImage : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     QPushButton *NavFirst, *NavPrior, *NavNext, *NavLast, *NavDelete, *NavPost, *NavApply;
     QLabel *Image1;
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -39,9 +40,7 @@ public:
     void DataSource1DataChange();
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
@@ -49,5 +48,4 @@ private:
     ExamImageLibrary m_library;
     xumexam::DataSetModel *m_model;
     DataGridColumns *m_grid;
-    bool m_activated = false;
 };

@@ -37,7 +37,7 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 } // namespace
 
 TFChoice::TFChoice(QWidget *parent)
-    : QDialog(parent, Qt::Window), DBMemo1(new QPlainTextEdit(this)),
+    : ActivatedDialog(parent, Qt::Window), DBMemo1(new QPlainTextEdit(this)),
       DBEdit1(lineEdit(QStringLiteral("DBEdit1"), this)), DBEdit2(lineEdit(QStringLiteral("DBEdit2"), this)),
       DBEdit3(lineEdit(QStringLiteral("DBEdit3"), this)), DBEdit4(lineEdit(QStringLiteral("DBEdit4"), this)),
       DBEdit5(lineEdit(QStringLiteral("DBEdit5"), this)), DBEdit6(lineEdit(QStringLiteral("DBEdit6"), this)),
@@ -125,21 +125,6 @@ TFChoice::TFChoice(QWidget *parent)
     layout->addLayout(top);
     layout->addLayout(navigator);
     layout->addLayout(buttons);
-}
-
-void TFChoice::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFChoice::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 void TFChoice::FormActivate()

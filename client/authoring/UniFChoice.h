@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ActivatedDialog.h"
 #include "PictureUpload.h"
 #include "StoredChoice.h"
 
@@ -13,7 +14,7 @@ class PictureTool;
 
 // The stored multiple-choice items of the exam in the session's Examid, one at a time; the work
 // is StoredChoice's.
-class TFChoice : public QDialog
+class TFChoice : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -35,7 +36,7 @@ public:
     QPushButton *BitBtn7; // "離  開"
     PictureTool *Panel1;  // the item's picture
 
-    void FormActivate();
+    void FormActivate() override;
     // The row shown and the caption follow the current item.
     void DataSource1DataChange();
     void BitBtn1Click();
@@ -46,8 +47,6 @@ public:
     void BitBtn6Click();
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
@@ -55,5 +54,4 @@ private:
 
     StoredChoice m_choice;
     PictureUpload m_upload;
-    bool m_activated = false;
 };

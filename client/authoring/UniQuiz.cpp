@@ -53,7 +53,7 @@ const char *const kExample = "(問答題出題格式範本)\n"
 } // namespace
 
 TFQuiz::TFQuiz(QWidget *parent)
-    : QDialog(parent, Qt::Window), Label1(new QLabel(this)), Edit4(lineEdit(QStringLiteral("Edit4"), this)),
+    : ActivatedDialog(parent, Qt::Window), Label1(new QLabel(this)), Edit4(lineEdit(QStringLiteral("Edit4"), this)),
       ComboBox1(new QComboBox(this)), Memo1(new PaperTextBox(this)),
       Edit1(lineEdit(QStringLiteral("Edit1"), this)), Edit2(lineEdit(QStringLiteral("Edit2"), this)),
       Memo2(new PaperTextBox(this)), Label2(new QLabel(this)),
@@ -140,21 +140,6 @@ TFQuiz::TFQuiz(QWidget *parent)
     connect(BitBtn7, &QPushButton::clicked, this, &TFQuiz::BitBtn7Click);
     connect(BitBtn8, &QPushButton::clicked, this, &QDialog::reject);
     connect(Panel1, &PictureTool::uploadRequested, this, &TFQuiz::PictureUploadClick);
-}
-
-void TFQuiz::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFQuiz::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 // The picture tool follows the mouse while a button is held on it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EssayItems.h"
+#include "forms/ActivatedDialog.h"
 #include "PictureUpload.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ class SymbolPanel;
 
 // The essay editor "問答題命題頁面": up to 50 questions with their points for the exam in the
 // session's Examid, and the pictures they name. The work is EssayItems' and PictureUpload's.
-class TFQuiz : public QDialog
+class TFQuiz : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -44,7 +45,7 @@ public:
     // The text-file dialog of "載入題目"; tests put their own choice here.
     std::function<QString()> chooseTextFile;
 
-    void FormActivate();
+    void FormActivate() override;
     void ComboBox1Change();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -62,16 +63,13 @@ public:
     void chooseQuestion(int n);
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
     UseCaseContext m_context;
     EssayItems m_essay;
     PictureUpload m_upload;
-    bool m_activated = false;
     bool m_choosing = false;
     QPoint m_dragFrom;
 };

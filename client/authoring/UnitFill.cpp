@@ -62,7 +62,7 @@ QString examplePassage()
 } // namespace
 
 TFFill::TFFill(QWidget *parent)
-    : QDialog(parent, Qt::Window), Label1(new QLabel(this)), Edit4(lineEdit(QStringLiteral("Edit4"), this)),
+    : ActivatedDialog(parent, Qt::Window), Label1(new QLabel(this)), Edit4(lineEdit(QStringLiteral("Edit4"), this)),
       Memo1(new PaperTextBox(this)), ComboBox1(new QComboBox(this)), ListBox1(new QListWidget(this)),
       Edit1(lineEdit(QStringLiteral("Edit1"), this)), Edit2(lineEdit(QStringLiteral("Edit2"), this)),
       Edit3(lineEdit(QStringLiteral("Edit3"), this)),
@@ -141,21 +141,6 @@ TFFill::TFFill(QWidget *parent)
     connect(BitBtn5, &QPushButton::clicked, this, &TFFill::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &QDialog::reject);
     connect(Panel1, &PictureTool::uploadRequested, this, &TFFill::PictureUploadClick);
-}
-
-void TFFill::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFFill::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 void TFFill::FormActivate()

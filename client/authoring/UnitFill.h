@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FillItems.h"
+#include "forms/ActivatedDialog.h"
 #include "PictureUpload.h"
 
 #include <functional>
@@ -19,7 +20,7 @@ class SymbolPanel;
 // The fill-in editor "填充題命題頁面": the passage with its numbered blanks and the answer key of
 // the exam in the session's Examid; previews of the passage's pictures, web pictures, videos and
 // web addresses as the exam paper shows them. The work is FillItems' and PictureUpload's.
-class TFFill : public QDialog
+class TFFill : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -46,7 +47,7 @@ public:
     // The text-file dialog of "載入題目"; tests put their own choice here.
     std::function<QString()> chooseTextFile;
 
-    void FormActivate();
+    void FormActivate() override;
     void ComboBox1Change();
     void ListBox1Click();
     void Memo1MouseUp();
@@ -63,8 +64,6 @@ public:
     void chooseBlank(int blank);
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
@@ -73,6 +72,5 @@ private:
     UseCaseContext m_context;
     FillItems m_fill;
     PictureUpload m_upload;
-    bool m_activated = false;
     bool m_choosing = false;
 };

@@ -11,7 +11,7 @@
 using namespace xumexam;
 
 TFShowImg::TFShowImg(QWidget *parent)
-    : QDialog(parent), Image1(new QLabel(this)), m_viewer(UseCaseContext::current())
+    : ActivatedDialog(parent), Image1(new QLabel(this)), m_viewer(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FShowImg"));
     setWindowTitle(QStringLiteral("圖片檢視"));
@@ -27,22 +27,6 @@ TFShowImg::TFShowImg(QWidget *parent)
     layout->addWidget(Image1);
     if (const QScreen *screen = this->screen())
         move(screen->geometry().center() - rect().center());
-}
-
-void TFShowImg::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFShowImg::event(QEvent *event)
-{
-    // Once per showing: a box that hands the focus back would fetch the picture again.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 bool TFShowImg::eventFilter(QObject *watched, QEvent *event)

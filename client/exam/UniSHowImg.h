@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ActivatedDialog.h"
 #include "PictureViewer.h"
 
 #include <QDialog>
@@ -9,7 +10,7 @@ class QLabel;
 // The picture viewer "圖片檢視": the picture of CM1.Showimgid stretched to the window. A
 // double-click closes it; closing it after the picture library opened it (CM1.ViewImage) reads
 // the library's pictures again. Its caller creates, shows and destroys it.
-class TFShowImg : public QDialog
+class TFShowImg : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -17,7 +18,7 @@ public:
 
     QLabel *Image1;
 
-    void FormActivate();
+    void FormActivate() override;
     void Image1DblClick();
     void FormClose();
 
@@ -25,11 +26,8 @@ public:
     void done(int result) override;
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     PictureViewer m_viewer;
-    bool m_activated = false;
 };

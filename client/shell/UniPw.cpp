@@ -36,7 +36,7 @@ QLineEdit *maskedEdit(const QString &name, QWidget *parent)
 } // namespace
 
 TFPw::TFPw(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : ActivatedDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       MaskEdit1(maskedEdit(QStringLiteral("MaskEdit1"), this)),
       MaskEdit2(maskedEdit(QStringLiteral("MaskEdit2"), this)),
       MaskEdit3(maskedEdit(QStringLiteral("MaskEdit3"), this)),
@@ -79,22 +79,6 @@ TFPw::TFPw(QWidget *parent)
 
     if (const QScreen *screen = this->screen())
         move(screen->geometry().center() - rect().center());
-}
-
-void TFPw::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFPw::event(QEvent *event)
-{
-    // Once per showing: the reminder would come back with every box that hands the focus back.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 void TFPw::FormActivate()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/ActivatedDialog.h"
 #include "PasswordChange.h"
 
 #include <QDialog>
@@ -10,7 +11,7 @@ class QPushButton;
 
 // Password change: the user's own, and a student's for the exam office; the work is
 // PasswordChange's. Closes accepted when the user is logged in again with the new password.
-class TFPw : public QDialog
+class TFPw : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -23,20 +24,15 @@ public:
     QPushButton *BitBtn2; // "離   開"
     QPushButton *BitBtn3; // "學生新密碼"
 
-    void FormActivate();
+    void FormActivate() override;
     // Checks the old password, stores the new one and logs the user in again with it.
     void BitBtn1Click();
     void BitBtn2Click();
     // Sets a student's initial password, or adds the student.
     void BitBtn3Click();
 
-protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
 private:
     void clearNewPassword();
 
     PasswordChange m_change;
-    bool m_activated = false;
 };
