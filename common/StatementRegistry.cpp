@@ -507,6 +507,21 @@ QVector<Statement> build()
         apply("TempExamProvider", Staff, "Select * from tempExam where examid = :Q1"),
         open("ExamScoreProvider", Staff, "Select * from ExamScore Where Examid = :Q1 order by Score Desc"),
 
+        // The national-exam bank input: one paper (or one chapter of it) listed, its items edited,
+        // deleted and uploaded, and the pictures its items share.
+        open("NaExamProvider", Bank | Admin,
+             "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
+        apply("NaExamProvider", Bank | Admin,
+              "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
+        open("NaExamProvider", Bank | Admin,
+             "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4) "
+             "and (chapter = :Q5)"),
+        apply("NaExamProvider", Bank | Admin,
+              "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4) "
+              "and (chapter = :Q5)"),
+        open("NaExamProvider", Bank | Admin, "Select * from NaExam where (isimage = :Q1) and (id <> :Q2)"),
+        open("ExamitemProvider", Bank | Admin, "Select * from Examitem where isimage = :Q1"),
+
         // The data module's exam delete cascade.
         open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)"),
         apply("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)")

@@ -35,7 +35,8 @@ qint64 bitmapSize(const QSize &size)
     return headers + row * size.height();
 }
 
-Loaded load(const QString &path, qint64 limit, const QString &sizeMessage)
+Loaded load(const QString &path, qint64 jpegLimit, const QString &jpegMessage, qint64 bmpLimit,
+            const QString &bmpMessage)
 {
     QImageReader reader(path);
     reader.setDecideFormatFromContent(true);
@@ -45,8 +46,8 @@ Loaded load(const QString &path, qint64 limit, const QString &sizeMessage)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return refused(kUnreadable);
-    if (bitmapSize(size) > limit)
-        return refused(sizeMessage);
+    if (bitmapSize(size) > (format == "bmp" ? bmpLimit : jpegLimit))
+        return refused(format == "bmp" ? bmpMessage : jpegMessage);
     const QImage decoded = reader.read();
     if (decoded.isNull() || decoded.size() != size)
         return refused(kUnreadable);

@@ -20,8 +20,10 @@ struct Loaded
 // (640 x 480 measures 921,654).
 qint64 bitmapSize(const QSize &size);
 // A picture file; refused when it cannot be read as JPEG or BMP, is empty, or measures more than
-// limit (sizeMessage), which is known from its header before any pixel is decoded.
-Loaded load(const QString &path, qint64 limit, const QString &sizeMessage);
+// the limit of its format (with that format's message), which is known from its header before
+// any pixel is decoded.
+Loaded load(const QString &path, qint64 jpegLimit, const QString &jpegMessage, qint64 bmpLimit,
+            const QString &bmpMessage);
 // The clipboard's picture under the same limit; emptyMessage when there is none.
 Loaded fromClipboard(const QImage &clipboard, qint64 limit, const QString &sizeMessage,
                      const QString &emptyMessage);

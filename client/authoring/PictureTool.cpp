@@ -81,7 +81,8 @@ void PictureTool::SelectClick()
     if (path.isEmpty())
         return;
     const PictureUpload::Rules rule = PictureUpload::rules(m_member);
-    const PictureFile::Loaded loaded = PictureFile::load(path, rule.limit, rule.sizeMessage);
+    const PictureFile::Loaded loaded =
+        PictureFile::load(path, rule.limit, rule.sizeMessage, rule.bmpLimit, rule.bmpSizeMessage);
     ShowMessageIfAny(loaded.message);
     setPicture(loaded.picture);
 }

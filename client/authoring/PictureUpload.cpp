@@ -7,25 +7,30 @@
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
 
+#include <QRandomGenerator>
+
 using namespace xumexam;
 
 PictureUpload::Rules PictureUpload::rules(Member member)
 {
     const QString small = QStringLiteral("圖片大小超過 250 KB, 請縮小圖片!");
+    const QString large = QStringLiteral("圖片大小超過 500 KB, 請縮小圖片!");
     switch (member) {
     case SettingPage:
-        return {1200000, small, 2, true};
+        return {1200000, small, 1200000, small, 2, true};
     case StoredChoice:
-        return {2400000, QStringLiteral("圖片大小超過 500 KB, 請縮小圖片!"), 2, true};
+        return {2400000, large, 2400000, large, 2, true};
     case Fill:
-        return {1200000, small, 0, false};
+        return {1200000, small, 1200000, small, 0, false};
     case Essay:
-        return {1200000, small, 1, false};
+        return {1200000, small, 1200000, small, 1, false};
+    case Bank:
+        return {1200000, small, 2400000, large, 5, true};
     }
-    return {1200000, small, 0, false};
+    return {1200000, small, 1200000, small, 0, false};
 }
 
-int PictureUpload::ownPictureRow(int itemId, int isimage, QString *failure)
+int PictureUpload::ownPictureRow(Member member, int itemId, int isimage, QString *failure)
 {
     if (isimage <= 0)
         return 0;
@@ -38,17 +43,23 @@ int PictureUpload::ownPictureRow(int itemId, int isimage, QString *failure)
         return 0;
     // Items copied from the banks keep the picture number of their source: a row another item
     // refers to is left as it is, and this item gets a row of its own.
-    const struct
+    struct Use
     {
         const char *provider;
         const char *commandText;
         bool others; // only rows other than the item itself count
-    } uses[] = {
+    };
+    static const Use stored[] = {
         {"ExamitemProvider", "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)", true},
         {"TempExamProvider", "Select * from TempExam where isimage = :Q1", false},
         {"NaExamProvider", "Select * from NaExam where isimage = :Q1", false},
     };
-    for (const auto &use : uses) {
+    static const Use bank[] = {
+        {"ExamitemProvider", "Select * from Examitem where isimage = :Q1", false},
+        {"TempExamProvider", "Select * from TempExam where isimage = :Q1", false},
+        {"NaExamProvider", "Select * from NaExam where (isimage = :Q1) and (id <> :Q2)", true},
+    };
+    for (const Use &use : member == Bank ? bank : stored) {
         ClientDataSet other(QStringLiteral("CDSPictureUse"), QString::fromLatin1(use.provider));
         other.setConnection(module.SQLConnection1);
         const QVariantList params = use.others ? QVariantList{isimage, itemId} : QVariantList{isimage};
@@ -74,7 +85,7 @@ PictureUpload::Result PictureUpload::upload(Member member, const QImage &picture
         result.message = QStringLiteral("沒有可上傳之圖片!");
         return result;
     }
-    ClientDataSet &items = *module.CDSExamitem;
+    ClientDataSet &items = member == Bank ? *module.CDSNaExam : *module.CDSExamitem;
     int examid = module.Examid;
     int rowId = 0;
     if (rule.attachesItem) {
@@ -82,17 +93,20 @@ PictureUpload::Result PictureUpload::upload(Member member, const QImage &picture
             result.message = QStringLiteral("題庫未開起資料!");
             return result;
         }
-        examid = items.integer(QStringLiteral("examid"));
-        rowId = ownPictureRow(items.integer(QStringLiteral("id")), items.integer(QStringLiteral("isimage")),
-                              &result.message);
+        // Bank pictures belong to no exam: a negative number keeps them apart from every exam's.
+        examid = member == Bank ? -int(QRandomGenerator::global()->bounded(10000))
+                                : items.integer(QStringLiteral("examid"));
+        rowId = ownPictureRow(member, items.integer(QStringLiteral("id")),
+                              items.integer(QStringLiteral("isimage")), &result.message);
         if (rowId < 0)
             return result;
     } else if (!module.CDSXumexamid->isActive()) {
         result.message = QStringLiteral("請先開啟你的試卷資料庫!");
         return result;
     }
-    if (PictureFile::bitmapSize(picture.size()) > rule.limit) {
-        result.message = rule.sizeMessage;
+    // The box does not know which file it came from: the larger limit holds.
+    if (PictureFile::bitmapSize(picture.size()) > qMax(rule.limit, rule.bmpLimit)) {
+        result.message = rule.bmpLimit > rule.limit ? rule.bmpSizeMessage : rule.sizeMessage;
         return result;
     }
 
@@ -113,6 +127,8 @@ PictureUpload::Result PictureUpload::upload(Member member, const QImage &picture
     pictures.setValue(QStringLiteral("creatorid"), Trim(module.UserID).toInt());
     pictures.setValue(QStringLiteral("CreateDate"), m_context.workstation.currentDateTime());
     pictures.setValue(QStringLiteral("CFAcategory"), rule.category);
+    if (member == Bank)
+        pictures.setValue(QStringLiteral("keyword"), QStringLiteral("國考題圖片"));
     pictures.setValue(QStringLiteral("image"), PictureFile::bmpBytes(picture));
     if (!pictures.post()) {
         result.message = QStringLiteral("圖片上傳失敗: %1").arg(pictures.lastError());
@@ -169,6 +185,9 @@ PictureUpload::Result PictureUpload::upload(Member member, const QImage &picture
         break;
     case StoredChoice:
         result.message = QStringLiteral("圖片上傳成功!");
+        break;
+    case Bank:
+        result.message = QStringLiteral("上傳圖片成功!");
         break;
     case Fill:
         result.message = QStringLiteral("圖片編號: %1 ，請將此圖編號填在考題適當位置!").arg(result.id);

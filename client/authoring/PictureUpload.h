@@ -19,13 +19,16 @@ public:
         StoredChoice, // stored choice item of TFChoice
         Fill,         // a free-standing picture of the fill-in passage
         Essay,        // a free-standing picture of an essay question
+        Bank,         // the current item of the national-exam bank (CDSNaExam)
     };
     struct Rules
     {
-        qint64 limit;        // the largest bitmap taken, in bytes
-        QString sizeMessage; // what a larger one gets
-        int category;        // CFAcategory
-        bool attachesItem;   // the current stored item's isimage becomes the row's id
+        qint64 limit;           // the largest bitmap taken from a JPEG file, in bytes
+        QString sizeMessage;    // what a larger one gets
+        qint64 bmpLimit;        // the same for a BMP file
+        QString bmpSizeMessage; //
+        int category;           // CFAcategory
+        bool attachesItem;      // the current item's isimage becomes the row's id
     };
     static Rules rules(Member member);
 
@@ -48,8 +51,9 @@ public:
     Result upload(Member member, const QImage &picture);
 
 private:
-    // The item's picture row when only this item refers to it, else 0 (a new row is written).
-    int ownPictureRow(int itemId, int isimage, QString *failure);
+    // The item's picture row when only this item (of Examitem, or of NaExam for the bank) refers
+    // to it, else 0 (a new row is written).
+    int ownPictureRow(Member member, int itemId, int isimage, QString *failure);
 
     UseCaseContext m_context;
 };

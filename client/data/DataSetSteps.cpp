@@ -16,7 +16,8 @@ bool openWith(ClientDataSet &dataSet, const QString &commandText, const QVariant
         dataSet.setParam(QStringLiteral("Q%1").arg(i + 1), params.at(i));
     if (dataSet.open())
         return true;
-    *failure = QStringLiteral("資料無法從伺服器讀取: %1").arg(dataSet.lastError());
+    if (failure)
+        *failure = QStringLiteral("資料無法從伺服器讀取: %1").arg(dataSet.lastError());
     return false;
 }
 

@@ -12,7 +12,8 @@ class ClientDataSet;
 // (the update-error dialog has told the user already).
 namespace DataSetSteps {
 
-// Closes dataSet and opens it on commandText with Q1, Q2, ... bound to params in order.
+// Closes dataSet and opens it on commandText with Q1, Q2, ... bound to params in order; failure may
+// be null when nobody needs to know why.
 bool openWith(xumexam::ClientDataSet &dataSet, const QString &commandText, const QVariantList &params,
               QString *failure);
 // Sends the change log; true only when the server took every row. A refused log is dropped, so

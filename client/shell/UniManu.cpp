@@ -6,6 +6,7 @@
 #include "forms/AccessibleNames.h"
 #include "RadioGroup.h"
 #include "text/Trim.h"
+#include "UniAdditem.h"
 #include "UniCheckExam.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
@@ -88,6 +89,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFCheckExam>();
     case MenuRoles::ItemAnalysis:
         return std::make_unique<TFAnalysis>();
+    case MenuRoles::LicenseBankInput:
+        return std::make_unique<TFAdditem>();
     case MenuRoles::ExamAuthoring:
         return std::make_unique<TFCreateExam>();
     case MenuRoles::ExamSettings:

@@ -178,7 +178,8 @@ QVector<DemoAccount> DemoContent::accounts()
         {u("4100004"), u("林佳穎"), 1, u("A12345"), u("牙醫學系"), u("A12345")},
         {u("2100001"), u("林志明"), 2, u("teacher01"), u("醫學系"), u("T20001")},
         {u("2100002"), u("張淑芬"), 2, u("teacher02"), u("藥學系"), u("T20002")},
-        {u("3100001"), u("黃國華"), 3, u("bankuser01"), QString(), u("Q30001")},
+        // The pharmacy department's bank is his to keep.
+        {u("3100001"), u("黃國華"), 3, u("bankuser01"), u("藥學系"), u("Q30001")},
         {u("5100001"), u("吳雅婷"), 4, u("office001"), QString(), u("S50001")},
         {u("9100001"), u("周文傑"), 5, u("admin0001"), QString(), u("M90001")},
     };

@@ -13,6 +13,8 @@
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
+#include "text/TextFile.h"
+#include "UniAdditem.h"
 #include "UniAnsStatus.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
@@ -537,6 +539,29 @@ int main(int argc, char *argv[])
         query.show();
         settle();
         ok &= save(query, folder, QStringLiteral("score-query"));
+    }
+    // The bank user's input form: last year's pharmacology paper listed, then a file of two items
+    // read into the import box and stripped.
+    ok &= logInAs("3100001", "bankuser01");
+    {
+        TFAdditem bank;
+        bank.setGeometry(0, 0, 1152, 820);
+        bank.show();
+        bank.FormActivate();
+        bank.ComboBox2->setCurrentText(QString::number(module.ExamYear - 1));
+        bank.BitBtn1Click();
+        ok &= save(bank, folder, QStringLiteral("bank-input"));
+        const QString file = work.filePath(QStringLiteral("bank-paper.txt"));
+        TextFile::writeBytes(file, TextFile::utf8WithByteOrderMark(QStringLiteral(
+                                       "01 下列何者為 COX-2 選擇性抑制劑？\r\nA. Aspirin\r\nB. Ibuprofen\r\n"
+                                       "C. Celecoxib\r\nD. Naproxen\r\nAn C\r\nSc 1.25\r\n\r\n"
+                                       "02 Digoxin 中毒時最常見的心律不整是？\r\nA. 心房撲動\r\n"
+                                       "B. 心室早期收縮\r\nC. 竇性心搏過速\r\nD. 右束支傳導阻滯\r\nAn B\r\n"
+                                       "Sc 1.25\r\n")));
+        bank.chooseTextFile = [file] { return file; };
+        bank.BitBtn6Click();
+        bank.BitBtn7Click();
+        ok &= save(bank, folder, QStringLiteral("bank-input-import"));
     }
     FEnter = nullptr;
     CM1 = nullptr;

@@ -33,6 +33,8 @@ TEST(PictureFileTest, FilesAreReadByTheirContentWithinTheMembersLimit)
     const QByteArray jpegBytes = whole.readAll();
     pictureFile(folder, QStringLiteral("big.JPEG"), {800, 600}, "JPG");
     pictureFile(folder, QStringLiteral("b.BMP"), {320, 200}, "BMP");
+    pictureFile(folder, QStringLiteral("big.bmp"), {800, 600}, "BMP");
+    pictureFile(folder, QStringLiteral("bigger.bmp"), {1000, 800}, "BMP");
     pictureFile(folder, QStringLiteral("c.png"), {32, 20}, "PNG");
     rawFile(folder, QStringLiteral("cut.jpg"), jpegBytes.left(jpegBytes.size() / 3));
     rawFile(folder, QStringLiteral("noise.jpg"), QByteArray(4000, 'x'));
@@ -63,16 +65,22 @@ TEST(PictureFileTest, FilesAreReadByTheirContentWithinTheMembersLimit)
         {"empty.bmp", PictureUpload::StoredChoice, {}, unreadable},
         {"missing.jpg", PictureUpload::StoredChoice, {}, unreadable},
         {"flat.bmp", PictureUpload::StoredChoice, {}, unreadable},
+        // The bank takes larger BMP files than JPEG files.
+        {"big.JPEG", PictureUpload::Bank, {}, small},
+        {"big.bmp", PictureUpload::Bank, {800, 600}, {}},
+        {"bigger.bmp", PictureUpload::Bank, {}, large},
+        {"big.bmp", PictureUpload::SettingPage, {}, small},
     };
     // A header claiming 20000 x 20000 is refused before anything is decoded.
     const PictureFile::Loaded huge =
-        PictureFile::load(folder.filePath(QStringLiteral("huge.bmp")), 2400000, large);
+        PictureFile::load(folder.filePath(QStringLiteral("huge.bmp")), 1200000, small, 2400000, large);
     EXPECT_TRUE(huge.picture.isNull());
     EXPECT_TRUE(huge.message == large || huge.message == unreadable) << huge.message.toStdString();
     for (const Case &c : cases) {
         const PictureUpload::Rules rule = PictureUpload::rules(c.member);
         const PictureFile::Loaded loaded =
-            PictureFile::load(folder.filePath(QString::fromLatin1(c.file)), rule.limit, rule.sizeMessage);
+            PictureFile::load(folder.filePath(QString::fromLatin1(c.file)), rule.limit, rule.sizeMessage,
+                              rule.bmpLimit, rule.bmpSizeMessage);
         EXPECT_EQ(loaded.message, c.message) << c.file;
         EXPECT_EQ(loaded.picture.isNull() ? QSize() : loaded.picture.size(), c.size) << c.file;
         if (!loaded.picture.isNull())

@@ -178,6 +178,18 @@ TEST_P(MenuTest, EachChoiceIsRecordedAndOpensTheFormBuiltForIt)
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" / ").toStdString();
 }
 
+TEST_P(MenuTest, BankUsersAndAdministratorsOpenTheBankInput)
+{
+    for (const int role : {3, 5}) {
+        signIn(module->UserID, role);
+        menu = std::make_unique<TFManu>();
+        choose("國考輸題");
+        menu->BitBtn1Click();
+        EXPECT_EQ(openedForms.last(), QStringLiteral("TFAdditem")) << role;
+    }
+    EXPECT_EQ(trackEvents("05123"), QStringList({"國考輸題", "國考輸題"}));
+}
+
 TEST_P(MenuTest, BackToLoginRecordsTheLogoutAndRestoresTheDisplay)
 {
     menu->Label1Click();
