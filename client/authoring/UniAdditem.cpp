@@ -80,7 +80,7 @@ bool yes(const QString &question)
 } // namespace
 
 TFAdditem::TFAdditem(QWidget *parent)
-    : QDialog(parent, Qt::Window), ComboBox1(combo(QStringLiteral("ComboBox1"), this)),
+    : ActivatedDialog(parent, Qt::Window), ComboBox1(combo(QStringLiteral("ComboBox1"), this)),
       ComboBox2(combo(QStringLiteral("ComboBox2"), this)),
       ComboBox3(combo(QStringLiteral("ComboBox3"), this)),
       ComboBox4(combo(QStringLiteral("ComboBox4"), this)),
@@ -328,21 +328,6 @@ void TFAdditem::bind(QPlainTextEdit *memo, const QString &field)
         m_input.type(field, memo->toPlainText());
         m_typing = false;
     });
-}
-
-void TFAdditem::showEvent(QShowEvent *event)
-{
-    m_activated = false;
-    QDialog::showEvent(event);
-}
-
-bool TFAdditem::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 void TFAdditem::FormActivate()

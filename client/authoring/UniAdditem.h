@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BankInput.h"
+#include "forms/ActivatedDialog.h"
 #include "PictureUpload.h"
 
 #include <functional>
@@ -17,7 +18,7 @@ class SymbolPanel;
 
 // "國考題庫輸題頁面": one paper of the national-exam bank, its items edited one at a time, a
 // paper imported from a text file, and pictures attached; the work is BankInput's.
-class TFAdditem : public QDialog
+class TFAdditem : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -61,7 +62,7 @@ public:
     // The text-file dialog of "1. 讀檔"; tests put their own choice here.
     std::function<QString()> chooseTextFile;
 
-    void FormActivate();
+    void FormActivate() override;
     // The item shown, the caption, the picture and the correct rate follow the current item.
     void DataSource1DataChange();
     void BitBtn1Click();
@@ -82,8 +83,6 @@ public:
     BankSelection selection() const;
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:
@@ -99,7 +98,6 @@ private:
     BankInput m_input;
     PictureUpload m_upload;
     QMetaObject::Connection m_stamping;
-    bool m_activated = false;
     bool m_showing = false;   // the item's fields are being shown, not typed
     bool m_typing = false;    // a typed text is going into the item
     bool m_presetKept = true; // the import box still holds its example
