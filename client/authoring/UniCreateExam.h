@@ -15,8 +15,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class BankSearchPanel;
 class DataGridColumns;
 class ImportPanel;
+class PaperTextBox;
 class PictureTool;
 class SymbolPanel;
 namespace xumexam {
@@ -91,7 +93,7 @@ public:
     QTableView *DBGrid1;
     QPushButton *NavFirst, *NavPrior, *NavNext, *NavLast;
     QPlainTextEdit *Memo1; // "操作訊息"
-    QPlainTextEdit *Memo2; // the right-hand text box
+    PaperTextBox *Memo2;   // the right-hand text box
     QGroupBox *Panel4;     // the paper view
     QPlainTextEdit *Memo3;
     // The special-symbol panel
@@ -133,9 +135,10 @@ public:
     PictureTool *Panel8;
     // The text import ("匯入試題")
     ImportPanel *Panel9;
+    // The bank search ("查詢", "加入勾選題(0)"); it counts the tick list's double clicks
+    BankSearchPanel *Panel10;
 
     int SelfCheck = 0;
-    int Checked = 0;
 
     void FormCreate();
     void FormShow();
@@ -182,6 +185,9 @@ public:
     void BitBtn29Click();
     void BitBtn30Click();
     void Image1DblClick(); // the picture tool's size
+    // Bank search
+    void AddTickedClick(); // "加入勾選題(n)"
+    void BankItemsAdded();
 
     QString paperView() const;
     QString operationText() const;
