@@ -173,8 +173,8 @@ TFCreateExam::TFCreateExam(QWidget *parent)
     right->addWidget(Panel5, 2);
     auto *page = new QHBoxLayout(this);
     page->addLayout(left, 3);
-    page->addLayout(middle, 4);
-    page->addLayout(right, 2);
+    page->addLayout(middle, 3);
+    page->addLayout(right, 3);
 
     FormCreate();
 }
