@@ -526,7 +526,8 @@ QVector<Statement> build()
              "Select Top 150 * from Examitem where (Category Like :Q1 escape '!') and (Creatorid = :Q2)"),
         open("ExamitemProvider", Teacher | Admin,
              "Select Top 5 * from Examitem where (Category like :Q1 escape '!') order by newid()"),
-        open("ExamImageProvider", Teacher | Admin, "Select * from Examimage where (id = :Q1) and (Examid = :Q2)"),
+        open("ExamImageProvider", Teacher | Admin,
+             "Select * from Examimage where (id = :Q1) and (Examid = :Q2)"),
 
         // The data module's exam delete cascade.
         open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)"),

@@ -1,6 +1,5 @@
 #include "BankSearchPanel.h"
 
-#include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"

@@ -1,7 +1,7 @@
 #include "UniCreateExam.h"
 
-#include "ClientModuleUnit1.h"
 #include "BankSearchPanel.h"
+#include "ClientModuleUnit1.h"
 #include "DataGridColumns.h"
 #include "DataSetModel.h"
 #include "dialogs/Dialogs.h"

@@ -266,7 +266,8 @@ bool checkKeywordPlaces(const Statement &st, QString *error)
                 isKeyword(items, 0, "SELECT") && (i == 1 || (i == 2 && isKeyword(items, 1, "DISTINCT")));
         else if (w == QLatin1String("ESCAPE"))
             allowed = isKeyword(items, i - 2, "LIKE") && hasRole(items, i + 1, Role::Value) &&
-                      items[i + 1].token.type == SqlToken::Type::String && items[i + 1].token.text.size() == 1;
+                      items[i + 1].token.type == SqlToken::Type::String &&
+                      items[i + 1].token.text.size() == 1;
         if (!allowed) {
             *error = w == QLatin1String("TOP")
                          ? QStringLiteral("TOP is only allowed right after the outer SELECT")
