@@ -248,7 +248,6 @@ BankSearch::Added BankSearch::add(Source source, const QVector<int> &ticked)
                     copied(rows, bank ? QStringLiteral("course") : QStringLiteral("Category")));
         copies << copy;
     }
-    rows.close();
     module.CDSNaExam->close();
     items.close();
 

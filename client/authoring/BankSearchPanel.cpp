@@ -64,6 +64,7 @@ BankSearchPanel::BankSearchPanel(UseCaseContext context, PaperTextBox *results, 
     SourceBox->addItems({QStringLiteral("國考題庫"), QStringLiteral("我的試題"), QStringLiteral("試卷編號"),
                          QStringLiteral("類別"), QStringLiteral("醫化系題庫")});
     SourceBox->setCurrentIndex(BankSearch::NationalBank);
+    SourceBox->setAccessibleName(QStringLiteral("查詢來源"));
     Keyword1 = lineEdit(QStringLiteral("Keyword1"), QStringLiteral("關鍵字1"), this);
     Keyword2 = lineEdit(QStringLiteral("Keyword2"), QStringLiteral("關鍵字2"), this);
     Keyword3 = lineEdit(QStringLiteral("Keyword3"), QStringLiteral("關鍵字3"), this);
@@ -114,6 +115,7 @@ BankSearchPanel::BankSearchPanel(UseCaseContext context, PaperTextBox *results, 
     auto *layout = new QGridLayout(this);
     layout->addWidget(SourceBox, 0, 0, 1, 2);
     layout->addWidget(SearchButton, 0, 2);
+    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("關鍵字1"), Keyword1), 1, 0);
     layout->addWidget(Keyword1, 1, 1, 1, 2);
     layout->addWidget(Joiner1, 2, 0);
     layout->addWidget(Keyword2, 2, 1, 1, 2);
@@ -122,8 +124,6 @@ BankSearchPanel::BankSearchPanel(UseCaseContext context, PaperTextBox *results, 
     layout->addWidget(CodePanel, 4, 0, 1, 3);
     layout->addWidget(TickList, 5, 0, 1, 3);
     layout->addWidget(AddButton, 6, 0, 1, 3);
-    SourceBox->setAccessibleName(QStringLiteral("查詢來源"));
-    layout->addWidget(AccessibleNames::captionFor(QStringLiteral("關鍵字1"), Keyword1), 1, 0);
 
     connect(SourceBox, qOverload<int>(&QComboBox::activated), this, &BankSearchPanel::SourceChange);
     connect(SearchButton, &QPushButton::clicked, this, &BankSearchPanel::SearchClick);
