@@ -1,5 +1,6 @@
 #include "StatementRegistry.h"
 
+#include "BankKeywordSearch.h"
 #include "Catalogue.h"
 #include "NameMatch.h"
 #include "PaperOrder.h"
@@ -28,6 +29,18 @@ void addPaperVersions(QVector<Statement> *out, unsigned callers, const char *bas
     for (int version = 1; version <= PaperOrder::Count; ++version) {
         texts << QByteArray(base) + PaperOrder::clause(version).toLatin1();
         out->append(open("ExamitemProvider", callers, texts.last().constData()));
+    }
+}
+
+// The keyword searches of the item banks on the exam-setting page, for each count of keywords
+// and each joiner.
+void addBankSearches(QVector<Statement> *out, unsigned callers)
+{
+    static QVector<QByteArray> texts;
+    for (const QString &text : BankKeywordSearch::all()) {
+        texts << text.toLatin1();
+        const bool bank = text.contains(QLatin1String(" Naexam "));
+        out->append(open(bank ? "NaExamProvider" : "ExamitemProvider", callers, texts.last().constData()));
     }
 }
 
@@ -522,11 +535,21 @@ QVector<Statement> build()
         open("NaExamProvider", Bank | Admin, "Select * from NaExam where (isimage = :Q1) and (id <> :Q2)"),
         open("ExamitemProvider", Bank | Admin, "Select * from Examitem where isimage = :Q1"),
 
+        // The exam-setting page's search of the item banks (a ticked item and a picture are read by
+        // their id, as the update-error dialog reads a row).
+        open("ExamitemProvider", Teacher | Admin,
+             "Select Top 150 * from Examitem where (Category Like :Q1 escape '!') and (Creatorid = :Q2)"),
+        open("ExamitemProvider", Teacher | Admin,
+             "Select Top 5 * from Examitem where (Category like :Q1 escape '!') order by newid()"),
+        open("ExamImageProvider", Teacher | Admin,
+             "Select * from Examimage where (id = :Q1) and (Examid = :Q2)"),
+
         // The data module's exam delete cascade.
         open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)"),
         apply("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)")
             .only(Deletes),
     };
+    addBankSearches(&r, Teacher | Admin);
     addConflictReads(&r);
     addPaperVersions(&r, Examinee, "Select * from Examitem where (examid = :Q1) ");
     addPaperVersions(&r, Proctor | Staff, "SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ");

@@ -1,5 +1,6 @@
 #include "UniCreateExam.h"
 
+#include "BankSearchPanel.h"
 #include "ClientModuleUnit1.h"
 #include "DataGridColumns.h"
 #include "DataSetModel.h"
@@ -8,6 +9,7 @@
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
 #include "ImportPanel.h"
+#include "PaperTextBox.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
 #include "SymbolPanel.h"
@@ -137,7 +139,7 @@ void formGrid(QGridLayout *grid, const QVector<std::pair<QString, QWidget *>> &r
 } // namespace
 
 TFCreateExam::TFCreateExam(QWidget *parent)
-    : QDialog(parent, Qt::Window), m_definition(UseCaseContext::current()),
+    : ActivatedDialog(parent, Qt::Window), m_definition(UseCaseContext::current()),
       m_items(UseCaseContext::current()), m_context(UseCaseContext::current()), m_upload(m_context)
 {
     setObjectName(QStringLiteral("FCreateExam"));
@@ -165,13 +167,14 @@ TFCreateExam::TFCreateExam(QWidget *parent)
     middle->addWidget(Panel7, 3);
     auto *right = new QVBoxLayout;
     right->addWidget(AccessibleNames::captionFor(QStringLiteral("操作訊息"), Memo1));
-    right->addWidget(Memo1, 2);
-    right->addWidget(Memo2, 2);
+    right->addWidget(Memo1, 1);
+    right->addWidget(Panel10);
+    right->addWidget(Memo2, 3);
     right->addWidget(Panel5, 2);
     auto *page = new QHBoxLayout(this);
     page->addLayout(left, 3);
-    page->addLayout(middle, 4);
-    page->addLayout(right, 2);
+    page->addLayout(middle, 3);
+    page->addLayout(right, 3);
 
     FormCreate();
 }
@@ -364,7 +367,10 @@ void TFCreateExam::buildPanels()
         b->setAccessibleName(QStringLiteral("試卷瀏覽 ") + b->text());
 
     Memo1 = memo(QStringLiteral("Memo1"), QStringLiteral("操作訊息"), this);
-    Memo2 = memo(QStringLiteral("Memo2"), QStringLiteral("查詢結果"), this);
+    Memo2 = new PaperTextBox(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setAccessibleName(QStringLiteral("查詢結果"));
+    Memo2->setReadOnly(true);
     Panel4 = new QGroupBox(QStringLiteral("試卷內容"), this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     Memo3 = memo(QStringLiteral("Memo3"), QStringLiteral("試卷內容"), Panel4);
@@ -516,6 +522,17 @@ void TFCreateExam::buildItemPanels()
     connect(Panel8, &PictureTool::uploadRequested, this, &TFCreateExam::BitBtn29Click);
     connect(Panel8, &PictureTool::pictureDoubleClicked, this, &TFCreateExam::Image1DblClick);
 
+    Panel10 = new BankSearchPanel(m_context, Memo2, this);
+    Panel10->paperId = [this] { return Edit1->text(); };
+    connect(Panel10->AddButton, &QPushButton::clicked, this, &TFCreateExam::AddTickedClick);
+    connect(Panel10, &BankSearchPanel::operation, this, &TFCreateExam::operation);
+    connect(Panel10, &BankSearchPanel::operationsCleared, Memo1, &QPlainTextEdit::clear);
+    connect(Panel10, &BankSearchPanel::listed, this, [this] {
+        Panel8->clearPicture();
+        ItemMoved();
+    });
+    connect(Panel10, &BankSearchPanel::itemsAdded, this, &TFCreateExam::BankItemsAdded);
+
     Panel9 = new ImportPanel(m_context, this);
     connect(Panel9, &ImportPanel::symbolsRequested, this, &TFCreateExam::BitBtn17Click);
     connect(Panel9, &ImportPanel::uploaded, this, &TFCreateExam::ItemMoved);
@@ -579,7 +596,7 @@ void TFCreateExam::FormCreate()
 {
     TCM1 &module = m_context.module;
     SelfCheck = 0;
-    Checked = 0;
+    Panel10->Checked = 0;
     module.ScoreC = module.ScoreF = module.ScoreA = 0;
     m_context.workstation.setDisplayMode(1152, 864);
     DateTimePicker1->setDate(m_context.workstation.currentDateTime().date());
@@ -613,18 +630,8 @@ void TFCreateExam::fillCourses()
 
 void TFCreateExam::showEvent(QShowEvent *event)
 {
-    m_activated = false;
-    QDialog::showEvent(event);
+    ActivatedDialog::showEvent(event);
     FormShow();
-}
-
-bool TFCreateExam::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
-    return QDialog::event(event);
 }
 
 void TFCreateExam::FormShow()
@@ -724,6 +731,7 @@ void TFCreateExam::BitBtn2Click()
             box->setEditable(false);
             box->setCurrentIndex(-1);
         }
+        Panel10->clearJoiners();
         ListBox1->clear();
         DateTimePicker1->setDate(m_context.workstation.currentDateTime().date());
         BitBtn3->setEnabled(true);
@@ -944,7 +952,7 @@ void TFCreateExam::ComboBox9Change()
 void TFCreateExam::BitBtn8Click()
 {
     Panel4->hide();
-    Checked = 0;
+    Panel10->Checked = 0;
     BitBtn2->setEnabled(true);
     BitBtn4->setEnabled(true);
     m_context.workstation.setDisplayMode(1152, 864);
@@ -1135,7 +1143,8 @@ void TFCreateExam::BitBtn12Click()
         DBGrid1->setEnabled(true);
         Panel6->show();
         Memo1->appendPlainText(QStringLiteral("可以對試卷屬性進行資料編輯!"));
-        Memo2->clear();
+        Panel10->clearResults();
+        Panel10->AddButton->setEnabled(true);
         ItemMoved();
         if (opened.count > 0)
             BitBtn23Click();
@@ -1268,6 +1277,8 @@ void TFCreateExam::BitBtn25Click()
         BitBtn14->setEnabled(false);
     if (moved.step != ChoiceItems::Done)
         return;
+    Panel10->clearResults();
+    Panel10->AddButton->setEnabled(false);
     ListBox1->clear();
     for (int id : moved.pendingPictures)
         ListBox1->addItem(QString::number(id));
@@ -1361,4 +1372,21 @@ void TFCreateExam::Image1DblClick()
         Panel8->setGeometry(width() - 400 - 30, height() - 500 - 80, 400, 500);
     else
         Panel8->setGeometry(0, 0, 1024, 768);
+}
+
+// Bank search
+
+void TFCreateExam::AddTickedClick()
+{
+    if (!writeTypedItem())
+        return;
+    Label21->hide();
+    Panel10->AddClick();
+    Label21->show();
+}
+
+void TFCreateExam::BankItemsAdded()
+{
+    ItemMoved();
+    BitBtn24Click();
 }

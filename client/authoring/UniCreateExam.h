@@ -2,6 +2,7 @@
 
 #include "ChoiceItems.h"
 #include "ExamDefinition.h"
+#include "forms/ActivatedDialog.h"
 #include "PictureUpload.h"
 
 #include <QDialog>
@@ -15,8 +16,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class BankSearchPanel;
 class DataGridColumns;
 class ImportPanel;
+class PaperTextBox;
 class PictureTool;
 class SymbolPanel;
 namespace xumexam {
@@ -26,7 +29,7 @@ class DataSetModel;
 // The teacher's exam-setting page: the teacher's exams, new main-course and custom exams, the
 // paper view, scores and totals, and the multiple-choice items of the exam being worked on. The
 // work is ExamDefinition's and ChoiceItems'.
-class TFCreateExam : public QDialog
+class TFCreateExam : public ActivatedDialog
 {
     Q_OBJECT
 public:
@@ -91,7 +94,7 @@ public:
     QTableView *DBGrid1;
     QPushButton *NavFirst, *NavPrior, *NavNext, *NavLast;
     QPlainTextEdit *Memo1; // "操作訊息"
-    QPlainTextEdit *Memo2; // the right-hand text box
+    PaperTextBox *Memo2;   // the right-hand text box
     QGroupBox *Panel4;     // the paper view
     QPlainTextEdit *Memo3;
     // The special-symbol panel
@@ -133,13 +136,14 @@ public:
     PictureTool *Panel8;
     // The text import ("匯入試題")
     ImportPanel *Panel9;
+    // The bank search ("查詢", "加入勾選題(0)"); it counts the tick list's double clicks
+    BankSearchPanel *Panel10;
 
     int SelfCheck = 0;
-    int Checked = 0;
 
     void FormCreate();
     void FormShow();
-    void FormActivate();
+    void FormActivate() override;
     void Edit1Change();
     void BitBtn1Click();
     void ComboBox8Change();
@@ -182,14 +186,16 @@ public:
     void BitBtn29Click();
     void BitBtn30Click();
     void Image1DblClick(); // the picture tool's size
+    // Bank search
+    void AddTickedClick(); // "加入勾選題(n)"
+    void BankItemsAdded();
 
     QString paperView() const;
     QString operationText() const;
 
 protected:
-    bool event(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildSettingArea();
@@ -217,7 +223,6 @@ private:
     DataGridColumns *m_examGrid = nullptr;
     xumexam::DataSetModel *m_stagedModel = nullptr;
     DataGridColumns *m_stagedGrid = nullptr;
-    bool m_activated = false;
     bool m_showingItem = false;
 };
 

@@ -61,7 +61,8 @@ const QSet<QString> &keywords()
         QStringLiteral("AS"),     QStringLiteral("DISTINCT"), QStringLiteral("BETWEEN"),
         QStringLiteral("EXISTS"), QStringLiteral("GROUP"),    QStringLiteral("HAVING"),
         QStringLiteral("DELETE"), QStringLiteral("UPDATE"),   QStringLiteral("SET"),
-        QStringLiteral("INSERT"), QStringLiteral("INTO"),     QStringLiteral("VALUES")};
+        QStringLiteral("INSERT"), QStringLiteral("INTO"),     QStringLiteral("VALUES"),
+        QStringLiteral("ESCAPE")};
     return words;
 }
 
@@ -263,6 +264,10 @@ bool checkKeywordPlaces(const Statement &st, QString *error)
         else if (w == QLatin1String("TOP"))
             allowed =
                 isKeyword(items, 0, "SELECT") && (i == 1 || (i == 2 && isKeyword(items, 1, "DISTINCT")));
+        else if (w == QLatin1String("ESCAPE"))
+            allowed = isKeyword(items, i - 2, "LIKE") && hasRole(items, i + 1, Role::Value) &&
+                      items[i + 1].token.type == SqlToken::Type::String &&
+                      items[i + 1].token.text.size() == 1;
         if (!allowed) {
             *error = w == QLatin1String("TOP")
                          ? QStringLiteral("TOP is only allowed right after the outer SELECT")

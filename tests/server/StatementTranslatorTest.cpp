@@ -96,6 +96,11 @@ TEST(StatementTranslator, TranslatesForEachBackend)
         // A LIKE pattern stays text even against a blank-padded column.
         {P, "Examitem", Q, "select * from Examitem where (question not like :Q1) and (Category like :Q2)",
          R"(SELECT * FROM "examitem" WHERE ("question" NOT ILIKE CAST(? AS varchar)) AND ("category" ILIKE CAST(? AS varchar)) ORDER BY "id")"},
+        // A pattern with its own escape character matches "%" and "_" literally on both backends.
+        {S, "Examitem", Q, "Select * from Examitem where (Category Like :Q1 escape '!')",
+         R"(SELECT * FROM "examitem" WHERE ("category" LIKE ? ESCAPE '!') ORDER BY "id")"},
+        {P, "Examitem", Q, "Select * from Examitem where (Category Like :Q1 escape '!')",
+         R"(SELECT * FROM "examitem" WHERE ("category" ILIKE CAST(? AS varchar) ESCAPE '!') ORDER BY "id")"},
         {S, "ExamScore", Q, "Select * from ExamScore Where Examid = :Q1 order by Score Desc",
          R"(SELECT * FROM "examscore" WHERE "examid" = ? ORDER BY "score" DESC, "id")"},
         {S, "ExamBackupChoice", Q,
@@ -167,6 +172,11 @@ TEST(StatementTranslator, RefusesWhatMustNotReachTheDatabase)
         {S, "NaExam", Q, "select top :Q1 * from NaExam", "whole number"},
         {S, "ExamUser", Q, "select * from ExamUser where userid in (select top 1 userid from ExamCourseUser)",
          "TOP is only allowed"},
+        {S, "Examitem", Q, "select * from Examitem where Category = :Q1 escape '!'", "ESCAPE is not allowed"},
+        {S, "Examitem", Q, "select * from Examitem where Category like :Q1 escape '!!'",
+         "ESCAPE is not allowed"},
+        {S, "Examitem", Q, "select * from Examitem where Category like :Q1 escape :Q2",
+         "ESCAPE is not allowed"},
         {S, "ExamUser", C, "select * from ExamUser", "INSERT, UPDATE or DELETE"},
         {S, "ExamUser", C, "delete from ExamDept", "change table ExamUser only"},
         {S, "ExamUser", C, "update ExamUser set userpwd = :Q1 from ExamDept", "change table ExamUser only"},

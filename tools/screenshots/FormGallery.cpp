@@ -2,11 +2,13 @@
 // against a running server, and saves each as a PNG. The clock is pinned, so that a rerun draws
 // the same pictures.
 
+#include "BankSearchPanel.h"
 #include "CheckedPaper.h"
 #include "ClientModuleUnit1.h"
 #include "DayListing.h"
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
+#include "ImportPanel.h"
 #include "Login.h"
 #include "dialogs/Dialogs.h"
 #include "PaperTextBox.h"
@@ -49,6 +51,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -263,8 +266,11 @@ int main(int argc, char *argv[])
     }
     enter.hide();
 
-    const char *users[][2] = {{"4100001", "student01"}, {"2100001", "teacher01"}, {"3100001", "bankuser01"},
-                              {"5100001", "office001"}, {"9100001", "admin0001"}};
+    const char *users[][2] = {{"4100001", "student01"},
+                              {"2100001", "teacher01"},
+                              {"3100001", "bankuser01"},
+                              {"5100001", "office001"},
+                              {"9100001", "admin0001"}};
     for (int role = 1; role <= 5; ++role) {
         ok &= logInAs(users[role - 1][0], users[role - 1][1]);
         TFManu menu;
@@ -438,6 +444,38 @@ int main(int argc, char *argv[])
         }
         page.BitBtn14Click();
         ok &= save(page, folder, QStringLiteral("authoring-item-list"));
+        page.Panel7->hide();
+        // The import panel holding a teacher's file of two items, stripped of its markers.
+        {
+            QTemporaryDir files;
+            const QString path = QDir(files.path()).filePath(QStringLiteral("items.txt"));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(
+                QStringLiteral("001 下列何者是人體最大的淋巴器官？\r\n(A) 胸腺\r\n(B) 脾臟\r\n(C) 扁桃腺\r\n"
+                               "(D) 淋巴結\r\nAns B\r\nSco 2\r\n\r\n"
+                               "002 心臟的節律點位於？\r\n(A) 房室結\r\n(B) 希氏束\r\n(C) 竇房結\r\n"
+                               "(D) 浦金氏纖維\r\nAns C\r\nSco 2\r\n")
+                    .toUtf8()
+                    .prepend("\xEF\xBB\xBF"));
+            file.close();
+            page.BitBtn13Click();
+            page.Panel9->chooseTextFile = [path] { return path; };
+            page.Panel9->LoadClick();
+            page.Panel9->StripClick();
+            ok &= save(page, folder, QStringLiteral("authoring-import"));
+            page.Panel9->hide();
+        }
+        // The teacher's own items of the midterm found for reuse (in their stored order, so that a
+        // rerun draws the same picture), two of them ticked.
+        page.Panel10->SourceBox->setCurrentIndex(BankSearch::ExamItems);
+        page.Panel10->SourceChange();
+        page.Panel10->Keyword1->setText(QString::number(midterm));
+        page.Panel10->SearchClick();
+        for (int i = 0; i < qMin(2, page.Panel10->TickList->count()); ++i)
+            page.Panel10->TickList->item(i)->setCheckState(Qt::Checked);
+        page.Memo2->selectFirst(QStringLiteral("試題編號: "));
+        ok &= save(page, folder, QStringLiteral("authoring-bank-search"));
         Dialogs::setCurrent(&printedDialogs);
 
         module.Examid = midterm;
