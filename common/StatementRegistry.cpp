@@ -261,23 +261,25 @@ QVector<Statement> build()
             .writing("usedN,Wrongn")
             .only(Modifies),
         open("NaExamProvider", Practising,
-             "Select Top 80 * from NaExam where (Question Like :Q1) order by Newid()"),
+             "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') order by Newid()"),
         apply("NaExamProvider", Practising,
-              "Select Top 80 * from NaExam where (Question Like :Q1) order by Newid()")
-            .writing("usedN,Wrongn")
-            .only(Modifies),
-        open(
-            "NaExamProvider", Practising,
-            "Select Top 80 * from NaExam where (Question Like :Q1) and (Question Like :Q2) order by Newid()"),
-        apply(
-            "NaExamProvider", Practising,
-            "Select Top 80 * from NaExam where (Question Like :Q1) and (Question Like :Q2) order by Newid()")
+              "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
         open("NaExamProvider", Practising,
-             "Select Top 80 * from NaExam where (Question Like :Q1) or (Question Like :Q2) order by Newid()"),
+             "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
+             "'!') order by Newid()"),
         apply("NaExamProvider", Practising,
-              "Select Top 80 * from NaExam where (Question Like :Q1) or (Question Like :Q2) order by Newid()")
+              "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 "
+              "escape '!') order by Newid()")
+            .writing("usedN,Wrongn")
+            .only(Modifies),
+        open("NaExamProvider", Practising,
+             "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
+             "'!') order by Newid()"),
+        apply("NaExamProvider", Practising,
+              "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
+              "'!') order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
         open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1"),
@@ -524,8 +526,9 @@ QVector<Statement> build()
         // deleted and uploaded, and the pictures its items share.
         open("NaExamProvider", Bank | Admin,
              "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
-        apply("NaExamProvider", Bank | Admin,
-              "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
+        apply(
+            "NaExamProvider", Bank | Admin,
+            "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
         open("NaExamProvider", Bank | Admin,
              "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4) "
              "and (chapter = :Q5)"),

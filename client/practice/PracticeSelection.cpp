@@ -1,5 +1,6 @@
 #include "PracticeSelection.h"
 
+#include "BankKeywordSearch.h"
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "text/Trim.h"
@@ -14,9 +15,10 @@ const QString PracticeSelection::ChosenStatement =
 const QString PracticeSelection::RandomStatement =
     QStringLiteral("Select Top %1 * from NaExam where (Course =:Q1) order by Newid()");
 const QString PracticeSelection::OneKeywordStatement =
-    QStringLiteral("Select Top %1 * from NaExam where (Question Like :Q1) order by Newid()");
+    QStringLiteral("Select Top %1 * from NaExam where (Question Like :Q1 escape '!') order by Newid()");
 const QString PracticeSelection::TwoKeywordsStatement = QStringLiteral(
-    "Select Top %1 * from NaExam where (Question Like :Q1) %2 (Question Like :Q2) order by Newid()");
+    "Select Top %1 * from NaExam where (Question Like :Q1 escape '!') %2 (Question Like :Q2 escape '!') "
+    "order by Newid()");
 
 PracticeSelection::PracticeSelection(UseCaseContext context)
     : m_context(context), m_size(PracticeLength::forDepartment(context.module.Userdept))
@@ -82,13 +84,11 @@ PracticeSelection::Result PracticeSelection::drawByKeywords(const QString &first
         return {Refused, QStringLiteral("請在第一個題目關鍵字欄輸入關鍵字!")};
     Result drawn;
     if (two.isEmpty()) {
-        drawn = draw(withCount(OneKeywordStatement), {QStringLiteral("%") + one + QStringLiteral("%")}, 1);
+        drawn = draw(withCount(OneKeywordStatement), {BankKeywordSearch::containing(one)}, 1);
     } else {
         const QString word = joiner == QLatin1String("Or") ? QStringLiteral("Or") : QStringLiteral("And");
         drawn = draw(withCount(TwoKeywordsStatement).arg(word),
-                     {QStringLiteral("%") + one + QStringLiteral("%"),
-                      QStringLiteral("%") + two + QStringLiteral("%")},
-                     1);
+                     {BankKeywordSearch::containing(one), BankKeywordSearch::containing(two)}, 1);
     }
     if (drawn.step == Drawn) {
         m_context.module.ExamCourse = QStringLiteral("關鍵詞: ") + first + QStringLiteral("+") + second;

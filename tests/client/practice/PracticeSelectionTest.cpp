@@ -105,6 +105,11 @@ TEST_P(PracticeSelectionTest, KeywordsAreBoundTextJoinedByAndOrOr)
         {" 心臟 ", "", "Or", PracticeSelection::Drawn, 2},
         {"心臟", "腎臟", "Or; delete from NaExam", PracticeSelection::Drawn, 1},
         {"' or 1=1 --", "", "And", PracticeSelection::NoItems, 0},
+        // Pattern characters typed as keywords are matched as themselves.
+        {"%", "", "Or", PracticeSelection::Drawn, 1},
+        {"50%", "", "Or", PracticeSelection::Drawn, 1},
+        {"_", "", "Or", PracticeSelection::NoItems, 0},
+        {"心臟", "!", "Or", PracticeSelection::Drawn, 2},
         {"", "", "And", PracticeSelection::Nothing, 0},
         {"  ", "腎臟", "And", PracticeSelection::Refused, 0},
     };
