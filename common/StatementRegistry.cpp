@@ -401,14 +401,8 @@ QVector<Statement> build()
              "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
             .ofExam("Examid", Teacher | Bank)
             .own("Q1"),
-        apply("ExamScoreProvider", Staff,
-              "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
-            .ofExam("Examid"),
         open("XumexamidProvider", Staff | Student,
              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)")
-            .ofExam("examid"),
         open("XumexamidProvider", Staff,
              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
              "order by CourseName")
@@ -512,13 +506,8 @@ QVector<Statement> build()
         open("ExamCourseUserProvider", Staff,
              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
              "userid"),
-        apply("ExamCourseUserProvider", Staff,
-              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
-              "userid"),
         open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Q1"),
-        apply("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Examid"),
         open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
-        apply("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
         apply("ExamImageProvider", Staff,
               "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
             .ofExam("examid"),

@@ -405,6 +405,12 @@ TEST_P(ExamAccessTest, ATeacherWorksOnlyOnTheExamsTheyCreated)
               200);
     EXPECT_EQ(serverTexts("ExamScoreProvider", scores, "score", {{"Q1", 8}}), QStringList({"40"}));
 
+    // The attendance list reads users through this statement and writes none.
+    EXPECT_EQ(applyAs(*teacher, "ExamUserProvider",
+                      QStringLiteral("Select * from ExamUser where Userid = :Q1"),
+                      {WireTestClient::modify({{"userid", "2100001"}}, {{"usertype", "5"}})}),
+              403);
+
     const auto admin = loggedIn("5100001", "adminpass");
     EXPECT_EQ(admin->open("ExamitemProvider", items, {{"Q1", 8}}).reply.rows.size(), 1);
 }
