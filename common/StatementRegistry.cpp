@@ -225,6 +225,7 @@ QVector<Statement> build()
         apply("ExamFillAnswerProvider", Examinee,
               "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
             .ofExam("examid")
+            .verifying(Verify::FillResults)
             .own("Userid"),
         open("DSPExamAnsScore", Examinee,
              "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")

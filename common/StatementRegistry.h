@@ -60,7 +60,8 @@ enum class Verify
 {
     Nothing,
     ChoiceResults, // ExamCheck: each item's key, points and "O" as the stored item gives them
-    ChoiceTotal    // ExamScore: the choice total the stored checks earn, and no teacher's scores
+    ChoiceTotal,   // ExamScore: the choice total the stored checks earn, and no teacher's scores
+    FillResults    // ExamFillAnswer: a blank earns nothing or the points of a blank of the exam
 };
 
 struct Statement

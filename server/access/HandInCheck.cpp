@@ -5,7 +5,9 @@
 #include "NameMatch.h"
 #include "StorageValue.h"
 
+#include <algorithm>
 #include <cmath>
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -176,6 +178,37 @@ bool choiceTotal(QSqlDatabase &db, const QVector<Change> &changes, const QString
     return true;
 }
 
+// The blanks' own answers are the teachers' to check; a blank earns no more than a blank of the
+// exam is worth.
+bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+{
+    QHash<qint64, QList<double>> points;
+    for (const Change &change : changes) {
+        if (change.kind == ChangeKind::Delete)
+            continue;
+        const double earned = valueOf(change.newValues, "score").toDouble();
+        if (earned == 0)
+            continue;
+        const qint64 exam = valueOf(change.newValues, "examid").toLongLong();
+        if (!points.contains(exam)) {
+            PreparedQuery query = Database::prepare(
+                db, QStringLiteral("SELECT \"score\" FROM \"examfill\" WHERE \"examid\" = ?"), problem);
+            if (!query.isValid() || !query.exec({exam}, problem))
+                return false;
+            QList<double> &blanks = points[exam];
+            while (query->next())
+                blanks << query->value(0).toDouble();
+        }
+        const QList<double> &blanks = points.value(exam);
+        if (std::none_of(blanks.cbegin(), blanks.cend(), [&](double p) { return sameNumber(p, earned); })) {
+            *refusal =
+                QStringLiteral("gives a blank %1 points, which no blank of the exam is worth").arg(earned);
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool agrees(QSqlDatabase &db, Verify what, const QVector<Change> &changes, const QString &user,
@@ -187,6 +220,8 @@ bool agrees(QSqlDatabase &db, Verify what, const QVector<Change> &changes, const
         return choiceResults(db, changes, refusal, problem);
     case Verify::ChoiceTotal:
         return choiceTotal(db, changes, user, refusal, problem);
+    case Verify::FillResults:
+        return fillResults(db, changes, refusal, problem);
     case Verify::Nothing:
         break;
     }

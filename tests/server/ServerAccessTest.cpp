@@ -362,6 +362,15 @@ TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreIt)
                       {WireTestClient::modify({{"id", id}}, {{"score", 2.5}})}),
               200);
 
+    insertRows("DSPExamFill", {row({{"examid", 7}, {"idseq", 1}, {"FillAns", "肝"}, {"Score", 5}})});
+    const QString blanks =
+        QStringLiteral("SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)");
+    for (const auto &[earned, status] : {std::pair{5.0, 200}, std::pair{0.0, 200}, std::pair{50.0, 403}}) {
+        const Change blank = WireTestClient::insert(
+            {{"Userid", 4100001}, {"examid", 7}, {"idseq", 1}, {"Answer", "( 1)肝"}, {"score", earned}});
+        EXPECT_EQ(applyAs(*student, "ExamFillAnswerProvider", blanks, {blank}), status) << earned;
+    }
+
     server->stop();
     EXPECT_TRUE(server->output().contains(QLatin1String("otherwise than its stored key and points")));
 }
