@@ -59,50 +59,54 @@ bool sameNumber(double a, double b)
     return std::fabs(a - b) <= kTolerance;
 }
 
-bool itemOf(QSqlDatabase &db, qint64 item, qint64 *exam, QString *key, double *points, bool *found,
-            QString *problem)
+struct StoredItem
+{
+    QString key;
+    double points = 0;
+};
+
+// The exam's items by id, read once per exam of the packet.
+bool itemsOf(QSqlDatabase &db, qint64 exam, QHash<qint64, StoredItem> *items, QString *problem)
 {
     PreparedQuery query = Database::prepare(
-        db, QStringLiteral("SELECT \"examid\", \"answer\", \"score\" FROM \"examitem\" WHERE \"id\" = ?"),
+        db, QStringLiteral("SELECT \"id\", \"answer\", \"score\" FROM \"examitem\" WHERE \"examid\" = ?"),
         problem);
-    if (!query.isValid() || !query.exec({item}, problem))
+    if (!query.isValid() || !query.exec({exam}, problem))
         return false;
-    *found = query->next();
-    if (*found) {
-        *exam = query->value(0).toLongLong();
-        *key = query->value(1).toString();
-        *points = query->value(2).toDouble();
-    }
+    while (query->next())
+        items->insert(query->value(0).toLongLong(), {query->value(1).toString(), query->value(2).toDouble()});
     return true;
 }
 
 bool choiceResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
 {
-    QSet<qint64> items;
+    QHash<qint64, QHash<qint64, StoredItem>> exams;
+    QSet<QPair<qint64, qint64>> checked;
     for (const Change &change : changes) {
         if (change.kind == ChangeKind::Delete)
             continue;
         const QVariantMap &row = change.newValues;
+        const qint64 exam = valueOf(row, "Examid").toLongLong();
         const qint64 item = valueOf(row, "ExamitemID").toLongLong();
-        qint64 exam = 0;
-        QString key;
-        double points = 0;
-        bool found = false;
-        if (!itemOf(db, item, &exam, &key, &points, &found, problem))
+        const bool read = exams.contains(exam);
+        QHash<qint64, StoredItem> &items = exams[exam];
+        if (!read && !itemsOf(db, exam, &items, problem))
             return false;
-        if (!found || exam != valueOf(row, "Examid").toLongLong()) {
+        const auto stored = items.constFind(item);
+        if (stored == items.constEnd()) {
             *refusal = QStringLiteral("checks item %1, which is no item of the exam").arg(item);
             return false;
         }
-        if (items.contains(item)) {
+        if (checked.contains({exam, item})) {
             *refusal = QStringLiteral("checks item %1 twice").arg(item);
             return false;
         }
-        items << item;
+        checked.insert({exam, item});
         const QString result = valueOf(row, "Result").toString().trimmed();
-        const bool right = trimmedAsCompared(key) == trimmedAsCompared(valueOf(row, "StudAns").toString());
-        if (valueOf(row, "Answer").toString().trimmed() != storedKey(key) ||
-            !sameNumber(valueOf(row, "Score").toDouble(), points) ||
+        const bool right =
+            trimmedAsCompared(stored->key) == trimmedAsCompared(valueOf(row, "StudAns").toString());
+        if (valueOf(row, "Answer").toString().trimmed() != storedKey(stored->key) ||
+            !sameNumber(valueOf(row, "Score").toDouble(), stored->points) ||
             (result != QLatin1String("X") && (result != QLatin1String("O") || !right))) {
             *refusal = QStringLiteral("checks item %1 otherwise than its stored key and points").arg(item);
             return false;
