@@ -342,7 +342,6 @@ QVector<Statement> build()
               "(ExamSemester = :Q4)")
             .ofExam("Examid"),
         open("ExamAnsProvider", Staff | Student, "Select * from ExamAns where (Examid = :Q1)").ofExam("Q1"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns where (Examid = :Q1)").ofExam("examid"),
         open("ExamScoreProvider", Staff | Student,
              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
              "(ExamSemester = :Q4)")
@@ -545,9 +544,6 @@ QVector<Statement> build()
         open("ExamImageProvider", Staff,
              "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)")
             .ofExam("Q1"),
-        apply("ExamImageProvider", Staff,
-              "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)")
-            .ofExam("examid"),
         open("DSPExamFill", Staff,
              "Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and (ExamSemester = :Q3)")
             .ofExam("Q1"),
