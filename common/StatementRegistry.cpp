@@ -28,7 +28,7 @@ void addPaperVersions(QVector<Statement> *out, unsigned callers, const char *bas
     static QVector<QByteArray> texts; // kept for the life of the registry, which holds their data
     for (int version = 1; version <= PaperOrder::Count; ++version) {
         texts << QByteArray(base) + PaperOrder::clause(version).toLatin1();
-        out->append(open("ExamitemProvider", callers, texts.last().constData()));
+        out->append(open("ExamitemProvider", callers, texts.last().constData()).ofExam("Q1"));
     }
 }
 
@@ -59,8 +59,13 @@ void addConflictReads(QVector<Statement> *out)
         if (!std::any_of(out->cbegin(), out->cend(), [&](const Statement &s) {
                 return s.kind == Kind::Open && normalised(QString::fromLatin1(s.text)) ==
                                                    normalised(QString::fromLatin1(texts.last()));
-            }))
-            out->append(open(names.last().constData(), Staff | Proctor, texts.last().constData()));
+            })) {
+            const FieldDef *exam = table->field(QStringLiteral("examid"));
+            static QVector<QByteArray> examColumns;
+            examColumns << (exam ? exam->name.toLatin1() : QByteArray());
+            const Statement read = open(names.last().constData(), Staff | Proctor, texts.last().constData());
+            out->append(exam ? read.ofExam(examColumns.last().constData()) : read);
+        }
     }
 }
 
@@ -139,19 +144,23 @@ QVector<Statement> build()
             .own("Q2"),
         open("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence"),
         apply("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
+            .ofExam("Examid", Student)
             .own("Userid")
             .only(Inserts),
         open("ExamImageProvider", Examinee,
              "select Examimage.* from Examimage where ((Examimage.examid = :Q1) and (Examimage.CFACategory = "
              ":Q2)) "
-             "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))"),
+             "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))")
+            .ofExam("Q1"),
         open("ExamImageProvider", Examinee | Staff, "Select * from Examimage where id = :Q1"),
         open("ExamImageProvider", Examinee | Staff,
-             "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)"),
+             "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
+            .ofExam("Q2"),
         call(Examinee | Staff, "TServerMethods1.GetExamimageid"),
         open("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
             .own("Q2"),
         apply("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
+            .ofExam("Examid", Student)
             .own("Userid")
             .only(Inserts | Modifies),
         open("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
@@ -160,11 +169,13 @@ QVector<Statement> build()
             .own("userid"),
 
         // The paper's parts.
-        open("ExamFillItemProvider", Examinee, "Select * from ExamFillitem Where examid = :Q1"),
-        open("DSPExamFill", Examinee, "Select * from ExamFill where (examid = :Q1) order by idseq"),
-        open("DSPExamFill", Examinee, "Select * from ExamFill where Examid = :Q1"),
-        open("ExamAnsProvider", Examinee, "Select * from ExamAns Where (Examid = :Q1) order by idseq"),
-        open("ExamAnsProvider", Examinee, "Select * from ExamAns where Examid = :Q1"),
+        open("ExamFillItemProvider", Examinee, "Select * from ExamFillitem Where examid = :Q1").ofExam("Q1"),
+        open("DSPExamFill", Examinee, "Select * from ExamFill where (examid = :Q1) order by idseq")
+            .ofExam("Q1"),
+        open("DSPExamFill", Examinee, "Select * from ExamFill where Examid = :Q1").ofExam("Q1"),
+        open("ExamAnsProvider", Examinee, "Select * from ExamAns Where (Examid = :Q1) order by idseq")
+            .ofExam("Q1"),
+        open("ExamAnsProvider", Examinee, "Select * from ExamAns where Examid = :Q1").ofExam("Q1"),
 
         // Backups, their recovery and the time-up's granted time (used up by deleting it).
         open("DSPExamBackupChoice", Examinee,
@@ -212,26 +223,38 @@ QVector<Statement> build()
 
         // The hand-in's rows, replaced as a whole.
         open("ExamCheckProvider", Examinee, "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("ExamCheckProvider", Examinee,
               "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Examid")
+            .verifying(Verify::ChoiceResults)
+            .only(Inserts | Deletes)
             .own("Userid"),
         open("ExamFillAnswerProvider", Examinee,
              "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("ExamFillAnswerProvider", Examinee,
               "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("examid")
+            .verifying(Verify::FillResults)
             .own("Userid"),
         open("DSPExamAnsScore", Examinee,
              "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("DSPExamAnsScore", Examinee,
               "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Examid")
             .own("Userid"),
         open("ExamScoreProvider", Examinee, "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("ExamScoreProvider", Examinee,
               "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+            .ofExam("Examid")
+            .verifying(Verify::ChoiceTotal)
             .own("Userid"),
 
         // The consent form's re-entry, behind the proctor password and a staff code.
@@ -293,212 +316,271 @@ QVector<Statement> build()
         open("ExamCheckProvider", Staff | Student,
              "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
              "(ExamSemester = :Q4)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("ExamCheckProvider", Staff,
               "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)"),
-        open("ExamitemProvider", Staff | Student, "Select * from Examitem where Examid = :Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1"),
+              "(ExamSemester = :Q4)")
+            .ofExam("Examid"),
+        open("ExamitemProvider", Staff | Student, "Select * from Examitem where Examid = :Q1").ofExam("Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1").ofExam("examid"),
         open("ExamFillAnswerProvider", Staff | Student,
              "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
              "(ExamSemester = :Q4) order by idseq")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("ExamFillAnswerProvider", Staff,
               "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4) order by idseq"),
+              "(ExamSemester = :Q4) order by idseq")
+            .ofExam("examid"),
         open("DSPExamFill", Staff | Student,
              "Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-             "order by idseq"),
+             "order by idseq")
+            .ofExam("Q1"),
         apply("DSPExamFill", Staff,
               "Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-              "order by idseq"),
+              "order by idseq")
+            .ofExam("examid"),
         open("ExamFillItemProvider", Staff | Student,
-             "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
-        apply(
-            "ExamFillItemProvider", Staff,
-            "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+             "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+            .ofExam("Q1"),
+        apply("ExamFillItemProvider", Staff,
+              "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+            .ofExam("Examid"),
         open("DSPExamAnsScore", Staff | Student,
              "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
              "(ExamSemester = :Q4)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("DSPExamAnsScore", Staff,
               "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)"),
-        open("ExamAnsProvider", Staff | Student, "Select * from ExamAns where (Examid = :Q1)"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns where (Examid = :Q1)"),
+              "(ExamSemester = :Q4)")
+            .ofExam("Examid"),
+        open("ExamAnsProvider", Staff | Student, "Select * from ExamAns where (Examid = :Q1)").ofExam("Q1"),
         open("ExamScoreProvider", Staff | Student,
              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
              "(ExamSemester = :Q4)")
+            .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
         apply("ExamScoreProvider", Staff,
               "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)"),
+              "(ExamSemester = :Q4)")
+            .ofExam("Examid"),
         apply("ExamImageProvider", Staff, "Select * from Examimage where id = :Q1"),
         open("ExamScoreProvider", Staff,
              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4) and (Combined < :Q5)"),
+             "(ExamSemester = :Q4) and (Combined < :Q5)")
+            .ofExam("Q1"),
         apply("ExamScoreProvider", Staff,
               "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4) and (Combined < :Q5)"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1"),
-        open(
-            "ExamCheckProvider", Staff,
-            "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+              "(ExamSemester = :Q4) and (Combined < :Q5)")
+            .ofExam("Examid"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1").ofExam("examid"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1").ofExam("examid"),
+        open("ExamCheckProvider", Staff,
+             "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+            .ofExam("Examid"),
         apply(
             "ExamCheckProvider", Staff,
-            "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
+            "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+            .ofExam("Examid"),
         open("ExamCheckProvider", Staff,
              "Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)"),
+             "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)")
+            .ofExam("Q1"),
         apply("ExamCheckProvider", Staff,
               "Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)"),
-        open("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1"),
-        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1"),
-        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2"),
-        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)"),
-        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)"),
+              "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)")
+            .ofExam("Examid"),
+        open("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1").ofExam("Examid"),
+        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1").ofExam("Examid"),
+        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2")
+            .ofExam("Q1"),
+        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2")
+            .ofExam("Examid"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)").ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)").ofExam("Examid"),
         open("ExamFillAnswerProvider", Staff,
              "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4)"),
+             "(ExamSemester = :Q4)")
+            .ofExam("Q1"),
         apply("ExamFillAnswerProvider", Staff,
               "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid"),
-        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid"),
+              "(ExamSemester = :Q4)")
+            .ofExam("examid"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid")
+            .ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid")
+            .ofExam("Examid"),
         open("ExamScoreProvider", Staff | Student,
              "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+            .ofExam("Examid", Teacher | Bank)
             .own("Q1"),
-        apply("ExamScoreProvider", Staff,
-              "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)"),
         open("XumexamidProvider", Staff | Student,
              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)"),
         open("XumexamidProvider", Staff,
              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
-             "order by CourseName"),
+             "order by CourseName")
+            .ofExam("examid"),
         apply("XumexamidProvider", Staff,
               "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
-              "order by CourseName"),
-        open("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)"),
-        apply("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)"),
+              "order by CourseName")
+            .ofExam("examid"),
+        open("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)").ofExam("Q1"),
+        apply("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)").ofExam("Examid"),
         open("ExamCheckProvider", Staff,
              "Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-             "order by Userid"),
+             "order by Userid")
+            .ofExam("Q1"),
         apply("ExamCheckProvider", Staff,
               "Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-              "order by Userid"),
+              "order by Userid")
+            .ofExam("Examid"),
         open("ExamFillAnswerProvider", Staff,
              "Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = "
-             ":Q3) Order by Userid"),
+             ":Q3) Order by Userid")
+            .ofExam("Q1"),
         apply("ExamFillAnswerProvider", Staff,
               "Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = "
-              ":Q3) Order by Userid"),
+              ":Q3) Order by Userid")
+            .ofExam("examid"),
         open("DSPExamAnsScore", Staff,
              "select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-             "Order by Userid"),
+             "Order by Userid")
+            .ofExam("Q1"),
         apply("DSPExamAnsScore", Staff,
               "select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-              "Order by Userid"),
+              "Order by Userid")
+            .ofExam("Examid"),
         open("XumexamidProvider", Staff,
              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and "
-             "(Examid =:Q4) and (Examidkey = :Q5)"),
+             "(Examid =:Q4) and (Examidkey = :Q5)")
+            .ofExam("Q4"),
         apply("XumexamidProvider", Staff,
               "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and "
-              "(Examid =:Q4) and (Examidkey = :Q5)"),
-        open("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc"),
-        apply("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc"),
-        open("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)"),
-        apply("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)"),
+              "(Examid =:Q4) and (Examidkey = :Q5)")
+            .ofExam("examid"),
+        open("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc")
+            .ofExam("Q1"),
+        apply("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc")
+            .ofExam("examid"),
+        open("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)")
+            .ofExam("Q1"),
+        apply("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)")
+            .ofExam("examid"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)")
+            .ofExam("Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)")
+            .ofExam("examid"),
+        open("XumexamidProvider", Staff, "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)")
+            .ofExam("Q1"),
         apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)"),
-        execute("TempExamProvider", Staff, "Delete from TempExam where (id = :Q1) and (creatorid =:Q2)"),
-        execute("TempExamProvider", Staff, "Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)"),
+              "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)")
+            .ofExam("examid"),
+        execute("TempExamProvider", Staff, "Delete from TempExam where (id = :Q1) and (creatorid =:Q2)")
+            .own("Q2", Office | Admin),
+        execute("TempExamProvider", Staff, "Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)")
+            .ofExam("Q1"),
         open("ExamCourseProvider", Staff,
              "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)"),
         apply("ExamCourseProvider", Staff,
               "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)"),
         open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc"),
+             "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc")
+            .ofExam("examid"),
         apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc"),
-        open("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)"),
-        apply("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)"),
+              "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc")
+            .ofExam("examid"),
+        open("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)").ofExam("Q1"),
+        apply("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)").ofExam("examid"),
         open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)"),
+             "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)")
+            .ofExam("examid"),
         apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)"),
-        open("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)"),
-        apply("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)"),
-        apply("DSPExamFill", Staff, "Select * from ExamFill Where (Examid = :Q1) order by idseq"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where (Examid = :Q1) order by idseq"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid"),
-        apply("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid"),
-        open("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1"),
-        apply("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc "),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc "),
+              "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)")
+            .ofExam("examid"),
+        open("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)").ofExam("Q1"),
+        apply("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)")
+            .ofExam("Examid"),
+        apply("DSPExamFill", Staff, "Select * from ExamFill Where (Examid = :Q1) order by idseq")
+            .ofExam("examid"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where (Examid = :Q1) order by idseq")
+            .ofExam("examid"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid")
+            .ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid")
+            .ofExam("Examid"),
+        open("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1")
+            .ofExam("Q1"),
+        apply("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1")
+            .ofExam("Examid"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc ")
+            .ofExam("Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc ")
+            .ofExam("examid"),
         open("ExamCourseUserProvider", Staff,
              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
              "userid"),
-        apply("ExamCourseUserProvider", Staff,
-              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
-              "userid"),
-        open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)"),
-        apply("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)"),
+        open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Q1"),
         open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
-        apply("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
         apply("ExamImageProvider", Staff,
-              "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)"),
+              "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
+            .ofExam("examid"),
         open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate"),
+             "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate")
+            .ofExam("examid"),
         apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate"),
-        apply("DSPExamFill", Staff, "Select * from ExamFill where Examid = :Q1"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns where Examid = :Q1"),
+              "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate")
+            .ofExam("examid"),
+        apply("DSPExamFill", Staff, "Select * from ExamFill where Examid = :Q1").ofExam("examid"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns where Examid = :Q1").ofExam("examid"),
         open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc"),
+             "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc")
+            .ofExam("examid"),
         apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc"),
+              "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc")
+            .ofExam("examid"),
         open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (examdate > :Q1) order by examdate desc"),
+             "Select * from xumexamid where (examdate > :Q1) order by examdate desc")
+            .ofExam("examid"),
         apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (examdate > :Q1) order by examdate desc"),
+              "Select * from xumexamid where (examdate > :Q1) order by examdate desc")
+            .ofExam("examid"),
         open("TempExamProvider", Staff,
-             "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question"),
-        open("TempExamProvider", Staff, "Select * from TempExam where examid = :Q1"),
+             "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question")
+            .ofExam("Q1"),
+        open("TempExamProvider", Staff, "Select * from TempExam where examid = :Q1").ofExam("Q1"),
 
         // Item analysis, the printed paper's composition, the picture library and upload, and the
         // score query of a user's own results.
-        open("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id").ofExam("Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id")
+            .ofExam("examid"),
         open("ExamImageProvider", Staff,
-             "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)"),
-        apply("ExamImageProvider", Staff,
-              "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)"),
+             "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)")
+            .ofExam("Q1"),
         open("DSPExamFill", Staff,
-             "Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and (ExamSemester = :Q3)"),
-        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) order by Examitemid"),
-        open("DSPExamClick", Staff, "Select * from ExamClick where (Examid = :Q1) order by id"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc"),
-        apply("ExamitemProvider", Staff,
-              "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where userid = :Q1 and Examid = :Q2"),
+             "Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and (ExamSemester = :Q3)")
+            .ofExam("Q1"),
+        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) order by Examitemid")
+            .ofExam("Q1"),
+        open("DSPExamClick", Staff, "Select * from ExamClick where (Examid = :Q1) order by id").ofExam("Q1"),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc")
+            .ofExam("Q1"),
+        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc")
+            .ofExam("examid"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore where userid = :Q1 and Examid = :Q2")
+            .ofExam("Q2"),
         open("DSPExamClick", Staff,
-             "Select * from ExamClick where (Userid =:Q1) and (examid = :Q2) order By id, ClickTime Desc"),
+             "Select * from ExamClick where (Userid =:Q1) and (examid = :Q2) order By id, ClickTime Desc")
+            .ofExam("Q2"),
         open("DSPExamOrderSequence", Staff,
-             "Select * from ExamOrderSequence where Examid = :Q1 order by Examtime"),
+             "Select * from ExamOrderSequence where Examid = :Q1 order by Examtime")
+            .ofExam("Q1"),
         open("ExamScoreProvider", Student | Staff,
              "Select * from ExamScore where (Userid = :Q1) and (ExamCategory = :Q2) and (ExamYear = :Q3) "
              "order by Examdate desc")
-            .own("Q1"),
+            .own("Q1", Office | Admin),
         open("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
         apply("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
         open("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)"),
@@ -511,16 +593,20 @@ QVector<Statement> build()
              "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
         apply("ExamImageProvider", Staff,
               "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
-        open("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq"),
+        open("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq")
+            .ofExam("Q1"),
+        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq")
+            .ofExam("examid"),
 
         call(Staff, "TServerMethods1.SaveExamPicture"),
         call(Staff, "TServerMethods1.CheckExamComKey"),
-        apply("XumexamidProvider", Staff, "Select * from xumexamid where examid = :Q1"),
+        apply("XumexamidProvider", Staff, "Select * from xumexamid where examid = :Q1").ofExam("examid"),
 
-        apply("ExamFillItemProvider", Staff, "Select * from ExamFillItem where Examid = :Q1"),
-        apply("TempExamProvider", Staff, "Select * from tempExam where examid = :Q1"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore Where Examid = :Q1 order by Score Desc"),
+        apply("ExamFillItemProvider", Staff, "Select * from ExamFillItem where Examid = :Q1")
+            .ofExam("Examid"),
+        apply("TempExamProvider", Staff, "Select * from tempExam where examid = :Q1").ofExam("examid"),
+        open("ExamScoreProvider", Staff, "Select * from ExamScore Where Examid = :Q1 order by Score Desc")
+            .ofExam("Q1"),
 
         // The national-exam bank input: one paper (or one chapter of it) listed, its items edited,
         // deleted and uploaded, and the pictures its items share.
@@ -548,8 +634,9 @@ QVector<Statement> build()
              "Select * from Examimage where (id = :Q1) and (Examid = :Q2)"),
 
         // The data module's exam delete cascade.
-        open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)"),
+        open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)").ofExam("Q1"),
         apply("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)")
+            .ofExam("examid")
             .only(Deletes),
     };
     addBankSearches(&r, Teacher | Admin);
@@ -605,6 +692,21 @@ Statement Statement::requiring(const char *fieldIsValue) const
 {
     Statement s = *this;
     s.requires = fieldIsValue;
+    return s;
+}
+
+Statement Statement::ofExam(const char *parameterOrColumn, unsigned bound) const
+{
+    Statement s = *this;
+    s.exam = parameterOrColumn;
+    s.examBound = bound;
+    return s;
+}
+
+Statement Statement::verifying(Verify what) const
+{
+    Statement s = *this;
+    s.verify = what;
     return s;
 }
 

@@ -55,6 +55,15 @@ enum class Effect
     ChecksStaffCode
 };
 
+// What the server checks of the rows a student's hand-in writes, against the exam's stored items.
+enum class Verify
+{
+    Nothing,
+    ChoiceResults, // ExamCheck: each item's key, points and "O" as the stored item gives them
+    ChoiceTotal,   // ExamScore: the choice total the stored checks earn, and no teacher's scores
+    FillResults    // ExamFillAnswer: a blank earns nothing or the points of a blank of the exam
+};
+
 struct Statement
 {
     Kind kind;
@@ -75,6 +84,12 @@ struct Statement
     unsigned changes = Inserts | Modifies | Deletes;
     // Apply: a field every insert must give with this value ("ExamCategory=2"); empty: none.
     const char *requires = "";
+    // The exam the statement is about: the parameter ("Q1") naming it, or the column ("examid")
+    // of the rows read or written. Teachers and the bank's users reach only exams they created,
+    // students only exams they may take, have started or handed in.
+    const char *exam = nullptr;
+    unsigned examBound = 0; // the callers the exam binds
+    Verify verify = Verify::Nothing;
 
     // The registry is written as one line per statement: open(...).own("Q2").
     Statement own(const char *userParameterOrColumn, unsigned notBound = Staff | Anyone | Proctor) const;
@@ -83,6 +98,8 @@ struct Statement
     Statement comparingPassword(const char *parameter) const;
     Statement only(unsigned changeKinds) const;
     Statement requiring(const char *fieldIsValue) const;
+    Statement ofExam(const char *parameterOrColumn, unsigned bound = Teacher | Bank | Student) const;
+    Statement verifying(Verify what) const;
 };
 
 Statement open(const char *provider, unsigned callers, const char *text);

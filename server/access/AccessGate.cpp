@@ -1,6 +1,9 @@
 #include "AccessGate.h"
 
+#include "Catalogue.h"
 #include "Database.h"
+#include "ExamAccess.h"
+#include "HandInCheck.h"
 #include "NameMatch.h"
 #include "PasswordHash.h"
 #include "PasswordStore.h"
@@ -66,6 +69,21 @@ QString statementName(Kind kind, const QString &provider, const QString &text)
     return kind == Kind::Call
                ? QStringLiteral("call %1").arg(text)
                : QStringLiteral("%1 %2 \"%3\"").arg(kindName(kind), provider, text.simplified());
+}
+
+// "Q1": a parameter of the statement; anything else names a column of its rows.
+bool isParameter(const char *name)
+{
+    const QString text = QString::fromLatin1(name);
+    return text.size() > 1 && text.at(0) == QLatin1Char('Q') && text.mid(1).toInt() > 0;
+}
+
+// An exam id as a row or parameter gives it; false when it names none.
+bool examNumber(const QVariant &value, qint64 *exam)
+{
+    bool isNumber = false;
+    *exam = value.isNull() ? 0 : value.toString().trimmed().toLongLong(&isNumber);
+    return isNumber;
 }
 
 unsigned changeBit(ChangeKind kind)
@@ -153,6 +171,14 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
             return refuse(caller, admission->session, named,
                           QStringLiteral("names another user than the session's"), error);
     }
+    if (isExamBound(statement, admission->session) && isParameter(statement.exam)) {
+        const Param *exam = paramNamed(request, statement.exam);
+        QString reason;
+        if (!examsRefused(admission->session, {exam ? exam->value : QVariant()}, false, &reason, error))
+            return false;
+        if (!reason.isEmpty())
+            return refuse(caller, admission->session, named, reason, error);
+    }
     if (statement.password) {
         // The stored column is empty: the hash beside it is compared once the rows are read.
         if (Param *password = paramNamed(request, statement.password)) {
@@ -213,7 +239,150 @@ bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &reques
     }
     if (bound)
         admission->scope = RowScope{QString::fromLatin1(statement.ownUser), user};
+    return admitExamChanges(caller, named, request, admission, error) &&
+           admitHandIn(caller, named, request, *admission, error);
+}
+
+bool AccessGate::admitExamChanges(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
+                                  Admission *admission, ServiceError *error)
+{
+    const Statement &statement = *admission->statement;
+    const Session &session = admission->session;
+    if (!isExamBound(statement, session))
+        return true;
+    const TableDef *table = Catalogue::tableForProvider(request.provider);
+    const bool exams = table && sameName(table->name, QStringLiteral("XumExamid"));
+    const bool student = roleCaller(session.role) == Student;
+    QVariantList written;
+    for (const Change &change : request.changes) {
+        if (change.kind == ChangeKind::Delete)
+            continue;
+        const QVariant *exam = valueNamed(change.newValues, exams && !student ? "creatorid" : statement.exam);
+        // A teacher's own exam row: created by them, whatever its id will be.
+        if (exams && !student) {
+            if ((exam || change.kind == ChangeKind::Insert) && !(exam && isUser(*exam, session.userId)))
+                return refuse(caller, session, named, QStringLiteral("writes an exam another user created"),
+                              error);
+        } else if (exam && !exam->isNull()) {
+            written << *exam;
+        }
+    }
+    QString reason;
+    if (!examsRefused(session, written, true, &reason, error))
+        return false;
+    if (!reason.isEmpty())
+        return refuse(caller, session, named, reason, error);
+    // The rows a teacher's change or deletion finds are those of their own exams; a student's
+    // are their own already.
+    if (!student) {
+        qint64 creator = -1;
+        if (!examNumber(session.userId, &creator))
+            creator = -1;
+        admission->scope.examColumn = QString::fromLatin1(statement.exam);
+        admission->scope.examCreator = creator;
+    }
     return true;
+}
+
+bool AccessGate::admitHandIn(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
+                             const Admission &admission, ServiceError *error)
+{
+    const Statement &statement = *admission.statement;
+    if (statement.verify == Verify::Nothing || roleCaller(admission.session.role) != Student)
+        return true;
+    QString refusal;
+    if (!whileReading(
+            [&](QSqlDatabase &db, QString *problem) {
+                return HandInCheck::agrees(db, statement.verify, request.changes, admission.session.userId,
+                                           &refusal, problem) ||
+                       !refusal.isEmpty();
+            },
+            error))
+        return false;
+    return refusal.isEmpty() || refuse(caller, admission.session, named, refusal, error);
+}
+
+bool AccessGate::isExamBound(const Statement &statement, const Session &session)
+{
+    return statement.exam && !session.userId.isEmpty() && (roleCaller(session.role) & statement.examBound);
+}
+
+bool AccessGate::whileReading(const std::function<bool(QSqlDatabase &, QString *)> &check,
+                              ServiceError *error)
+{
+    QSqlDatabase db;
+    QString problem;
+    if (!m_database.readConnection(&db, &problem) || !m_database.beginRead(db, &problem))
+        return storeFailed(problem, error);
+    const bool ok = check(db, &problem);
+    m_database.endRead(db);
+    return ok || storeFailed(problem, error);
+}
+
+bool AccessGate::examsRefused(const Session &session, const QVariantList &exams, bool strict, QString *reason,
+                              ServiceError *error)
+{
+    reason->clear();
+    QList<qint64> ids;
+    for (const QVariant &value : exams) {
+        qint64 exam = 0;
+        if (examNumber(value, &exam) && !ids.contains(exam))
+            ids << exam;
+    }
+    if (ids.isEmpty())
+        return true;
+    const bool student = roleCaller(session.role) == Student;
+    return whileReading(
+        [&](QSqlDatabase &db, QString *problem) {
+            for (const qint64 exam : ids) {
+                const ExamAccess::Verdict verdict =
+                    student ? ExamAccess::candidate(db, exam, session.userId, problem)
+                            : ExamAccess::creator(db, exam, session.userId, problem);
+                if (verdict == ExamAccess::Verdict::Failed)
+                    return false;
+                if (verdict == ExamAccess::Verdict::Refused ||
+                    (strict && verdict == ExamAccess::Verdict::NoSuchExam)) {
+                    *reason = student
+                                  ? QStringLiteral("names exam %1, which this student may not take").arg(exam)
+                                  : QStringLiteral("names exam %1, which this user did not create").arg(exam);
+                    return true;
+                }
+            }
+            return true;
+        },
+        error);
+}
+
+bool AccessGate::admitExamRows(const CallOrigin &caller, const Admission &admission,
+                               const CommandRequest &request, OpenReply *reply, ServiceError *error)
+{
+    if (!admission.statement)
+        return true;
+    const Statement &statement = *admission.statement;
+    // The exam office's code of a bank exam is no student's business; the exam's own key stays,
+    // the workstation checks granted extra time against it.
+    if (roleCaller(admission.session.role) == Student &&
+        sameName(request.provider, QStringLiteral("XumexamidProvider"))) {
+        const int code = fieldIndex(*reply, "examcomkey");
+        for (QVector<QVariant> &row : reply->rows) {
+            if (code >= 0)
+                row[code] = QVariant();
+        }
+    }
+    if (!isExamBound(statement, admission.session) || isParameter(statement.exam))
+        return true;
+    const int column = fieldIndex(*reply, statement.exam);
+    if (column < 0)
+        return true;
+    QVariantList exams;
+    for (const QVector<QVariant> &row : reply->rows)
+        exams << row.at(column);
+    QString reason;
+    if (!examsRefused(admission.session, exams, false, &reason, error))
+        return false;
+    return reason.isEmpty() ||
+           refuse(caller, admission.session, statementName(Kind::Open, request.provider, request.command),
+                  reason, error);
 }
 
 bool AccessGate::admitCall(const CallOrigin &caller, const CallRequest &request, Admission *admission,
@@ -263,6 +432,8 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
                             const CommandRequest &request, OpenReply *reply, QString *newToken,
                             ServiceError *error)
 {
+    if (!admitExamRows(caller, admission, request, reply, error))
+        return false;
     if (!sameName(request.provider, QStringLiteral("ExamUserProvider")))
         return true;
     if (!showPasswords(admission, reply, error))

@@ -7,7 +7,10 @@
 #include "StatementRegistry.h"
 #include "WireMessages.h"
 
+#include <QSqlDatabase>
 #include <QStringList>
+
+#include <functional>
 
 namespace xumexam {
 
@@ -70,6 +73,20 @@ private:
                         ServiceError *error);
     // Whether the row scope binds this session for statement.
     static bool isBound(const StatementRegistry::Statement &statement, const Session &session);
+    // Whether the statement's exam binds this session.
+    static bool isExamBound(const StatementRegistry::Statement &statement, const Session &session);
+    // Runs check on a read connection; false with *error set when the database fails.
+    bool whileReading(const std::function<bool(QSqlDatabase &, QString *)> &check, ServiceError *error);
+    // The exams named in values that the session may not work on, as a refusal's reason; empty
+    // when it may work on all. An exam that does not exist is refused only when strict.
+    bool examsRefused(const Session &session, const QVariantList &exams, bool strict, QString *reason,
+                      ServiceError *error);
+    bool admitExamChanges(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
+                          Admission *admission, ServiceError *error);
+    bool admitHandIn(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
+                     const Admission &admission, ServiceError *error);
+    bool admitExamRows(const CallOrigin &caller, const Admission &admission, const CommandRequest &request,
+                       OpenReply *reply, ServiceError *error);
     bool refuse(const CallOrigin &caller, const Session &session, const QString &named, const QString &reason,
                 ServiceError *error);
     bool storeFailed(const QString &problem, ServiceError *error) const;

@@ -301,18 +301,29 @@ bool ChangeResolver::changeStatement(const TableDef &table, const Change &change
 bool ChangeResolver::rowCondition(const TableDef &table, const Change &change, const RowScope &scope,
                                   QString *sql, QVariantList *values, QString *problem) const
 {
-    if (scope.isSet()) {
-        const FieldDef *field = table.field(scope.column);
+    if (scope.isSet() || !scope.examColumn.isEmpty()) {
+        const FieldDef *field = scope.isSet() ? table.field(scope.column) : nullptr;
+        const FieldDef *exam = scope.examColumn.isEmpty() ? nullptr : table.field(scope.examColumn);
         QVariant user;
-        if (!field || !storedValue(scope.user, *field, &user, problem)) {
+        if ((scope.isSet() && (!field || !storedValue(scope.user, *field, &user, problem))) ||
+            (!scope.examColumn.isEmpty() && !exam)) {
             *problem = kNotFound;
             return false;
         }
         QString rest;
         if (!rowCondition(table, change, {}, &rest, values, problem))
             return false;
-        *sql = rest + QStringLiteral(" AND ") + SchemaBuilder::quoted(field->name) + QStringLiteral(" = ?");
-        *values << user;
+        *sql = rest;
+        if (field) {
+            *sql += QStringLiteral(" AND ") + SchemaBuilder::quoted(field->name) + QStringLiteral(" = ?");
+            *values << user;
+        }
+        if (exam) {
+            *sql +=
+                QStringLiteral(" AND %1 IN (SELECT \"examid\" FROM \"xumexamid\" WHERE \"creatorid\" = ?)")
+                    .arg(SchemaBuilder::quoted(exam->name));
+            *values << scope.examCreator;
+        }
         return true;
     }
     if (table.hasHiddenRowId()) {

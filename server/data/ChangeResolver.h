@@ -11,11 +11,14 @@ class Database;
 struct TableDef;
 
 // Limits an apply to one user's rows: a modification or deletion finds only a row whose column
-// holds that user.
+// holds that user, or one of an exam that user created.
 struct RowScope
 {
     QString column;
     QString user;
+    // And, when set, only a row whose exam column names an exam that creator created.
+    QString examColumn;
+    qint64 examCreator = -1;
     bool isSet() const { return !column.isEmpty(); }
 };
 

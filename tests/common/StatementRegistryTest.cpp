@@ -1,4 +1,6 @@
 #include "StatementRegistry.h"
+#include "Catalogue.h"
+#include "TableDef.h"
 
 #include <gtest/gtest.h>
 #include <QDirIterator>
@@ -84,6 +86,20 @@ TEST(StatementRegistryTest, EachStatementIsRegisteredOnce)
         EXPECT_FALSE(keys.contains(key)) << key.toStdString();
         keys << key;
         EXPECT_NE(s.callers, 0u) << s.text;
+    }
+}
+
+// A typo in a rule would leave its rows unchecked or every change unfound.
+TEST(StatementRegistryTest, TheColumnsOfTheRulesAreFieldsOfTheirTables)
+{
+    for (const Statement &s : all()) {
+        const TableDef *table = Catalogue::tableForProvider(QString::fromLatin1(s.provider));
+        for (const char *column : {s.exam, s.kind == Kind::Apply ? s.ownUser : nullptr}) {
+            if (!column || (column[0] == 'Q' && QByteArray(column + 1).toInt() > 0))
+                continue;
+            ASSERT_NE(table, nullptr) << s.text;
+            EXPECT_NE(table->field(QString::fromLatin1(column)), nullptr) << column << " of " << s.text;
+        }
     }
 }
 

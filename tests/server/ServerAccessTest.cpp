@@ -1,3 +1,5 @@
+#include "PaperOrder.h"
+#include "RehearsalExam.h"
 #include "ServerFixture.h"
 #include "TestRows.h"
 
@@ -50,6 +52,21 @@ protected:
         const auto login =
             workstation()->open("ExamUserProvider", kLogin, {{"Q1", userid}, {"Q2", password}});
         return login.ok() && login.reply.rows.size() == 1;
+    }
+
+    // 200 when the server committed the changes, 403 when it refused them, 0 when it took the
+    // packet but committed nothing.
+    static int applyAs(WireTestClient &station, const char *provider, const QString &command,
+                       const QVector<Change> &changes)
+    {
+        QByteArray body;
+        const int status =
+            station.post("/apply", wire::encode(ApplyRequest{provider, command, 0, changes}), &body);
+        ApplyReply reply;
+        QString problem;
+        if (status != 200)
+            return status;
+        return wire::decode(body, &reply, &problem) && reply.committed ? 200 : 0;
     }
 
     static QString fieldOf(const OpenReply &reply, int row, const char *name)
@@ -254,6 +271,209 @@ TEST_P(ServerAccessTest, PasswordsOfAnEarlierDatabaseBecomeHashesOnce)
     EXPECT_FALSE(server->output().contains(QLatin1String("as hashes")));
 }
 
+// Exam 7 of teacher 2100001 with two items, exam 8 of another teacher; the student has taken
+// exam 7 and hands it in.
+class ExamAccessTest : public ServerAccessTest
+{
+protected:
+    void SetUp() override
+    {
+        ServerAccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        insertRows("ExamUserProvider",
+                   {row({{"userid", "2100002"}, {"usertype", "2"}, {"userpwd", "otherpass"}}),
+                    row({{"userid", "5100001"}, {"usertype", "5"}, {"userpwd", "adminpass"}})});
+        insertRows("XumexamidProvider", {row({{"examid", 7}, {"isopen", 1}, {"creatorid", 2100001}}),
+                                         row({{"examid", 8}, {"isopen", 1}, {"creatorid", 2100002}})});
+        insertRows("ExamitemProvider", {row({{"id", 101}, {"examid", 7}, {"Answer", "A"}, {"score", 2.5}}),
+                                        row({{"id", 102}, {"examid", 7}, {"Answer", "C "}, {"score", 10}}),
+                                        row({{"id", 201}, {"examid", 8}, {"Answer", "B"}, {"score", 5}})});
+    }
+
+    static Change check(int item, const char *key, const char *answer, double points, const char *result)
+    {
+        return WireTestClient::insert({{"Userid", 4100001},
+                                       {"Examid", 7},
+                                       {"ExamitemID", item},
+                                       {"Answer", key},
+                                       {"StudAns", answer},
+                                       {"Score", points},
+                                       {"Result", result}});
+    }
+
+    static Change score(double choiceTotal, double fillTotal = 0)
+    {
+        return WireTestClient::insert({{"Userid", "4100001"},
+                                       {"Examid", 7},
+                                       {"score", choiceTotal},
+                                       {"FScore", fillTotal},
+                                       {"ExamCategory", 1}});
+    }
+};
+
+const QString kHandInChecks =
+    QStringLiteral("SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)");
+const QString kHandInScore =
+    QStringLiteral("SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)");
+
+TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreIt)
+{
+    const auto student = loggedIn("4100001", "alphapass");
+    const struct
+    {
+        const char *what;
+        Change change;
+        int status;
+    } checks[] = {
+        {"a right answer", check(101, "A", "A", 2.5, "O"), 200},
+        {"a wrong answer", check(102, "C", "B", 10, "X"), 200},
+        {"the key's trailing blank", check(102, "C", "C", 10, "O"), 200},
+        {"no answer", check(101, "A", "", 2.5, "X"), 200},
+        {"an O for a wrong answer", check(101, "A", "B", 2.5, "O"), 403},
+        {"the answer given as key", check(101, "B", "B", 2.5, "O"), 403},
+        {"more points", check(101, "A", "A", 25, "O"), 403},
+        {"another exam's item", check(201, "B", "B", 5, "O"), 403},
+        {"a result of its own", check(101, "A", "A", 2.5, "P"), 403},
+    };
+    for (const auto &c : checks)
+        EXPECT_EQ(applyAs(*student, "ExamCheckProvider", kHandInChecks, {c.change}), c.status) << c.what;
+    EXPECT_EQ(applyAs(*student, "ExamCheckProvider", kHandInChecks,
+                      {check(101, "A", "A", 2.5, "O"), check(101, "A", "A", 2.5, "O")}),
+              403)
+        << "one item checked twice";
+
+    // Stored now: item 101 right (twice over, from the cases above) and item 102 right once.
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore, {score(13)}), 403);
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore, {score(12.5, 5)}), 403)
+        << "the fill-in total is the checking's";
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore, {score(12.5)}), 200);
+    const auto stored = student->open("ExamScoreProvider", kHandInScore, {{"Q1", 7}, {"Q2", "4100001"}});
+    ASSERT_EQ(stored.reply.rows.size(), 1);
+    const QVariant id = fieldOf(stored.reply, 0, "id");
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore,
+                      {WireTestClient::modify({{"id", id}}, {{"score", 20}})}),
+              403);
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore,
+                      {WireTestClient::modify({{"id", id}}, {{"Examid", 8}})}),
+              403)
+        << "moved to an exam the checks do not earn";
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore,
+                      {WireTestClient::modify({{"id", id}}, {{"score", 2.5}})}),
+              200);
+
+    insertRows("DSPExamFill", {row({{"examid", 7}, {"idseq", 1}, {"FillAns", "肝"}, {"Score", 5}})});
+    const QString blanks =
+        QStringLiteral("SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)");
+    for (const auto &[earned, status] : {std::pair{5.0, 200}, std::pair{0.0, 200}, std::pair{50.0, 403}}) {
+        const Change blank = WireTestClient::insert(
+            {{"Userid", 4100001}, {"examid", 7}, {"idseq", 1}, {"Answer", "( 1)肝"}, {"score", earned}});
+        EXPECT_EQ(applyAs(*student, "ExamFillAnswerProvider", blanks, {blank}), status) << earned;
+    }
+
+    server->stop();
+    EXPECT_TRUE(server->output().contains(QLatin1String("otherwise than its stored key and points")));
+}
+
+TEST_P(ExamAccessTest, ATeacherWorksOnlyOnTheExamsTheyCreated)
+{
+    insertRows("ExamScoreProvider", {row({{"Userid", "4100001"}, {"Examid", 8}, {"score", 40}})});
+    const QString items = QStringLiteral("Select * from Examitem where Examid = :Q1");
+    const QString byId = QStringLiteral("Select * from Examitem where id = :Q1");
+    const QString scores = QStringLiteral("Select * from ExamScore where (Examid = :Q1)");
+    const QString exams =
+        QStringLiteral("Select * from xumexamid where (Creatorid =:Q1) order by examid Desc");
+    const auto teacher = loggedIn("2100001", "teachpass");
+
+    EXPECT_EQ(teacher->open("ExamitemProvider", items, {{"Q1", 7}}).reply.rows.size(), 2);
+    expectRefused(teacher->open("ExamitemProvider", items, {{"Q1", 8}}), "did not create");
+    EXPECT_TRUE(teacher->open("ExamitemProvider", byId, {{"Q1", 101}}).ok());
+    expectRefused(teacher->open("ExamitemProvider", byId, {{"Q1", 201}}), "exam 8");
+    expectRefused(teacher->open("XumexamidProvider", exams, {{"Q1", 2100002}}), "exam 8");
+
+    const auto theirs = client->open("ExamScoreProvider", scores, {{"Q1", 8}});
+    ASSERT_EQ(theirs.reply.rows.size(), 1);
+    EXPECT_EQ(applyAs(*teacher, "ExamScoreProvider", scores,
+                      {WireTestClient::modify({{"id", fieldOf(theirs.reply, 0, "id")}}, {{"score", 90}})}),
+              0)
+        << "a row of another teacher's exam is not found";
+    EXPECT_EQ(applyAs(*teacher, "ExamScoreProvider", scores,
+                      {WireTestClient::modify({{"id", fieldOf(theirs.reply, 0, "id")}}, {{"Examid", 7}})}),
+              0);
+    EXPECT_EQ(applyAs(*teacher, "ExamScoreProvider", scores,
+                      {WireTestClient::insert({{"Userid", "4100002"}, {"Examid", 8}, {"score", 90}})}),
+              403);
+    EXPECT_EQ(applyAs(*teacher, "ExamScoreProvider", scores,
+                      {WireTestClient::insert({{"Userid", "4100002"}, {"Examid", 7}, {"score", 90}})}),
+              200);
+    EXPECT_EQ(applyAs(*teacher, "XumexamidProvider", exams,
+                      {WireTestClient::insert({{"creatorid", 2100002}, {"coursename", "x"}})}),
+              403);
+    EXPECT_EQ(applyAs(*teacher, "XumexamidProvider", exams,
+                      {WireTestClient::insert({{"creatorid", 2100001}, {"coursename", "x"}})}),
+              200);
+    EXPECT_EQ(serverTexts("ExamScoreProvider", scores, "score", {{"Q1", 8}}), QStringList({"40"}));
+
+    // The attendance list reads users through this statement and writes none.
+    EXPECT_EQ(applyAs(*teacher, "ExamUserProvider",
+                      QStringLiteral("Select * from ExamUser where Userid = :Q1"),
+                      {WireTestClient::modify({{"userid", "2100001"}}, {{"usertype", "5"}})}),
+              403);
+
+    const auto admin = loggedIn("5100001", "adminpass");
+    EXPECT_EQ(admin->open("ExamitemProvider", items, {{"Q1", 8}}).reply.rows.size(), 1);
+}
+
+TEST_P(ExamAccessTest, AStudentReadsThePapersOfTheExamsTheyMayTake)
+{
+    insertRows(
+        "XumexamidProvider",
+        {row({{"examid", 9}, {"isopen", 0}}),
+         row({{"examid", 10}, {"isopen", 1}, {"ExamInf", 1}, {"CourseID", "C01"}}),
+         row({{"examid", 11}, {"isopen", 0}}),
+         row({{"examid", RehearsalExam::Examid}, {"isopen", 0}, {"Examidkey", 4242}, {"ExamComKey", 77}})});
+    insertRows("DSPExamLog", {row({{"Examid", 11}, {"Userid", 4100001}})});
+    const QString paper =
+        QStringLiteral("Select * from Examitem where (examid = :Q1) ") + PaperOrder::clause(1);
+    const auto student = loggedIn("4100001", "alphapass");
+    const struct
+    {
+        int exam;
+        bool readable;
+    } cases[] = {
+        {7, true},                     // open to all
+        {9, false},                    // closed
+        {10, false},                   // open to those enrolled in its course only
+        {11, true},                    // closed since the student began it
+        {RehearsalExam::Examid, true}, // the rehearsal, always
+        {404, true},                   // no such exam: nothing to read
+    };
+    for (const auto &c : cases) {
+        const auto read = student->open("ExamitemProvider", paper, {{"Q1", c.exam}});
+        EXPECT_EQ(read.ok(), c.readable) << c.exam << " " << read.error.message.toStdString();
+    }
+    insertRows("ExamCourseUserProvider", {row({{"seqno", "C01"}, {"userid", "4100001"}})});
+    EXPECT_TRUE(student->open("ExamitemProvider", paper, {{"Q1", 10}}).ok()) << "enrolled now";
+
+    // Starting a closed exam does not open its paper either.
+    EXPECT_EQ(applyAs(*student, "DSPExamOrderSequence",
+                      QStringLiteral("Select top 0 * from ExamOrderSequence"),
+                      {WireTestClient::insert({{"Examid", 9}, {"Userid", "4100001"}, {"OrderSequence", 1}})}),
+              403);
+    EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore,
+                      {WireTestClient::insert({{"Userid", "4100001"}, {"Examid", 9}, {"score", 0}})}),
+              403);
+    EXPECT_FALSE(student->open("ExamitemProvider", paper, {{"Q1", 9}}).ok());
+
+    // The exam's row keeps the key the time-up compares, not the bank code.
+    const auto exam =
+        student->open("XumexamidProvider", QStringLiteral("Select * from xumexamid where examid = :Q1"),
+                      {{"Q1", RehearsalExam::Examid}});
+    EXPECT_EQ(fieldOf(exam.reply, 0, "Examidkey"), QStringLiteral("4242"));
+    EXPECT_EQ(fieldOf(exam.reply, 0, "ExamComKey"), QString());
+}
+
 XUMEXAM_ON_BOTH_BACKENDS(ServerAccessTest);
+XUMEXAM_ON_BOTH_BACKENDS(ExamAccessTest);
 
 } // namespace

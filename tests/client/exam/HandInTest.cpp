@@ -63,7 +63,8 @@ TEST(HandInScoringTest, TimesTypesAndPanelTexts)
     EXPECT_TRUE(essayOnly.fillLineMovedUp);
 }
 
-// A candidate's paper of exam 7 with two items, two blanks and one essay question.
+// A candidate's paper of exam 7 with two items, two blanks and one essay question; the server
+// holds the exam's items the hand-in is checked against.
 class HandInTest : public ModuleFixture
 {
 protected:
@@ -72,6 +73,11 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
+        insertRows("XumexamidProvider", {row({{"examid", 7}, {"isopen", 1}})});
+        insertRows("ExamitemProvider", {row({{"id", 101}, {"examid", 7}, {"Answer", "A"}, {"score", 2.5}}),
+                                        row({{"id", 102}, {"examid", 7}, {"Answer", "C"}, {"score", 10}})});
+        insertRows("DSPExamFill", {row({{"examid", 7}, {"idseq", 1}, {"FillAns", "右上腹"}, {"Score", 5}}),
+                                   row({{"examid", 7}, {"idseq", 2}, {"FillAns", "胸腔"}, {"Score", 5}})});
         CM1->Examid = 7;
         signIn(QStringLiteral("4100001"), 1);
         CM1->UserName = QStringLiteral("王小明");

@@ -27,6 +27,8 @@ protected:
         QDateTime start{QDate(2024, 2, 1), QTime(9, 0)};
         int email = 0;
         int check = 0;
+        int creator = 0; // the creatorid: a teacher tries only the exams they created
+        int id = 0;      // the examid; 0: the next one
     };
     struct Item
     {
@@ -77,19 +79,23 @@ protected:
                    const QVector<Blank> &blanks = {}, const QVector<Essay> &essays = {})
     {
         const int key = 100000 + ++m_exams;
-        insertRows("XumexamidProvider", {row({{"examyear", 112},
-                                              {"Semester", 2},
-                                              {"coursename", "計算機概論"},
-                                              {"examtype", "期中考"},
-                                              {"examdate", exam.start},
-                                              {"examtime", exam.minutes},
-                                              {"ChoiceQuiz", int(exam.choice)},
-                                              {"FillQuiz", int(exam.fill)},
-                                              {"AnsQuiz", int(exam.essay)},
-                                              {"email", exam.email},
-                                              {"ExamCheck", exam.check},
-                                              {"Examidkey", key},
-                                              {"isopen", 1}})});
+        QVariantMap examRow = row({{"examyear", 112},
+                                   {"Semester", 2},
+                                   {"coursename", "計算機概論"},
+                                   {"examtype", "期中考"},
+                                   {"examdate", exam.start},
+                                   {"examtime", exam.minutes},
+                                   {"ChoiceQuiz", int(exam.choice)},
+                                   {"FillQuiz", int(exam.fill)},
+                                   {"AnsQuiz", int(exam.essay)},
+                                   {"email", exam.email},
+                                   {"ExamCheck", exam.check},
+                                   {"Examidkey", key},
+                                   {"creatorid", exam.creator},
+                                   {"isopen", 1}});
+        if (exam.id)
+            examRow.insert(QStringLiteral("examid"), exam.id);
+        insertRows("XumexamidProvider", {examRow});
         const int examid = serverColumn("XumexamidProvider", "Select * from XumExamid where Examidkey = :Q1",
                                         "examid", {{"Q1", key}})
                                .value(0)

@@ -135,6 +135,8 @@ TEST_P(SessionHandInTest, LeavingAfterTheHandInFollowsTheExam)
         Exam exam;
         exam.check = c.check;
         exam.choice = true;
+        exam.creator = c.role == 2 ? 4100001 : 0;
+        exam.id = c.rehearsal ? RehearsalExam::Examid : 0;
         chooseCandidateExam(exam, {{"一", "A", 1, 0, 1}});
         signIn(CM1->UserID, c.role);
         if (c.rehearsal)

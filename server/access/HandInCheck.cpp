@@ -1,0 +1,235 @@
+#include "HandInCheck.h"
+
+#include "Catalogue.h"
+#include "Database.h"
+#include "NameMatch.h"
+#include "StorageValue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+namespace xumexam::HandInCheck {
+
+using StatementRegistry::Verify;
+
+namespace {
+
+// Points and totals come back through both backends' doubles and sums.
+constexpr double kTolerance = 0.001;
+
+QVariant valueOf(const QVariantMap &values, const char *name, bool *given = nullptr)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        if (sameName(it.key(), QString::fromLatin1(name))) {
+            if (given)
+                *given = true;
+            return it.value();
+        }
+    }
+    if (given)
+        *given = false;
+    return {};
+}
+
+// The workstation's comparison: characters 0 to 32 dropped at both ends, nothing else.
+QString trimmedAsCompared(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 32)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 32)
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// The key as the one-character field holds it.
+QString storedKey(const QString &key)
+{
+    const QList<uint> characters = key.trimmed().toUcs4();
+    return characters.isEmpty()
+               ? QString()
+               : QString::fromUcs4(reinterpret_cast<const char32_t *>(characters.constData()), 1);
+}
+
+bool sameNumber(double a, double b)
+{
+    return std::fabs(a - b) <= kTolerance;
+}
+
+struct StoredItem
+{
+    QString key;
+    double points = 0;
+};
+
+// The exam's items by id, read once per exam of the packet.
+bool itemsOf(QSqlDatabase &db, qint64 exam, QHash<qint64, StoredItem> *items, QString *problem)
+{
+    PreparedQuery query = Database::prepare(
+        db, QStringLiteral("SELECT \"id\", \"answer\", \"score\" FROM \"examitem\" WHERE \"examid\" = ?"),
+        problem);
+    if (!query.isValid() || !query.exec({exam}, problem))
+        return false;
+    while (query->next())
+        items->insert(query->value(0).toLongLong(), {query->value(1).toString(), query->value(2).toDouble()});
+    return true;
+}
+
+bool choiceResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+{
+    QHash<qint64, QHash<qint64, StoredItem>> exams;
+    QSet<QPair<qint64, qint64>> checked;
+    for (const Change &change : changes) {
+        if (change.kind == ChangeKind::Delete)
+            continue;
+        const QVariantMap &row = change.newValues;
+        const qint64 exam = valueOf(row, "Examid").toLongLong();
+        const qint64 item = valueOf(row, "ExamitemID").toLongLong();
+        const bool read = exams.contains(exam);
+        QHash<qint64, StoredItem> &items = exams[exam];
+        if (!read && !itemsOf(db, exam, &items, problem))
+            return false;
+        const auto stored = items.constFind(item);
+        if (stored == items.constEnd()) {
+            *refusal = QStringLiteral("checks item %1, which is no item of the exam").arg(item);
+            return false;
+        }
+        if (checked.contains({exam, item})) {
+            *refusal = QStringLiteral("checks item %1 twice").arg(item);
+            return false;
+        }
+        checked.insert({exam, item});
+        const QString result = valueOf(row, "Result").toString().trimmed();
+        const bool right =
+            trimmedAsCompared(stored->key) == trimmedAsCompared(valueOf(row, "StudAns").toString());
+        if (valueOf(row, "Answer").toString().trimmed() != storedKey(stored->key) ||
+            !sameNumber(valueOf(row, "Score").toDouble(), stored->points) ||
+            (result != QLatin1String("X") && (result != QLatin1String("O") || !right))) {
+            *refusal = QStringLiteral("checks item %1 otherwise than its stored key and points").arg(item);
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the candidate's stored "O" rows of the exam earn, each item once, at its stored points.
+bool earned(QSqlDatabase &db, qint64 exam, const QString &user, double *total, QString *problem)
+{
+    *total = 0;
+    QVariant userid;
+    QString ignored;
+    const FieldDef *field = Catalogue::table(QStringLiteral("ExamCheck"))->field(QStringLiteral("Userid"));
+    if (!storedValue(user, *field, &userid, &ignored))
+        return true;
+    PreparedQuery query = Database::prepare(
+        db,
+        QStringLiteral(
+            "SELECT SUM(\"score\") FROM \"examitem\" WHERE \"examid\" = ? AND \"id\" IN "
+            "(SELECT \"examitemid\" FROM \"examcheck\" WHERE \"examid\" = ? AND \"userid\" = ? AND "
+            "\"result\" = 'O')"),
+        problem);
+    if (!query.isValid() || !query.exec({exam, exam, userid}, problem))
+        return false;
+    if (query->next())
+        *total = query->value(0).toDouble();
+    return true;
+}
+
+bool choiceTotal(QSqlDatabase &db, const QVector<Change> &changes, const QString &user, QString *refusal,
+                 QString *problem)
+{
+    for (const Change &change : changes) {
+        if (change.kind == ChangeKind::Delete)
+            continue;
+        const QVariantMap &row = change.newValues;
+        for (const char *teachers : {"FScore", "QScore", "TScore", "Combined"}) {
+            if (valueOf(row, teachers).toDouble() != 0) {
+                *refusal =
+                    QStringLiteral("writes %1, which only the checking writes").arg(QLatin1String(teachers));
+                return false;
+            }
+        }
+        bool examGiven = false, scoreGiven = false;
+        QVariant exam = valueOf(row, "Examid", &examGiven);
+        QVariant score = valueOf(row, "score", &scoreGiven);
+        if (change.kind == ChangeKind::Modify && (!examGiven || !scoreGiven)) {
+            // The rest as the row holds it now.
+            PreparedQuery query = Database::prepare(
+                db, QStringLiteral("SELECT \"examid\", \"score\" FROM \"examscore\" WHERE \"id\" = ?"),
+                problem);
+            if (!query.isValid() || !query.exec({valueOf(change.oldValues, "id").toLongLong()}, problem))
+                return false;
+            if (!query->next())
+                continue; // no such row: the change fails as it is
+            if (!examGiven)
+                exam = query->value(0);
+            if (!scoreGiven)
+                score = query->value(1);
+        }
+        double total = 0;
+        if (!earned(db, exam.toLongLong(), user, &total, problem))
+            return false;
+        if (score.toDouble() > total + kTolerance) {
+            *refusal = QStringLiteral("writes a choice total of %1 where the stored checks earn %2")
+                           .arg(score.toDouble())
+                           .arg(total);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The blanks' own answers are the teachers' to check; a blank earns no more than a blank of the
+// exam is worth.
+bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+{
+    QHash<qint64, QList<double>> points;
+    for (const Change &change : changes) {
+        if (change.kind == ChangeKind::Delete)
+            continue;
+        const double earned = valueOf(change.newValues, "score").toDouble();
+        if (earned == 0)
+            continue;
+        const qint64 exam = valueOf(change.newValues, "examid").toLongLong();
+        if (!points.contains(exam)) {
+            PreparedQuery query = Database::prepare(
+                db, QStringLiteral("SELECT \"score\" FROM \"examfill\" WHERE \"examid\" = ?"), problem);
+            if (!query.isValid() || !query.exec({exam}, problem))
+                return false;
+            QList<double> &blanks = points[exam];
+            while (query->next())
+                blanks << query->value(0).toDouble();
+        }
+        const QList<double> &blanks = points.value(exam);
+        if (std::none_of(blanks.cbegin(), blanks.cend(), [&](double p) { return sameNumber(p, earned); })) {
+            *refusal =
+                QStringLiteral("gives a blank %1 points, which no blank of the exam is worth").arg(earned);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool agrees(QSqlDatabase &db, Verify what, const QVector<Change> &changes, const QString &user,
+            QString *refusal, QString *problem)
+{
+    refusal->clear();
+    switch (what) {
+    case Verify::ChoiceResults:
+        return choiceResults(db, changes, refusal, problem);
+    case Verify::ChoiceTotal:
+        return choiceTotal(db, changes, user, refusal, problem);
+    case Verify::FillResults:
+        return fillResults(db, changes, refusal, problem);
+    case Verify::Nothing:
+        break;
+    }
+    return true;
+}
+
+} // namespace xumexam::HandInCheck
