@@ -13,6 +13,7 @@
 #include "ExamGridModel.h"
 #include "ExamTimeChange.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "ManageActivation.h"
 #include "ManageLeaving.h"
 #include "PaperDocument.h"
@@ -95,13 +96,6 @@ QToolButton *navigatorButton(const QString &caption, QWidget *parent, QHBoxLayou
     return button;
 }
 
-QPushButton *button(const QString &caption, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 bool askYes(const QString &question)
 {
     return MessageDlg(question, Dialogs::Confirmation) == Dialogs::Yes;
@@ -112,22 +106,22 @@ bool askYes(const QString &question)
 TFManage::TFManage(QWidget *parent)
     : QDialog(parent, Qt::Window), DBGrid1(new QTableView(this)), DBNavigator1(new QWidget(this)),
       Label1(new QLabel(this)), ComboBox1(new QComboBox(this)), DateTimePicker3(new QDateEdit(this)),
-      BitBtn12(button(QStringLiteral("近期考試資料"), "BitBtn12", this)),
-      BitBtn13(button(QStringLiteral("列印考試資料"), "BitBtn13", this)), Panel1(new QWidget(this)),
-      BitBtn1(button(QStringLiteral("檢視選擇題"), "BitBtn1", Panel1)),
-      BitBtn2(button(QStringLiteral("檢視填充題"), "BitBtn2", Panel1)),
-      BitBtn3(button(QStringLiteral("檢視問答題"), "BitBtn3", Panel1)),
-      BitBtn4(button(QStringLiteral("檢視圖形庫"), "BitBtn4", Panel1)),
-      BitBtn5(button(QStringLiteral("製作試卷(Word)*"), "BitBtn5", Panel1)),
-      BitBtn6(button(QStringLiteral("考生應試"), "BitBtn6", Panel1)), PopupMenu1(new QMenu(this)),
+      BitBtn12(namedButton(QStringLiteral("近期考試資料"), "BitBtn12", this)),
+      BitBtn13(namedButton(QStringLiteral("列印考試資料"), "BitBtn13", this)), Panel1(new QWidget(this)),
+      BitBtn1(namedButton(QStringLiteral("檢視選擇題"), "BitBtn1", Panel1)),
+      BitBtn2(namedButton(QStringLiteral("檢視填充題"), "BitBtn2", Panel1)),
+      BitBtn3(namedButton(QStringLiteral("檢視問答題"), "BitBtn3", Panel1)),
+      BitBtn4(namedButton(QStringLiteral("檢視圖形庫"), "BitBtn4", Panel1)),
+      BitBtn5(namedButton(QStringLiteral("製作試卷(Word)*"), "BitBtn5", Panel1)),
+      BitBtn6(namedButton(QStringLiteral("考生應試"), "BitBtn6", Panel1)), PopupMenu1(new QMenu(this)),
       DateTimePicker1(new QDateEdit(this)), DateTimePicker2(new QTimeEdit(this)),
-      BitBtn7(button(QStringLiteral("修改考試時間"), "BitBtn7", this)),
+      BitBtn7(namedButton(QStringLiteral("修改考試時間"), "BitBtn7", this)),
       Label2(new QLabel(QStringLiteral("試務解碼"), this)), Edit1(new QLineEdit(this)),
-      BitBtn8(button(QStringLiteral("題庫碼"), "BitBtn8", this)), Panel2(new QFrame(this)),
-      Memo1(new QPlainTextEdit(Panel2)), BitBtn9(button(QStringLiteral("關   閉"), "BitBtn9", Panel2)),
+      BitBtn8(namedButton(QStringLiteral("題庫碼"), "BitBtn8", this)), Panel2(new QFrame(this)),
+      Memo1(new QPlainTextEdit(Panel2)), BitBtn9(namedButton(QStringLiteral("關   閉"), "BitBtn9", Panel2)),
       Panel3(new QFrame(this)), Label3(new QLabel(Panel3)),
-      BitBtn10(button(QStringLiteral("關   閉"), "BitBtn10", Panel3)),
-      BitBtn11(button(QStringLiteral("離 開"), "BitBtn11", this)),
+      BitBtn10(namedButton(QStringLiteral("關   閉"), "BitBtn10", Panel3)),
+      BitBtn11(namedButton(QStringLiteral("離 開"), "BitBtn11", this)),
       m_grid(new ExamGridModel(UseCaseContext::current().module.CDSXumexamid, this))
 {
     setObjectName(QStringLiteral("FManage"));

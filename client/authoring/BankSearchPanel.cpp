@@ -3,6 +3,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "PaperTextBox.h"
 #include "UniCreateExam.h"
 #include "UniSHowImg.h"
@@ -22,13 +23,6 @@
 using namespace xumexam;
 
 namespace {
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 QLineEdit *lineEdit(const QString &name, const QString &accessibleName, QWidget *parent)
 {
@@ -72,7 +66,7 @@ BankSearchPanel::BankSearchPanel(UseCaseContext context, PaperTextBox *results, 
         keyword->setPlaceholderText(keyword->accessibleName());
     Joiner1 = joiner(QStringLiteral("Joiner1"), QStringLiteral("關鍵字1與關鍵字2"), this);
     Joiner2 = joiner(QStringLiteral("Joiner2"), QStringLiteral("關鍵字2與關鍵字3"), this);
-    SearchButton = button(QStringLiteral("查詢"), QStringLiteral("SearchButton"), this);
+    SearchButton = namedButton(QStringLiteral("查詢"), QStringLiteral("SearchButton"), this);
     SearchButton->setAccessibleName(QStringLiteral("題庫查詢"));
 
     CodePanel = new QGroupBox(QStringLiteral("題庫碼查詢"), this);
@@ -83,9 +77,9 @@ BankSearchPanel::BankSearchPanel(UseCaseContext context, PaperTextBox *results, 
     DrawEdit = lineEdit(QStringLiteral("DrawEdit"), QStringLiteral("試卷抽題數"), CodePanel);
     digitsOnly(CodeEdit);
     digitsOnly(DrawEdit);
-    DrawButton = button(QStringLiteral("查詢"), QStringLiteral("DrawButton"), CodePanel);
+    DrawButton = namedButton(QStringLiteral("查詢"), QStringLiteral("DrawButton"), CodePanel);
     DrawButton->setAccessibleName(QStringLiteral("題庫碼查詢"));
-    CodeClose = button(QStringLiteral("關閉"), QStringLiteral("CodeClose"), CodePanel);
+    CodeClose = namedButton(QStringLiteral("關閉"), QStringLiteral("CodeClose"), CodePanel);
     CodeClose->setAccessibleName(QStringLiteral("關閉題庫碼查詢"));
     DrawLabel = new QLabel(CodePanel);
     DrawLabel->setObjectName(QStringLiteral("DrawLabel"));
@@ -108,7 +102,7 @@ BankSearchPanel::BankSearchPanel(UseCaseContext context, PaperTextBox *results, 
     TickList->setAccessibleName(QStringLiteral("勾選試題編號"));
     TickList->setMaximumHeight(120);
     TickList->viewport()->installEventFilter(this);
-    AddButton = button(QStringLiteral("加入勾選題(0)"), QStringLiteral("AddButton"), this);
+    AddButton = namedButton(QStringLiteral("加入勾選題(0)"), QStringLiteral("AddButton"), this);
     AddButton->setAccessibleName(QStringLiteral("加入勾選題"));
     m_results->setToolTip(QStringLiteral("Double Clicks 圖片編號即可顯示圖片"));
 

@@ -1,6 +1,7 @@
 #include "ImportPanel.h"
 
 #include "dialogs/Dialogs.h"
+#include "forms/NamedWidgets.h"
 #include "text/TextLines.h"
 
 #include <QDir>
@@ -33,22 +34,16 @@ const QStringList kPreset = {QStringLiteral("<選擇題出題格式範例如下>
                              QStringLiteral("Ans B"),
                              QStringLiteral("Sco 1.5")};
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 } // namespace
 
 ImportPanel::ImportPanel(UseCaseContext context, QWidget *parent)
     : QGroupBox(QStringLiteral("匯入試題"), parent), Memo(new QPlainTextEdit(this)),
-      LoadButton(button(QStringLiteral("讀入.TXT檔"), QStringLiteral("ImportLoad"), this)),
-      StripButton(button(QStringLiteral("去標"), QStringLiteral("ImportStrip"), this)),
-      UploadButton(button(QStringLiteral("試題上傳"), QStringLiteral("ImportUpload"), this)),
-      SymbolButton(button(QStringLiteral("特殊符號"), QStringLiteral("ImportSymbols"), this)),
-      CloseButton(button(QStringLiteral("關 閉"), QStringLiteral("ImportClose"), this)), m_import(context)
+      LoadButton(namedButton(QStringLiteral("讀入.TXT檔"), QStringLiteral("ImportLoad"), this)),
+      StripButton(namedButton(QStringLiteral("去標"), QStringLiteral("ImportStrip"), this)),
+      UploadButton(namedButton(QStringLiteral("試題上傳"), QStringLiteral("ImportUpload"), this)),
+      SymbolButton(namedButton(QStringLiteral("特殊符號"), QStringLiteral("ImportSymbols"), this)),
+      CloseButton(namedButton(QStringLiteral("關 閉"), QStringLiteral("ImportClose"), this)),
+      m_import(context)
 {
     setObjectName(QStringLiteral("ImportPanel"));
     setAutoFillBackground(true);

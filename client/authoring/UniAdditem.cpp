@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
 #include "SymbolPanel.h"
@@ -44,34 +45,6 @@ const QStringList kPreset = {QStringLiteral("<選擇題出題格式範例: 答�
                              QStringLiteral("An B"),
                              QStringLiteral("Sc 1.25")};
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QComboBox *combo(const QString &name, QWidget *parent)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QPlainTextEdit *memo(const QString &name, QWidget *parent)
-{
-    auto *m = new QPlainTextEdit(parent);
-    m->setObjectName(name);
-    return m;
-}
-
 bool yes(const QString &question)
 {
     return MessageDlg(question) == Dialogs::Yes;
@@ -80,23 +53,24 @@ bool yes(const QString &question)
 } // namespace
 
 TFAdditem::TFAdditem(QWidget *parent)
-    : ActivatedDialog(parent, Qt::Window), ComboBox1(combo(QStringLiteral("ComboBox1"), this)),
-      ComboBox2(combo(QStringLiteral("ComboBox2"), this)),
-      ComboBox3(combo(QStringLiteral("ComboBox3"), this)),
-      ComboBox4(combo(QStringLiteral("ComboBox4"), this)),
-      BitBtn1(button(QStringLiteral("查詢"), QStringLiteral("BitBtn1"), this)),
-      BitBtn2(button(QStringLiteral("全部刪除"), QStringLiteral("BitBtn2"), this)),
-      Panel2(new QGroupBox(QStringLiteral("試題"), this)), Memo1(memo(QStringLiteral("Memo1"), this)),
-      BitBtn6(button(QStringLiteral("1. 讀檔"), QStringLiteral("BitBtn6"), this)),
-      BitBtn7(button(QStringLiteral("2. 去標"), QStringLiteral("BitBtn7"), this)),
-      BitBtn8(button(QStringLiteral("3.試題上傳"), QStringLiteral("BitBtn8"), this)),
-      BitBtn9(button(QStringLiteral("特殊符號表"), QStringLiteral("BitBtn9"), this)),
+    : ActivatedDialog(parent, Qt::Window), ComboBox1(named<QComboBox>(QStringLiteral("ComboBox1"), this)),
+      ComboBox2(named<QComboBox>(QStringLiteral("ComboBox2"), this)),
+      ComboBox3(named<QComboBox>(QStringLiteral("ComboBox3"), this)),
+      ComboBox4(named<QComboBox>(QStringLiteral("ComboBox4"), this)),
+      BitBtn1(namedButton(QStringLiteral("查詢"), QStringLiteral("BitBtn1"), this)),
+      BitBtn2(namedButton(QStringLiteral("全部刪除"), QStringLiteral("BitBtn2"), this)),
+      Panel2(new QGroupBox(QStringLiteral("試題"), this)),
+      Memo1(named<QPlainTextEdit>(QStringLiteral("Memo1"), this)),
+      BitBtn6(namedButton(QStringLiteral("1. 讀檔"), QStringLiteral("BitBtn6"), this)),
+      BitBtn7(namedButton(QStringLiteral("2. 去標"), QStringLiteral("BitBtn7"), this)),
+      BitBtn8(namedButton(QStringLiteral("3.試題上傳"), QStringLiteral("BitBtn8"), this)),
+      BitBtn9(namedButton(QStringLiteral("特殊符號表"), QStringLiteral("BitBtn9"), this)),
       Panel3(new PictureTool(PictureUpload::Bank, {}, this)),
-      BitBtn11(button(QStringLiteral("選圖"), QStringLiteral("BitBtn11"), this)),
-      BitBtn12(button(QStringLiteral("圖片上傳資料庫"), QStringLiteral("BitBtn12"), this)),
-      BitBtn13(button(QStringLiteral("顯示試題圖片"), QStringLiteral("BitBtn13"), this)),
+      BitBtn11(namedButton(QStringLiteral("選圖"), QStringLiteral("BitBtn11"), this)),
+      BitBtn12(namedButton(QStringLiteral("圖片上傳資料庫"), QStringLiteral("BitBtn12"), this)),
+      BitBtn13(namedButton(QStringLiteral("顯示試題圖片"), QStringLiteral("BitBtn13"), this)),
       Panel4(new SymbolPanel(UseCaseContext::current(), this)),
-      BitBtn10(button(QStringLiteral("離 開"), QStringLiteral("BitBtn10"), this)),
+      BitBtn10(namedButton(QStringLiteral("離 開"), QStringLiteral("BitBtn10"), this)),
       m_input(UseCaseContext::current()), m_upload(UseCaseContext::current())
 {
     setObjectName(QStringLiteral("FAdditem"));
@@ -209,24 +183,24 @@ void TFAdditem::fillSubjects()
 void TFAdditem::buildItemPanel()
 {
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    DBMemo1 = memo(QStringLiteral("DBMemo1"), Panel2);
+    DBMemo1 = named<QPlainTextEdit>(QStringLiteral("DBMemo1"), Panel2);
     DBMemo1->setMaximumHeight(120);
-    DBEdit1 = lineEdit(QStringLiteral("DBEdit1"), Panel2);
-    DBEdit2 = lineEdit(QStringLiteral("DBEdit2"), Panel2);
-    DBEdit3 = lineEdit(QStringLiteral("DBEdit3"), Panel2);
-    DBEdit4 = lineEdit(QStringLiteral("DBEdit4"), Panel2);
-    DBEdit5 = lineEdit(QStringLiteral("DBEdit5"), Panel2);
-    DBEdit6 = lineEdit(QStringLiteral("DBEdit6"), Panel2);
-    Edit1 = lineEdit(QStringLiteral("Edit1"), Panel2);
+    DBEdit1 = named<QLineEdit>(QStringLiteral("DBEdit1"), Panel2);
+    DBEdit2 = named<QLineEdit>(QStringLiteral("DBEdit2"), Panel2);
+    DBEdit3 = named<QLineEdit>(QStringLiteral("DBEdit3"), Panel2);
+    DBEdit4 = named<QLineEdit>(QStringLiteral("DBEdit4"), Panel2);
+    DBEdit5 = named<QLineEdit>(QStringLiteral("DBEdit5"), Panel2);
+    DBEdit6 = named<QLineEdit>(QStringLiteral("DBEdit6"), Panel2);
+    Edit1 = named<QLineEdit>(QStringLiteral("Edit1"), Panel2);
     Edit1->setReadOnly(true);
-    DBMemo2 = memo(QStringLiteral("DBMemo2"), Panel2);
+    DBMemo2 = named<QPlainTextEdit>(QStringLiteral("DBMemo2"), Panel2);
     DBMemo2->setMaximumHeight(90);
-    DBComboBox1 = combo(QStringLiteral("DBComboBox1"), Panel2);
+    DBComboBox1 = named<QComboBox>(QStringLiteral("DBComboBox1"), Panel2);
     // Editable, so that a chapter named otherwise by an earlier import is shown as it is.
     DBComboBox1->setEditable(true);
     DBComboBox1->addItems(BankSelection::chapters());
     DBComboBox1->setCurrentIndex(-1);
-    BitBtn3 = button(QStringLiteral("查詢"), QStringLiteral("BitBtn3"), Panel2);
+    BitBtn3 = namedButton(QStringLiteral("查詢"), QStringLiteral("BitBtn3"), Panel2);
 
     auto *fields = new QFormLayout;
     fields->addRow(AccessibleNames::captionFor(QStringLiteral("題目"), DBMemo1), DBMemo1);
@@ -260,13 +234,13 @@ void TFAdditem::buildItemPanel()
     });
     connect(BitBtn3, &QPushButton::clicked, this, &TFAdditem::BitBtn3Click);
 
-    NavFirst = button(QStringLiteral("|<"), QStringLiteral("NavFirst"), Panel2);
-    NavPrior = button(QStringLiteral("<"), QStringLiteral("NavPrior"), Panel2);
-    NavNext = button(QStringLiteral(">"), QStringLiteral("NavNext"), Panel2);
-    NavLast = button(QStringLiteral(">|"), QStringLiteral("NavLast"), Panel2);
-    NavInsert = button(QStringLiteral("+"), QStringLiteral("NavInsert"), Panel2);
-    NavDelete = button(QStringLiteral("-"), QStringLiteral("NavDelete"), Panel2);
-    NavEdit = button(QStringLiteral("▲"), QStringLiteral("NavEdit"), Panel2);
+    NavFirst = namedButton(QStringLiteral("|<"), QStringLiteral("NavFirst"), Panel2);
+    NavPrior = namedButton(QStringLiteral("<"), QStringLiteral("NavPrior"), Panel2);
+    NavNext = namedButton(QStringLiteral(">"), QStringLiteral("NavNext"), Panel2);
+    NavLast = namedButton(QStringLiteral(">|"), QStringLiteral("NavLast"), Panel2);
+    NavInsert = namedButton(QStringLiteral("+"), QStringLiteral("NavInsert"), Panel2);
+    NavDelete = namedButton(QStringLiteral("-"), QStringLiteral("NavDelete"), Panel2);
+    NavEdit = namedButton(QStringLiteral("▲"), QStringLiteral("NavEdit"), Panel2);
     const std::pair<QPushButton *, QString> nav[] = {
         {NavFirst, QStringLiteral("第一筆")},    {NavPrior, QStringLiteral("前一筆")},
         {NavNext, QStringLiteral("下一筆")},     {NavLast, QStringLiteral("最後一筆")},
@@ -287,8 +261,8 @@ void TFAdditem::buildItemPanel()
     connect(NavDelete, &QPushButton::clicked, this, &TFAdditem::NavDeleteClick);
     connect(NavEdit, &QPushButton::clicked, this, [this] { m_input.edit(); });
 
-    BitBtn4 = button(QStringLiteral("試題更新"), QStringLiteral("BitBtn4"), Panel2);
-    BitBtn5 = button(QStringLiteral("選題"), QStringLiteral("BitBtn5"), Panel2);
+    BitBtn4 = namedButton(QStringLiteral("試題更新"), QStringLiteral("BitBtn4"), Panel2);
+    BitBtn5 = namedButton(QStringLiteral("選題"), QStringLiteral("BitBtn5"), Panel2);
     connect(BitBtn4, &QPushButton::clicked, this, &TFAdditem::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &TFAdditem::BitBtn5Click);
     auto *commands = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "dialogs/ModalRunner.h"
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "ImportPanel.h"
 #include "PaperTextBox.h"
 #include "PictureFetch.h"
@@ -48,13 +49,6 @@ const QStringList kItemSortFields = {QStringLiteral("Question"), QStringLiteral(
                                      QStringLiteral("choiceb"), QStringLiteral("choicec"),
                                      QStringLiteral("choiced")};
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
 QComboBox *combo(const QString &name, QWidget *parent, const QStringList &entries = {})
 {
     auto *c = new QComboBox(parent);
@@ -62,13 +56,6 @@ QComboBox *combo(const QString &name, QWidget *parent, const QStringList &entrie
     c->addItems(entries);
     c->setCurrentIndex(-1);
     return c;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
 }
 
 QPlainTextEdit *memo(const QString &name, const QString &accessibleName, QWidget *parent)
@@ -193,7 +180,7 @@ void TFCreateExam::buildSettingArea()
     DateTimePicker1 = datePicker(QStringLiteral("DateTimePicker1"), panel);
     ComboBox6 = combo(QStringLiteral("ComboBox6"), panel, ExamSettingLists::timeSlots());
     ComboBox7 = combo(QStringLiteral("ComboBox7"), panel, ExamSettingLists::durations(false));
-    Edit1 = lineEdit(QStringLiteral("Edit1"), panel);
+    Edit1 = named<QLineEdit>(QStringLiteral("Edit1"), panel);
     ComboBox8 = combo(QStringLiteral("ComboBox8"), panel,
                       {QStringLiteral("考試日期"), QStringLiteral("學年學期"), QStringLiteral("考試科目")});
     ComboBox9 = combo(QStringLiteral("ComboBox9"), panel,
@@ -214,24 +201,24 @@ void TFCreateExam::buildSettingArea()
               {QStringLiteral("排序檢視重複題"), ComboBox9}},
              2);
 
-    BitBtn1 = button(QStringLiteral("我的試卷庫"), QStringLiteral("BitBtn1"), panel);
-    BitBtn2 = button(QStringLiteral("新試卷設定"), QStringLiteral("BitBtn2"), panel);
-    BitBtn3 = button(QStringLiteral("其他設定"), QStringLiteral("BitBtn3"), panel);
-    BitBtn4 = button(QStringLiteral("自訂試卷設定"), QStringLiteral("BitBtn4"), panel);
-    BitBtn5 = button(QStringLiteral("檢視內容"), QStringLiteral("BitBtn5"), panel);
-    BitBtn6 = button(QStringLiteral("<=前一筆"), QStringLiteral("BitBtn6"), panel);
-    BitBtn7 = button(QStringLiteral("下一筆=>"), QStringLiteral("BitBtn7"), panel);
-    BitBtn8 = button(QStringLiteral("開始命題"), QStringLiteral("BitBtn8"), panel);
-    BitBtn9 = button(QStringLiteral("檢視組題試卷"), QStringLiteral("BitBtn9"), panel);
-    BitBtn10 = button(QStringLiteral("考試成績"), QStringLiteral("BitBtn10"), panel);
-    BitBtn11 = button(QStringLiteral("試卷總分"), QStringLiteral("BitBtn11"), panel);
-    BitBtn12 = button(QStringLiteral("選擇題命題"), QStringLiteral("BitBtn12"), panel);
-    BitBtn13 = button(QStringLiteral("匯入試題"), QStringLiteral("BitBtn13"), panel);
-    BitBtn14 = button(QStringLiteral("試題列表"), QStringLiteral("BitBtn14"), panel);
-    BitBtn15 = button(QStringLiteral("填充命題"), QStringLiteral("BitBtn15"), panel);
-    BitBtn16 = button(QStringLiteral("問答命題"), QStringLiteral("BitBtn16"), panel);
-    BitBtn17 = button(QStringLiteral("特殊符號"), QStringLiteral("BitBtn17"), panel);
-    BitBtn18 = button(QStringLiteral("離   開"), QStringLiteral("BitBtn18"), panel);
+    BitBtn1 = namedButton(QStringLiteral("我的試卷庫"), QStringLiteral("BitBtn1"), panel);
+    BitBtn2 = namedButton(QStringLiteral("新試卷設定"), QStringLiteral("BitBtn2"), panel);
+    BitBtn3 = namedButton(QStringLiteral("其他設定"), QStringLiteral("BitBtn3"), panel);
+    BitBtn4 = namedButton(QStringLiteral("自訂試卷設定"), QStringLiteral("BitBtn4"), panel);
+    BitBtn5 = namedButton(QStringLiteral("檢視內容"), QStringLiteral("BitBtn5"), panel);
+    BitBtn6 = namedButton(QStringLiteral("<=前一筆"), QStringLiteral("BitBtn6"), panel);
+    BitBtn7 = namedButton(QStringLiteral("下一筆=>"), QStringLiteral("BitBtn7"), panel);
+    BitBtn8 = namedButton(QStringLiteral("開始命題"), QStringLiteral("BitBtn8"), panel);
+    BitBtn9 = namedButton(QStringLiteral("檢視組題試卷"), QStringLiteral("BitBtn9"), panel);
+    BitBtn10 = namedButton(QStringLiteral("考試成績"), QStringLiteral("BitBtn10"), panel);
+    BitBtn11 = namedButton(QStringLiteral("試卷總分"), QStringLiteral("BitBtn11"), panel);
+    BitBtn12 = namedButton(QStringLiteral("選擇題命題"), QStringLiteral("BitBtn12"), panel);
+    BitBtn13 = namedButton(QStringLiteral("匯入試題"), QStringLiteral("BitBtn13"), panel);
+    BitBtn14 = namedButton(QStringLiteral("試題列表"), QStringLiteral("BitBtn14"), panel);
+    BitBtn15 = namedButton(QStringLiteral("填充命題"), QStringLiteral("BitBtn15"), panel);
+    BitBtn16 = namedButton(QStringLiteral("問答命題"), QStringLiteral("BitBtn16"), panel);
+    BitBtn17 = namedButton(QStringLiteral("特殊符號"), QStringLiteral("BitBtn17"), panel);
+    BitBtn18 = namedButton(QStringLiteral("離   開"), QStringLiteral("BitBtn18"), panel);
     auto *buttons = new QGridLayout;
     const QList<QPushButton *> all = {BitBtn1,  BitBtn2,  BitBtn3,  BitBtn4,  BitBtn5,  BitBtn6,
                                       BitBtn7,  BitBtn8,  BitBtn9,  BitBtn10, BitBtn11, BitBtn12,
@@ -276,7 +263,7 @@ void TFCreateExam::buildPanels()
     ComboAns = combo(QStringLiteral("ComboAns"), Panel2, kNoYes);
     ComboEmail = combo(QStringLiteral("ComboEmail"), Panel2, kNoYes);
     ComboCheck = combo(QStringLiteral("ComboCheck"), Panel2, kNoYes);
-    BitBtn20 = button(QStringLiteral("新增試卷"), QStringLiteral("BitBtn20"), Panel2);
+    BitBtn20 = namedButton(QStringLiteral("新增試卷"), QStringLiteral("BitBtn20"), Panel2);
     auto *options = new QGridLayout(Panel2);
     formGrid(options,
              {{QStringLiteral("考選擇"), ComboChoice},
@@ -293,7 +280,7 @@ void TFCreateExam::buildPanels()
     ComboBox11 = combo(QStringLiteral("ComboBox11"), Panel3);
     ComboBox12 = combo(QStringLiteral("ComboBox12"), Panel3);
     ComboBox13 = combo(QStringLiteral("ComboBox13"), Panel3);
-    Edit3 = lineEdit(QStringLiteral("Edit3"), Panel3);
+    Edit3 = named<QLineEdit>(QStringLiteral("Edit3"), Panel3);
     ComboBox14 = combo(QStringLiteral("ComboBox14"), Panel3, ExamSettingLists::examTypes());
     DateTimePicker2 = datePicker(QStringLiteral("DateTimePicker2"), Panel3);
     ComboBox15 = combo(QStringLiteral("ComboBox15"), Panel3, ExamSettingLists::timeSlots());
@@ -303,7 +290,7 @@ void TFCreateExam::buildPanels()
     ComboSelfAns = combo(QStringLiteral("ComboSelfAns"), Panel3, kNoYes);
     ComboSelfEmail = combo(QStringLiteral("ComboSelfEmail"), Panel3, kNoYes);
     ComboSelfCheck = combo(QStringLiteral("ComboSelfCheck"), Panel3, kNoYes);
-    BitBtn21 = button(QStringLiteral("新增自訂試卷"), QStringLiteral("BitBtn21"), Panel3);
+    BitBtn21 = namedButton(QStringLiteral("新增自訂試卷"), QStringLiteral("BitBtn21"), Panel3);
     auto *custom = new QGridLayout(Panel3);
     formGrid(custom,
              {{QStringLiteral("學年"), ComboBox11},
@@ -348,10 +335,10 @@ void TFCreateExam::buildPanels()
         m_examModel->setCurrentRow(index.row());
         DBGrid1CellClick();
     });
-    NavFirst = button(QStringLiteral("|<"), QStringLiteral("NavFirst"), this);
-    NavPrior = button(QStringLiteral("<"), QStringLiteral("NavPrior"), this);
-    NavNext = button(QStringLiteral(">"), QStringLiteral("NavNext"), this);
-    NavLast = button(QStringLiteral(">|"), QStringLiteral("NavLast"), this);
+    NavFirst = namedButton(QStringLiteral("|<"), QStringLiteral("NavFirst"), this);
+    NavPrior = namedButton(QStringLiteral("<"), QStringLiteral("NavPrior"), this);
+    NavNext = namedButton(QStringLiteral(">"), QStringLiteral("NavNext"), this);
+    NavLast = namedButton(QStringLiteral(">|"), QStringLiteral("NavLast"), this);
     const auto move = [this](void (ClientDataSet::*step)()) {
         ClientDataSet &exams = *m_context.module.CDSXumexamid;
         if (!exams.isActive())
@@ -390,20 +377,20 @@ void TFCreateExam::buildItemPanels()
     DBMemo1 = new QPlainTextEdit(Panel6);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
     DBMemo1->setMaximumHeight(90);
-    DBEditA = lineEdit(QStringLiteral("DBEditA"), Panel6);
-    DBEditB = lineEdit(QStringLiteral("DBEditB"), Panel6);
-    DBEditC = lineEdit(QStringLiteral("DBEditC"), Panel6);
-    DBEditD = lineEdit(QStringLiteral("DBEditD"), Panel6);
+    DBEditA = named<QLineEdit>(QStringLiteral("DBEditA"), Panel6);
+    DBEditB = named<QLineEdit>(QStringLiteral("DBEditB"), Panel6);
+    DBEditC = named<QLineEdit>(QStringLiteral("DBEditC"), Panel6);
+    DBEditD = named<QLineEdit>(QStringLiteral("DBEditD"), Panel6);
     DBComboAnswer = combo(
         QStringLiteral("DBComboAnswer"), Panel6,
         {QString(), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")});
-    DBEditCategory = lineEdit(QStringLiteral("DBEditCategory"), Panel6);
+    DBEditCategory = named<QLineEdit>(QStringLiteral("DBEditCategory"), Panel6);
     ComboPicture = combo(QStringLiteral("ComboPicture"), Panel6, kNoYes);
     ComboPicture->setToolTip(QStringLiteral("否: 無圖，是: 有圖"));
-    DBEditImage = lineEdit(QStringLiteral("DBEditImage"), Panel6);
+    DBEditImage = named<QLineEdit>(QStringLiteral("DBEditImage"), Panel6);
     DBEditImage->setReadOnly(true);
-    DBEditScore = lineEdit(QStringLiteral("DBEditScore"), Panel6);
-    BitBtn23 = button(QStringLiteral("暫存試卷總分"), QStringLiteral("BitBtn23"), Panel6);
+    DBEditScore = named<QLineEdit>(QStringLiteral("DBEditScore"), Panel6);
+    BitBtn23 = namedButton(QStringLiteral("暫存試卷總分"), QStringLiteral("BitBtn23"), Panel6);
     auto *fields = new QGridLayout;
     formGrid(fields,
              {{QStringLiteral("A"), DBEditA},
@@ -426,13 +413,13 @@ void TFCreateExam::buildItemPanels()
     fields->addWidget(DBEditScore, 4, 1);
     fields->addWidget(BitBtn23, 4, 2, 1, 2);
 
-    ItemFirst = button(QStringLiteral("|<"), QStringLiteral("ItemFirst"), Panel6);
-    ItemPrior = button(QStringLiteral("<"), QStringLiteral("ItemPrior"), Panel6);
-    ItemNext = button(QStringLiteral(">"), QStringLiteral("ItemNext"), Panel6);
-    ItemLast = button(QStringLiteral(">|"), QStringLiteral("ItemLast"), Panel6);
-    ItemInsert = button(QStringLiteral("+"), QStringLiteral("ItemInsert"), Panel6);
-    ItemDelete = button(QStringLiteral("-"), QStringLiteral("ItemDelete"), Panel6);
-    ItemPost = button(QStringLiteral("✓"), QStringLiteral("ItemPost"), Panel6);
+    ItemFirst = namedButton(QStringLiteral("|<"), QStringLiteral("ItemFirst"), Panel6);
+    ItemPrior = namedButton(QStringLiteral("<"), QStringLiteral("ItemPrior"), Panel6);
+    ItemNext = namedButton(QStringLiteral(">"), QStringLiteral("ItemNext"), Panel6);
+    ItemLast = namedButton(QStringLiteral(">|"), QStringLiteral("ItemLast"), Panel6);
+    ItemInsert = namedButton(QStringLiteral("+"), QStringLiteral("ItemInsert"), Panel6);
+    ItemDelete = namedButton(QStringLiteral("-"), QStringLiteral("ItemDelete"), Panel6);
+    ItemPost = namedButton(QStringLiteral("✓"), QStringLiteral("ItemPost"), Panel6);
     const QStringList navNames = {QStringLiteral("第一筆"),   QStringLiteral("前一筆"),
                                   QStringLiteral("下一筆"),   QStringLiteral("最後一筆"),
                                   QStringLiteral("新增試題"), QStringLiteral("刪除試題"),
@@ -476,13 +463,13 @@ void TFCreateExam::buildItemPanels()
     Label22 = new QLabel(Panel6);
     Label22->setObjectName(QStringLiteral("Label22"));
 
-    BitBtn24 = button(QStringLiteral("試題暫存"), QStringLiteral("BitBtn24"), Panel6);
-    BitBtn25 = button(QStringLiteral("轉入我的試卷"), QStringLiteral("BitBtn25"), Panel6);
-    BitBtn26 = button(QStringLiteral("檢視正式試卷"), QStringLiteral("BitBtn26"), Panel6);
-    BitBtn27 = button(QStringLiteral("加圖題查詢"), QStringLiteral("BitBtn27"), Panel6);
-    BitBtn28 = button(QStringLiteral("選圖"), QStringLiteral("BitBtn28"), Panel6);
-    BitBtn29 = button(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn29"), Panel6);
-    BitBtn30 = button(QStringLiteral("加圖工具"), QStringLiteral("BitBtn30"), Panel6);
+    BitBtn24 = namedButton(QStringLiteral("試題暫存"), QStringLiteral("BitBtn24"), Panel6);
+    BitBtn25 = namedButton(QStringLiteral("轉入我的試卷"), QStringLiteral("BitBtn25"), Panel6);
+    BitBtn26 = namedButton(QStringLiteral("檢視正式試卷"), QStringLiteral("BitBtn26"), Panel6);
+    BitBtn27 = namedButton(QStringLiteral("加圖題查詢"), QStringLiteral("BitBtn27"), Panel6);
+    BitBtn28 = namedButton(QStringLiteral("選圖"), QStringLiteral("BitBtn28"), Panel6);
+    BitBtn29 = namedButton(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn29"), Panel6);
+    BitBtn30 = namedButton(QStringLiteral("加圖工具"), QStringLiteral("BitBtn30"), Panel6);
     ListBox1 = new QListWidget(Panel6);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setAccessibleName(QStringLiteral("尋找加圖試題"));
@@ -558,14 +545,14 @@ void TFCreateExam::buildItemPanels()
     DBGrid2->setModel(m_stagedGrid);
     connect(DBGrid2, &QTableView::clicked, this,
             [this](const QModelIndex &index) { m_stagedModel->setCurrentRow(index.row()); });
-    BitBtn31 = button(QStringLiteral("排序檢視重複題"), QStringLiteral("BitBtn31"), Panel7);
+    BitBtn31 = namedButton(QStringLiteral("排序檢視重複題"), QStringLiteral("BitBtn31"), Panel7);
     BitBtn31->setAccessibleName(QStringLiteral("列表排序檢視重複題"));
-    BitBtn32 = button(QStringLiteral("刪題"), QStringLiteral("BitBtn32"), Panel7);
-    Edit4 = lineEdit(QStringLiteral("Edit4"), Panel7);
+    BitBtn32 = namedButton(QStringLiteral("刪題"), QStringLiteral("BitBtn32"), Panel7);
+    Edit4 = named<QLineEdit>(QStringLiteral("Edit4"), Panel7);
     Edit4->setText(QStringLiteral("刪題題號"));
     Edit4->setAccessibleName(QStringLiteral("刪題題號"));
     Edit4->setMinimumWidth(90);
-    BitBtn33 = button(QStringLiteral("關閉"), QStringLiteral("BitBtn33"), Panel7);
+    BitBtn33 = namedButton(QStringLiteral("關閉"), QStringLiteral("BitBtn33"), Panel7);
     BitBtn33->setAccessibleName(QStringLiteral("關閉試題列表"));
     Label23 = new QLabel(Panel7);
     Label23->setObjectName(QStringLiteral("Label23"));

@@ -6,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "UniSHowImg.h"
 
 #include <QEvent>
@@ -20,31 +21,21 @@
 
 using namespace xumexam;
 
-namespace {
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
-
 TFExamImage::TFExamImage(QWidget *parent)
     : ActivatedDialog(parent, Qt::Window),
-      BitBtn1(button(QStringLiteral("開啟我的圖形庫"), QStringLiteral("BitBtn1"), this)),
-      Edit1(new QLineEdit(this)), BitBtn2(button(QStringLiteral("查詢"), QStringLiteral("BitBtn2"), this)),
-      BitBtn3(button(QStringLiteral("顯示圖片"), QStringLiteral("BitBtn3"), this)),
-      BitBtn4(button(QStringLiteral("離  開"), QStringLiteral("BitBtn4"), this)),
+      BitBtn1(namedButton(QStringLiteral("開啟我的圖形庫"), QStringLiteral("BitBtn1"), this)),
+      Edit1(new QLineEdit(this)),
+      BitBtn2(namedButton(QStringLiteral("查詢"), QStringLiteral("BitBtn2"), this)),
+      BitBtn3(namedButton(QStringLiteral("顯示圖片"), QStringLiteral("BitBtn3"), this)),
+      BitBtn4(namedButton(QStringLiteral("離  開"), QStringLiteral("BitBtn4"), this)),
       DBGrid1(DataGridColumns::view(QStringLiteral("DBGrid1"), QStringLiteral("圖形庫"), this)),
-      NavFirst(button(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
-      NavPrior(button(QStringLiteral("<"), QStringLiteral("NavPrior"), this)),
-      NavNext(button(QStringLiteral(">"), QStringLiteral("NavNext"), this)),
-      NavLast(button(QStringLiteral(">|"), QStringLiteral("NavLast"), this)),
-      NavDelete(button(QStringLiteral("-"), QStringLiteral("NavDelete"), this)),
-      NavPost(button(QStringLiteral("✓"), QStringLiteral("NavPost"), this)),
-      NavApply(button(QStringLiteral("⇪"), QStringLiteral("NavApply"), this)), Image1(new QLabel(this)),
+      NavFirst(namedButton(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
+      NavPrior(namedButton(QStringLiteral("<"), QStringLiteral("NavPrior"), this)),
+      NavNext(namedButton(QStringLiteral(">"), QStringLiteral("NavNext"), this)),
+      NavLast(namedButton(QStringLiteral(">|"), QStringLiteral("NavLast"), this)),
+      NavDelete(namedButton(QStringLiteral("-"), QStringLiteral("NavDelete"), this)),
+      NavPost(namedButton(QStringLiteral("✓"), QStringLiteral("NavPost"), this)),
+      NavApply(namedButton(QStringLiteral("⇪"), QStringLiteral("NavApply"), this)), Image1(new QLabel(this)),
       m_context(UseCaseContext::current()), m_library(m_context)
 {
     setObjectName(QStringLiteral("FExamImage"));

@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "ItemEditing.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
@@ -18,42 +19,28 @@
 
 using namespace xumexam;
 
-namespace {
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
-
 TFChoice::TFChoice(QWidget *parent)
     : ActivatedDialog(parent, Qt::Window), DBMemo1(new QPlainTextEdit(this)),
-      DBEdit1(lineEdit(QStringLiteral("DBEdit1"), this)), DBEdit2(lineEdit(QStringLiteral("DBEdit2"), this)),
-      DBEdit3(lineEdit(QStringLiteral("DBEdit3"), this)), DBEdit4(lineEdit(QStringLiteral("DBEdit4"), this)),
-      DBEdit5(lineEdit(QStringLiteral("DBEdit5"), this)), DBEdit6(lineEdit(QStringLiteral("DBEdit6"), this)),
-      DBEdit7(lineEdit(QStringLiteral("DBEdit7"), this)), DBEdit8(lineEdit(QStringLiteral("DBEdit8"), this)),
-      NavFirst(button(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
-      NavPrior(button(QStringLiteral("<"), QStringLiteral("NavPrior"), this)),
-      NavNext(button(QStringLiteral(">"), QStringLiteral("NavNext"), this)),
-      NavLast(button(QStringLiteral(">|"), QStringLiteral("NavLast"), this)),
-      NavDelete(button(QStringLiteral("-"), QStringLiteral("NavDelete"), this)),
-      BitBtn1(button(QStringLiteral("新增"), QStringLiteral("BitBtn1"), this)),
-      BitBtn2(button(QStringLiteral("存檔修改及上傳"), QStringLiteral("BitBtn2"), this)),
-      BitBtn3(button(QStringLiteral("同配分"), QStringLiteral("BitBtn3"), this)),
-      BitBtn4(button(QStringLiteral("總分查詢"), QStringLiteral("BitBtn4"), this)),
-      BitBtn5(button(QStringLiteral("選圖"), QStringLiteral("BitBtn5"), this)),
-      BitBtn6(button(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn6"), this)),
-      BitBtn7(button(QStringLiteral("離  開"), QStringLiteral("BitBtn7"), this)),
+      DBEdit1(named<QLineEdit>(QStringLiteral("DBEdit1"), this)),
+      DBEdit2(named<QLineEdit>(QStringLiteral("DBEdit2"), this)),
+      DBEdit3(named<QLineEdit>(QStringLiteral("DBEdit3"), this)),
+      DBEdit4(named<QLineEdit>(QStringLiteral("DBEdit4"), this)),
+      DBEdit5(named<QLineEdit>(QStringLiteral("DBEdit5"), this)),
+      DBEdit6(named<QLineEdit>(QStringLiteral("DBEdit6"), this)),
+      DBEdit7(named<QLineEdit>(QStringLiteral("DBEdit7"), this)),
+      DBEdit8(named<QLineEdit>(QStringLiteral("DBEdit8"), this)),
+      NavFirst(namedButton(QStringLiteral("|<"), QStringLiteral("NavFirst"), this)),
+      NavPrior(namedButton(QStringLiteral("<"), QStringLiteral("NavPrior"), this)),
+      NavNext(namedButton(QStringLiteral(">"), QStringLiteral("NavNext"), this)),
+      NavLast(namedButton(QStringLiteral(">|"), QStringLiteral("NavLast"), this)),
+      NavDelete(namedButton(QStringLiteral("-"), QStringLiteral("NavDelete"), this)),
+      BitBtn1(namedButton(QStringLiteral("新增"), QStringLiteral("BitBtn1"), this)),
+      BitBtn2(namedButton(QStringLiteral("存檔修改及上傳"), QStringLiteral("BitBtn2"), this)),
+      BitBtn3(namedButton(QStringLiteral("同配分"), QStringLiteral("BitBtn3"), this)),
+      BitBtn4(namedButton(QStringLiteral("總分查詢"), QStringLiteral("BitBtn4"), this)),
+      BitBtn5(namedButton(QStringLiteral("選圖"), QStringLiteral("BitBtn5"), this)),
+      BitBtn6(namedButton(QStringLiteral("圖片上傳"), QStringLiteral("BitBtn6"), this)),
+      BitBtn7(namedButton(QStringLiteral("離  開"), QStringLiteral("BitBtn7"), this)),
       Panel1(new PictureTool(PictureUpload::StoredChoice, {}, this)), m_choice(UseCaseContext::current()),
       m_upload(UseCaseContext::current())
 {

@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "PaperTextBox.h"
 #include "PicturePreview.h"
 #include "PictureTool.h"
@@ -29,20 +30,6 @@ using namespace xumexam;
 
 namespace {
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
 const char *const kExample = "(問答題出題格式範本)\n"
                              "1. 試述心臟的傳導系統。\n    10%\n"
                              "2. 試比較動脈與靜脈的構造。\n    10%\n"
@@ -53,18 +40,19 @@ const char *const kExample = "(問答題出題格式範本)\n"
 } // namespace
 
 TFQuiz::TFQuiz(QWidget *parent)
-    : ActivatedDialog(parent, Qt::Window), Label1(new QLabel(this)), Edit4(lineEdit(QStringLiteral("Edit4"), this)),
-      ComboBox1(new QComboBox(this)), Memo1(new PaperTextBox(this)),
-      Edit1(lineEdit(QStringLiteral("Edit1"), this)), Edit2(lineEdit(QStringLiteral("Edit2"), this)),
-      Memo2(new PaperTextBox(this)), Label2(new QLabel(this)),
-      BitBtn1(button(QStringLiteral("<<上一題"), QStringLiteral("BitBtn1"), this)),
-      BitBtn2(button(QStringLiteral("下一題>>"), QStringLiteral("BitBtn2"), this)),
-      BitBtn3(button(QStringLiteral("增修儲存"), QStringLiteral("BitBtn3"), this)),
-      BitBtn4(button(QStringLiteral("上傳存檔"), QStringLiteral("BitBtn4"), this)),
-      BitBtn5(button(QStringLiteral("載入題目"), QStringLiteral("BitBtn5"), this)),
-      BitBtn6(button(QStringLiteral("圖片工具"), QStringLiteral("BitBtn6"), this)),
-      BitBtn7(button(QStringLiteral("特殊符號"), QStringLiteral("BitBtn7"), this)),
-      BitBtn8(button(QStringLiteral("離  開"), QStringLiteral("BitBtn8"), this)),
+    : ActivatedDialog(parent, Qt::Window), Label1(new QLabel(this)),
+      Edit4(named<QLineEdit>(QStringLiteral("Edit4"), this)), ComboBox1(new QComboBox(this)),
+      Memo1(new PaperTextBox(this)), Edit1(named<QLineEdit>(QStringLiteral("Edit1"), this)),
+      Edit2(named<QLineEdit>(QStringLiteral("Edit2"), this)), Memo2(new PaperTextBox(this)),
+      Label2(new QLabel(this)),
+      BitBtn1(namedButton(QStringLiteral("<<上一題"), QStringLiteral("BitBtn1"), this)),
+      BitBtn2(namedButton(QStringLiteral("下一題>>"), QStringLiteral("BitBtn2"), this)),
+      BitBtn3(namedButton(QStringLiteral("增修儲存"), QStringLiteral("BitBtn3"), this)),
+      BitBtn4(namedButton(QStringLiteral("上傳存檔"), QStringLiteral("BitBtn4"), this)),
+      BitBtn5(namedButton(QStringLiteral("載入題目"), QStringLiteral("BitBtn5"), this)),
+      BitBtn6(namedButton(QStringLiteral("圖片工具"), QStringLiteral("BitBtn6"), this)),
+      BitBtn7(namedButton(QStringLiteral("特殊符號"), QStringLiteral("BitBtn7"), this)),
+      BitBtn8(namedButton(QStringLiteral("離  開"), QStringLiteral("BitBtn8"), this)),
       m_context(UseCaseContext::current()), m_essay(m_context), m_upload(m_context)
 {
     setObjectName(QStringLiteral("FQuiz"));

@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/NamedWidgets.h"
 #include "MediaLink.h"
 #include "MediaPanel.h"
 #include "PaperNavigation.h"
@@ -34,20 +35,6 @@ namespace {
 
 const QSize kScreen(1152, 864);
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLineEdit *lineEdit(const QString &name, QWidget *parent)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(name);
-    return e;
-}
-
 QString examplePassage()
 {
     return QStringLiteral("(填充題出題格式範本，刪除內文後便可直接進入編輯出題)\n"
@@ -62,16 +49,18 @@ QString examplePassage()
 } // namespace
 
 TFFill::TFFill(QWidget *parent)
-    : ActivatedDialog(parent, Qt::Window), Label1(new QLabel(this)), Edit4(lineEdit(QStringLiteral("Edit4"), this)),
-      Memo1(new PaperTextBox(this)), ComboBox1(new QComboBox(this)), ListBox1(new QListWidget(this)),
-      Edit1(lineEdit(QStringLiteral("Edit1"), this)), Edit2(lineEdit(QStringLiteral("Edit2"), this)),
-      Edit3(lineEdit(QStringLiteral("Edit3"), this)),
-      BitBtn1(button(QStringLiteral("載入題目"), QStringLiteral("BitBtn1"), this)),
-      BitBtn2(button(QStringLiteral("增修儲存"), QStringLiteral("BitBtn2"), this)),
-      BitBtn3(button(QStringLiteral("上傳存檔"), QStringLiteral("BitBtn3"), this)),
-      BitBtn4(button(QStringLiteral("圖片工具"), QStringLiteral("BitBtn4"), this)),
-      BitBtn5(button(QStringLiteral("特殊符號"), QStringLiteral("BitBtn5"), this)),
-      BitBtn6(button(QStringLiteral("離  開"), QStringLiteral("BitBtn6"), this)),
+    : ActivatedDialog(parent, Qt::Window), Label1(new QLabel(this)),
+      Edit4(named<QLineEdit>(QStringLiteral("Edit4"), this)), Memo1(new PaperTextBox(this)),
+      ComboBox1(new QComboBox(this)), ListBox1(new QListWidget(this)),
+      Edit1(named<QLineEdit>(QStringLiteral("Edit1"), this)),
+      Edit2(named<QLineEdit>(QStringLiteral("Edit2"), this)),
+      Edit3(named<QLineEdit>(QStringLiteral("Edit3"), this)),
+      BitBtn1(namedButton(QStringLiteral("載入題目"), QStringLiteral("BitBtn1"), this)),
+      BitBtn2(namedButton(QStringLiteral("增修儲存"), QStringLiteral("BitBtn2"), this)),
+      BitBtn3(namedButton(QStringLiteral("上傳存檔"), QStringLiteral("BitBtn3"), this)),
+      BitBtn4(namedButton(QStringLiteral("圖片工具"), QStringLiteral("BitBtn4"), this)),
+      BitBtn5(namedButton(QStringLiteral("特殊符號"), QStringLiteral("BitBtn5"), this)),
+      BitBtn6(namedButton(QStringLiteral("離  開"), QStringLiteral("BitBtn6"), this)),
       m_context(UseCaseContext::current()), m_fill(m_context), m_upload(m_context)
 {
     setObjectName(QStringLiteral("FFill"));
