@@ -176,6 +176,7 @@ Q_SIGNALS:
 private:
     struct Record;
     struct Private;
+    class RowLoader;
 
     bool fail(const QString &message);
     bool send(const char *path, const QByteArray &request, QByteArray *reply);
@@ -186,7 +187,7 @@ private:
     void setCursor(int visibleRow, bool bof, bool eof);
     void refreshVisible(int keepRow, bool forceReset);
     void removeDroppedRows(int *keepRow);
-    QVector<QVariant> rowValues(const OpenReply &reply, int row) const;
+    bool readRows(const QByteArray &body, QVector<Record> *rows, QString *problem) const;
     QVector<int> changeLog() const;
     Change changeFor(const Record &record) const;
     void commit(const QVector<int> &log, const ApplyReply &reply);
