@@ -9,6 +9,7 @@
 #include "CandidateExam.h"
 #include "Database.h"
 #include "DatabaseConfig.h"
+#include "ServiceKeyFile.h"
 
 #include <atomic>
 #include <csignal>
@@ -159,8 +160,9 @@ int burst(const Exam &exam, int firstUserid, int count)
 class DrillServer
 {
 public:
-    DrillServer(QString binary, QString database)
-        : m_binary(std::move(binary)), m_database(std::move(database))
+    DrillServer(QString binary, QString database, QString serviceKeyFile)
+        : m_binary(std::move(binary)), m_database(std::move(database)),
+          m_serviceKeyFile(std::move(serviceKeyFile))
     {}
     ~DrillServer() { kill(); }
 
@@ -169,7 +171,7 @@ public:
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         m_process->start(m_binary, {"--listen", "127.0.0.1", "--port", QString::number(m_port), "--workers",
-                                    "64", "--database", m_database});
+                                    "64", "--database", m_database, "--service-key-file", m_serviceKeyFile});
         QString output;
         QElapsedTimer waited;
         waited.start();
@@ -196,6 +198,7 @@ public:
 private:
     QString m_binary;
     QString m_database;
+    QString m_serviceKeyFile;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
 };
@@ -348,18 +351,21 @@ bool serverRound(DrillServer &server, Database &database, const Exam &exam, cons
     return restarted && whole;
 }
 
-int drill(const QString &serverBinary, const QString &location, int rounds, const QString &folder)
+int drill(const QString &serverBinary, const QString &location, int rounds, const QString &folder,
+          const QString &serviceKeyFile)
 {
     DatabaseConfig config;
-    QString error;
-    if (!DatabaseConfig::parse(location, &config, &error)) {
+    QString error, serviceKey;
+    if (!DatabaseConfig::parse(location, &config, &error) ||
+        !ServiceKeyFile::read(serviceKeyFile, &serviceKey, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    DrillServer server(serverBinary, location);
+    DrillServer server(serverBinary, location, serviceKeyFile);
     if (!server.start())
         return 1;
-    CampusSeed seed("127.0.0.1", server.port());
+    // Only the seeding carries the key; the candidates log in.
+    CampusSeed seed("127.0.0.1", server.port(), serviceKey);
     Exam exam{{}, "127.0.0.1", server.port(), folder};
     const int students = rounds * (kBurstCandidates + 1);
     if (!seed.seedStudents(kFirstUserid, students, &error) ||
@@ -398,12 +404,13 @@ int main(int argc, char *argv[])
         {"code", "The exam code (candidates).", "code"},
         {"userid", "The (first) candidate (candidates).", "id"},
         {"count", "Candidates of a burst.", "n"},
+        {"service-key-file", "The service key file the drilled server is started with.", "file"},
     });
     parser.process(app);
     const QString mode = parser.positionalArguments().value(0, "drill");
     if (mode == "drill")
         return drill(parser.value("server-binary"), parser.value("database"), parser.value("rounds").toInt(),
-                     parser.value("folder"));
+                     parser.value("folder"), parser.value("service-key-file"));
     const QStringList address = parser.value("server").split(':');
     Exam exam{{parser.value("examid").toInt(), parser.value("code").toLongLong(), CampusSeed::Items,
                CampusSeed::Blanks, CampusSeed::Essays},

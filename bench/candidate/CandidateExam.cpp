@@ -44,6 +44,7 @@ std::unique_ptr<TCM1> moduleFor(const CandidateSetup &setup)
     module->SQLConnection1->beforeConnect = [host = setup.host, port = setup.port](RemoteConnection &c) {
         c.params() = QStringList{QStringLiteral("HostName=") + host, QStringLiteral("port=%1").arg(port)};
     };
+    module->SQLConnection1->setServiceKey(setup.serviceKey);
     module->showUpdateError = [](ReconcileError &) { return ReconcileAction::Cancel; };
     module->UserIP = QStringLiteral("IP: 10.20.1.50");
     return module;

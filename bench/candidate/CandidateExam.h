@@ -23,6 +23,7 @@ struct CandidateSetup
     QString folder; // the workstation's working folder, made fresh for it
     int backupMaxWaitSeconds = 0;
     int backupPauseSeconds = 30;
+    QString serviceKey; // empty: the workstation's user logs in; else a tool's calls carry this key
 };
 
 // The workstation's settings file, in its own folder, naming its server.
