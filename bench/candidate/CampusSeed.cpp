@@ -35,7 +35,9 @@ QByteArray picture(int shade)
     return bytes;
 }
 
-QString randomPassword()
+} // namespace
+
+QString CampusSeed::drawPassword()
 {
     static const char letters[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ";
     QString password;
@@ -44,10 +46,8 @@ QString randomPassword()
     return password;
 }
 
-} // namespace
-
 CampusSeed::CampusSeed(QString host, int port, QString serviceKey)
-    : m_host(std::move(host)), m_port(port), m_serviceKey(std::move(serviceKey)), m_password(randomPassword())
+    : m_host(std::move(host)), m_port(port), m_serviceKey(std::move(serviceKey)), m_password(drawPassword())
 {
     const AcademicYear now = AcademicYear::of(QDate::currentDate());
     m_year = now.year;

@@ -35,6 +35,8 @@ public:
     QString password() const { return m_password; }
     int year() const { return m_year; }
     int semester() const { return m_semester; }
+    // A password of twelve letters, drawn anew for each call.
+    static QString drawPassword();
 
     static constexpr int Items = 50;
     static constexpr int PictureItems = 3;
