@@ -152,17 +152,53 @@ void ClientDataSet::clearParams()
 
 bool ClientDataSet::open()
 {
-    close();
-    m_lastError.clear();
-    QByteArray body;
-    if (!send("/open", wire::encode(CommandRequest{m_providerName, m_commandText, d->params}), &body))
-        return false;
-    QString problem;
-    if (!readRows(body, &d->rows, &problem))
-        return fail(problem);
-    setState(State::Browse);
-    refreshVisible(-1, true);
-    setCursor(d->visible.isEmpty() ? -1 : 0, true, d->visible.isEmpty());
+    return openTogether({this});
+}
+
+bool ClientDataSet::openTogether(const QVector<ClientDataSet *> &dataSets)
+{
+    for (ClientDataSet *set : dataSets) {
+        set->close();
+        set->m_lastError.clear();
+    }
+    QVector<RemoteConnection::Exchange> exchanges;
+    for (ClientDataSet *set : dataSets) {
+        if (!set->m_table)
+            return set->fail(QStringLiteral("unknown provider \"%1\"").arg(set->m_providerName));
+        if (!set->m_connection)
+            return set->fail(QStringLiteral("no connection"));
+        if (set->m_connection != dataSets.first()->m_connection)
+            return set->fail(QStringLiteral("data sets opened together share one connection"));
+        exchanges << RemoteConnection::Exchange{
+            "/open",
+            wire::encode(CommandRequest{set->m_providerName, set->m_commandText, set->d->params}),
+            0,
+            {},
+            {}};
+    }
+    if (dataSets.isEmpty())
+        return true;
+    // Each reply is read into its rows on the thread that received it, while the others still come.
+    std::vector<QVector<Record>> rows(size_t(dataSets.size()));
+    std::vector<QString> problems(size_t(dataSets.size()));
+    std::vector<char> read(size_t(dataSets.size()), 0);
+    dataSets.first()->m_connection->postTogether(exchanges, [&](int i, RemoteConnection::Exchange &e) {
+        read[size_t(i)] = dataSets[i]->readRows(e.reply, &rows[size_t(i)], &problems[size_t(i)]);
+        e.reply.clear();
+    });
+    for (int i = 0; i < dataSets.size(); ++i) {
+        if (exchanges[i].status != 200)
+            return dataSets[i]->fail(exchanges[i].error);
+        if (!read[size_t(i)])
+            return dataSets[i]->fail(problems[size_t(i)]);
+    }
+    for (int i = 0; i < dataSets.size(); ++i) {
+        ClientDataSet &set = *dataSets[i];
+        set.d->rows = std::move(rows[size_t(i)]);
+        set.setState(State::Browse);
+        set.refreshVisible(-1, true);
+        set.setCursor(set.d->visible.isEmpty() ? -1 : 0, true, set.d->visible.isEmpty());
+    }
     return true;
 }
 

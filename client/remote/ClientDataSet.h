@@ -84,6 +84,10 @@ public:
 
     // Opening and running. False with lastError() on any failure; nothing half-done.
     bool open();
+    // Opens the data sets, each on its own command text and parameters, together: their rows are
+    // read side by side over connections of their own. All open or none; false with lastError()
+    // of the one that failed.
+    static bool openTogether(const QVector<ClientDataSet *> &dataSets);
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     // Runs the command text as an INSERT, UPDATE or DELETE; -1 on failure.
