@@ -7,8 +7,8 @@
 #include "DayListing.h"
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
-#include "Login.h"
 #include "dialogs/Dialogs.h"
+#include "Login.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
@@ -261,8 +261,11 @@ int main(int argc, char *argv[])
     }
     enter.hide();
 
-    const char *users[][2] = {{"4100001", "student01"}, {"2100001", "teacher01"}, {"3100001", "bankuser01"},
-                              {"5100001", "office001"}, {"9100001", "admin0001"}};
+    const char *users[][2] = {{"4100001", "student01"},
+                              {"2100001", "teacher01"},
+                              {"3100001", "bankuser01"},
+                              {"5100001", "office001"},
+                              {"9100001", "admin0001"}};
     for (int role = 1; role <= 5; ++role) {
         ok &= logInAs(users[role - 1][0], users[role - 1][1]);
         TFManu menu;
@@ -507,7 +510,7 @@ int main(int argc, char *argv[])
         ok &= save(manage, folder, QStringLiteral("manage-attendance"));
     }
     // The midterm the teacher handed in above, analysed: the rates' distribution, the chart of its
-    // first item and the statistics panel; then his own scores.
+    // first item, the statistics panel and the answer times; then his own scores.
     {
         TFAnalysis analysis;
         analysis.show();
@@ -531,6 +534,10 @@ int main(int argc, char *argv[])
         ok &= save(analysis, folder, QStringLiteral("analysis-item-chart"));
         analysis.Button6Click();
         ok &= save(analysis, folder, QStringLiteral("analysis-statistics"));
+        // The answer times over the click log the demo's students left.
+        analysis.Button13->click();
+        analysis.N1Click();
+        ok &= save(analysis, folder, QStringLiteral("analysis-answer-times"));
     }
     {
         TFScoreQuery query;
