@@ -231,6 +231,8 @@ void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
     const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey);
     while (d->spares.size() + 1 < size_t(exchanges.size()))
         d->spares.push_back(d->makeClient(hostName(), port(), paramValue(QStringLiteral("CaFile"))));
+    // Unshared before the threads touch their own entries, so none of them copies the list.
+    exchanges.detach();
     std::vector<Answer> answers(size_t(exchanges.size()));
     const auto run = [&](int i) {
         httplib::Client &client = i == 0 ? *d->client : *d->spares[size_t(i - 1)];
