@@ -8,6 +8,7 @@
 #include "DataSetSteps.h"
 #include "ExamAnalysis.h"
 #include "PaperVersion.h"
+#include "ServiceKeyFile.h"
 
 #include <cstdio>
 #include <QCommandLineParser>
@@ -102,7 +103,7 @@ void print(const char *what, int repeat, qint64 totalMs, const ExamAnalysis::Rea
 
 int run(const CandidateSetup &setup, int candidates, int items, const QString &label)
 {
-    CampusSeed seed(setup.host, setup.port);
+    CampusSeed seed(setup.host, setup.port, setup.serviceKey);
     CampusExam exam;
     QString error;
     QElapsedTimer clock;
@@ -161,14 +162,20 @@ int main(int argc, char *argv[])
         {"items", "Choice items of the exam.", "n", "100"},
         {"folder", "An empty folder for the workstation's files.", "path"},
         {"label", "What the figures are of.", "text"},
+        {"service-key-file", "The server's service key file: the seeding and the teacher's calls carry it.",
+         "file"},
     });
     parser.process(app);
     const QStringList address = parser.value("server").split(QLatin1Char(':'));
-    if (address.size() != 2 || parser.value("folder").isEmpty()) {
-        std::fprintf(stderr, "xumexam-analysis: --server and --folder are needed\n");
+    QString serviceKey, error;
+    if (address.size() != 2 || parser.value("folder").isEmpty() ||
+        !ServiceKeyFile::read(parser.value("service-key-file"), &serviceKey, &error)) {
+        std::fprintf(stderr, "xumexam-analysis: --server, --folder and --service-key-file are needed %s\n",
+                     qPrintable(error));
         return 2;
     }
-    const CandidateSetup setup{address.at(0), address.at(1).toInt(), parser.value("folder"), 60, 30};
+    const CandidateSetup setup{address.at(0), address.at(1).toInt(), parser.value("folder"), 60, 30,
+                               serviceKey};
     // The data module's own start-up reads the program's settings and workstation once.
     CandidateExam::installProgramDefaults(setup);
     return run(setup, parser.value("candidates").toInt(), parser.value("items").toInt(),

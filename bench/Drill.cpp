@@ -2,13 +2,16 @@
 // random moment of a scripted exam and re-enters it: every answer older than the backup window
 // must come back. The server drill kills the server with SIGKILL during a hand-in burst and starts
 // it again: every candidate then has no hand-in rows or a complete set, never a part of one.
-// The same program plays the candidates ("sit", "recover", "burst"); the password of the run
-// reaches them on standard input, never on the command line.
+// The same program plays the candidates ("sit", "recover", "burst"); the password of the run, and
+// for a recovery the exam office's proctor password and staff code, reach them on standard input,
+// never on the command line.
 
 #include "CampusSeed.h"
 #include "CandidateExam.h"
 #include "Database.h"
 #include "DatabaseConfig.h"
+#include "PasswordHash.h"
+#include "ServiceKeyFile.h"
 
 #include <atomic>
 #include <csignal>
@@ -45,7 +48,7 @@ struct Exam
     QString folder;
 };
 
-QString readPassword()
+QString readLine()
 {
     std::string line;
     std::getline(std::cin, line);
@@ -67,7 +70,7 @@ CandidateSetup setupFor(const Exam &exam, const QString &userid, const QString &
 // The candidate's side of the client drill: answers paced 100 ms apart, each told as it is given.
 int sit(const Exam &exam, const QString &userid)
 {
-    CandidateExam candidate(userid, readPassword(), setupFor(exam, userid, "sit"));
+    CandidateExam candidate(userid, readLine(), setupFor(exam, userid, "sit"));
     if (!candidate.enter(exam.exam.examid)) {
         say("failed " + candidate.failure());
         return 1;
@@ -106,9 +109,12 @@ int sit(const Exam &exam, const QString &userid)
 // After the interruption: the exam office's re-entry and the answers read back.
 int recover(const Exam &exam, const QString &userid)
 {
-    CandidateExam candidate(userid, readPassword(), setupFor(exam, userid, "recover"));
+    CandidateExam candidate(userid, readLine(), setupFor(exam, userid, "recover"));
+    ExamOffice office;
+    office.proctorPassword = readLine();
+    office.staffCode = readLine();
     QStringList choices, blanks, essays;
-    if (!candidate.reenter(exam.exam) || !candidate.recovered(&choices, &blanks, &essays)) {
+    if (!candidate.reenter(exam.exam, office) || !candidate.recovered(&choices, &blanks, &essays)) {
         say("failed " + candidate.failure());
         return 1;
     }
@@ -124,7 +130,7 @@ int recover(const Exam &exam, const QString &userid)
 // The server drill's candidates: all answered, waiting together, handing in on "go".
 int burst(const Exam &exam, int firstUserid, int count)
 {
-    const QString password = readPassword();
+    const QString password = readLine();
     std::vector<std::unique_ptr<CandidateExam>> candidates;
     for (int i = 0; i < count; ++i) {
         const QString userid = QString::number(firstUserid + i);
@@ -159,17 +165,20 @@ int burst(const Exam &exam, int firstUserid, int count)
 class DrillServer
 {
 public:
-    DrillServer(QString binary, QString database)
-        : m_binary(std::move(binary)), m_database(std::move(database))
+    // settings: the options of the server's keys and secrets.
+    DrillServer(QString binary, QString database, QStringList settings)
+        : m_binary(std::move(binary)), m_database(std::move(database)), m_settings(std::move(settings))
     {}
     ~DrillServer() { kill(); }
 
     bool start()
     {
         m_process = std::make_unique<QProcess>();
-        m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->start(m_binary, {"--listen", "127.0.0.1", "--port", QString::number(m_port), "--workers",
-                                    "64", "--database", m_database});
+        // Its refusals and failures go to the drill's own error output.
+        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process->start(m_binary, QStringList{"--listen", "127.0.0.1", "--port", QString::number(m_port),
+                                               "--workers", "64", "--database", m_database} +
+                                       m_settings);
         QString output;
         QElapsedTimer waited;
         waited.start();
@@ -196,18 +205,20 @@ public:
 private:
     QString m_binary;
     QString m_database;
+    QStringList m_settings;
     std::unique_ptr<QProcess> m_process;
     int m_port = 0;
 };
 
-// A candidate process of this program, given the password on its standard input.
-std::unique_ptr<QProcess> candidateProcess(const QStringList &arguments, const QString &password)
+// A candidate process of this program, given its secrets on its standard input, a line each.
+std::unique_ptr<QProcess> candidateProcess(const QStringList &arguments, const QStringList &secrets)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start(QCoreApplication::applicationFilePath(), arguments);
     process->waitForStarted();
-    process->write((password + "\n").toUtf8());
+    for (const QString &secret : secrets)
+        process->write((secret + "\n").toUtf8());
     return process;
 }
 
@@ -236,11 +247,12 @@ QStringList examArguments(const Exam &exam, const char *mode)
 }
 
 // One round of the client drill; false when an answer older than the window did not come back.
-bool clientRound(const Exam &exam, const QString &userid, const QString &password, int round)
+bool clientRound(const Exam &exam, const ExamOffice &office, const QString &userid, const QString &password,
+                 int round)
 {
     QStringList arguments = examArguments(exam, "sit");
     arguments << "--userid" << userid;
-    auto sitting = candidateProcess(arguments, password);
+    auto sitting = candidateProcess(arguments, {password});
     if (readLine(*sitting, 60000) != "entered") {
         std::printf("round %d: the candidate did not get the paper\n", round);
         return false;
@@ -259,11 +271,14 @@ bool clientRound(const Exam &exam, const QString &userid, const QString &passwor
 
     QStringList back = examArguments(exam, "recover");
     back << "--userid" << userid;
-    auto recovery = candidateProcess(back, password);
+    auto recovery = candidateProcess(back, {password, office.proctorPassword, office.staffCode});
     recovery->waitForFinished(60000);
     QSet<QString> recovered;
-    for (const QString &line : QString::fromUtf8(recovery->readAll()).split('\n', Qt::SkipEmptyParts))
+    for (const QString &line : QString::fromUtf8(recovery->readAll()).split('\n', Qt::SkipEmptyParts)) {
         recovered.insert(line.trimmed());
+        if (line.startsWith("failed"))
+            std::printf("round %d: the recovery %s\n", round, qPrintable(line.trimmed()));
+    }
     // A choice may wait the longest the settings allow, plus the tick that sends it.
     const qint64 window = (kBackupWaitSeconds + 2) * 1000;
     int older = 0, lost = 0;
@@ -329,7 +344,7 @@ bool serverRound(DrillServer &server, Database &database, const Exam &exam, cons
 {
     QStringList arguments = examArguments(exam, "burst");
     arguments << "--userid" << QString::number(firstUserid) << "--count" << QString::number(kBurstCandidates);
-    auto candidates = candidateProcess(arguments, password);
+    auto candidates = candidateProcess(arguments, {password});
     if (readLine(*candidates, 120000) != "ready") {
         std::printf("server round %d: the candidates did not get their papers\n", round);
         return false;
@@ -348,18 +363,26 @@ bool serverRound(DrillServer &server, Database &database, const Exam &exam, cons
     return restarted && whole;
 }
 
-int drill(const QString &serverBinary, const QString &location, int rounds, const QString &folder)
+int drill(const QString &serverBinary, const QString &location, int rounds, const QString &folder,
+          const QString &serviceKeyFile)
 {
     DatabaseConfig config;
-    QString error;
-    if (!DatabaseConfig::parse(location, &config, &error)) {
+    QString error, serviceKey;
+    if (!DatabaseConfig::parse(location, &config, &error) ||
+        !ServiceKeyFile::read(serviceKeyFile, &serviceKey, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
-    DrillServer server(serverBinary, location);
+    // The exam office's secrets of the run; the server knows them by their hashes.
+    const ExamOffice office{CampusSeed::drawPassword(), CampusSeed::drawPassword()};
+    DrillServer server(serverBinary, location,
+                       {"--service-key-file", serviceKeyFile, "--proctor-password-hash",
+                        PasswordHash::make(office.proctorPassword), "--staff-code-hashes",
+                        PasswordHash::make(office.staffCode)});
     if (!server.start())
         return 1;
-    CampusSeed seed("127.0.0.1", server.port());
+    // Only the seeding carries the key; the candidates log in.
+    CampusSeed seed("127.0.0.1", server.port(), serviceKey);
     Exam exam{{}, "127.0.0.1", server.port(), folder};
     const int students = rounds * (kBurstCandidates + 1);
     if (!seed.seedStudents(kFirstUserid, students, &error) ||
@@ -371,7 +394,7 @@ int drill(const QString &serverBinary, const QString &location, int rounds, cons
     Database database(config);
     bool passed = true;
     for (int r = 1; r <= rounds; ++r)
-        passed &= clientRound(exam, QString::number(kFirstUserid + r - 1), seed.password(), r);
+        passed &= clientRound(exam, office, QString::number(kFirstUserid + r - 1), seed.password(), r);
     for (int r = 1; r <= rounds; ++r)
         passed &= serverRound(server, database, exam, seed.password(), r,
                               kFirstUserid + rounds + (r - 1) * kBurstCandidates);
@@ -398,12 +421,13 @@ int main(int argc, char *argv[])
         {"code", "The exam code (candidates).", "code"},
         {"userid", "The (first) candidate (candidates).", "id"},
         {"count", "Candidates of a burst.", "n"},
+        {"service-key-file", "The service key file the drilled server is started with.", "file"},
     });
     parser.process(app);
     const QString mode = parser.positionalArguments().value(0, "drill");
     if (mode == "drill")
         return drill(parser.value("server-binary"), parser.value("database"), parser.value("rounds").toInt(),
-                     parser.value("folder"));
+                     parser.value("folder"), parser.value("service-key-file"));
     const QStringList address = parser.value("server").split(':');
     Exam exam{{parser.value("examid").toInt(), parser.value("code").toLongLong(), CampusSeed::Items,
                CampusSeed::Blanks, CampusSeed::Essays},

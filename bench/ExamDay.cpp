@@ -10,6 +10,7 @@
 #include "RecordingProxy.h"
 #include "ScriptReplay.h"
 #include "ServerUsage.h"
+#include "ServiceKeyFile.h"
 #include "StatementScript.h"
 
 #include <algorithm>
@@ -45,6 +46,7 @@ struct Options
     QVector<int> serverPids;
     QString folder;
     QString label;
+    QString serviceKey;
 };
 
 struct Sitting
@@ -144,7 +146,7 @@ bool record(const Options &options, CampusSeed &seed, int examid, StatementScrip
 int run(const Options &options)
 {
     const QStringList first = options.servers.first().split(QLatin1Char(':'));
-    CampusSeed seed(first.at(0), first.at(1).toInt());
+    CampusSeed seed(first.at(0), first.at(1).toInt(), options.serviceKey);
     QString error;
     const int examid = 810000 + options.candidates;
     CampusExam campusExam;
@@ -223,7 +225,7 @@ int run(const Options &options)
         std::printf("  %d x %s\n", it.value(), qPrintable(it.key()));
     std::fflush(stdout);
 
-    ScriptReplay replay(script, 70000000);
+    ScriptReplay replay(script, 70000000, options.serviceKey);
     const ScriptReplay::Rate wire =
         replay.overWire(options.servers, options.candidates, options.replaySeconds);
     const ScriptReplay::Rate direct =
@@ -262,6 +264,7 @@ int main(int argc, char *argv[])
         {"server-pids", "Process ids of the servers, comma-separated.", "list"},
         {"folder", "An empty folder for the workstations' files.", "path"},
         {"label", "What the figures are of.", "text"},
+        {"service-key-file", "The servers' service key file, for the seeding and the replay.", "file"},
     });
     parser.process(app);
     Options options;
@@ -277,9 +280,11 @@ int main(int argc, char *argv[])
     options.label = parser.value("label");
     QString error;
     if (options.servers.isEmpty() || options.candidates < 1 || options.folder.isEmpty() ||
-        !DatabaseConfig::parse(parser.value("database"), &options.database, &error)) {
+        !DatabaseConfig::parse(parser.value("database"), &options.database, &error) ||
+        !ServiceKeyFile::read(parser.value("service-key-file"), &options.serviceKey, &error)) {
         std::fprintf(stderr,
-                     "xumexam-examday: --servers, --database, --candidates and --folder are needed %s\n",
+                     "xumexam-examday: --servers, --database, --candidates, --folder and --service-key-file "
+                     "are needed %s\n",
                      qPrintable(error));
         return 2;
     }

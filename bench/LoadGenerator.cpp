@@ -1,8 +1,12 @@
 // Plays N workstations against a running xumexam-server over loopback and, for comparison, does
 // the same reads and inserts directly through the database driver in-process with N threads.
+// The workstations' calls carry the server's service key: what is measured is the statements and
+// the wire, not a login.
 
+#include "ApiService.h"
 #include "Catalogue.h"
 #include "Database.h"
+#include "ServiceKeyFile.h"
 #include "StatementTranslator.h"
 #include "StorageValue.h"
 #include "WireMessages.h"
@@ -12,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <httplib.h>
+#include <memory>
 #include <mutex>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -148,9 +153,18 @@ bool post(httplib::Client &client, const char *path, const QByteArray &body, siz
     return false;
 }
 
-bool seedExam(int port)
+std::unique_ptr<httplib::Client> clientOf(int port, const QString &serviceKey)
 {
-    httplib::Client client("127.0.0.1", port);
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_read_timeout(60, 0);
+    client->set_default_headers({{ServiceKeyHeader, serviceKey.toStdString()}});
+    return client;
+}
+
+bool seedExam(httplib::Client &client)
+{
     QVector<Change> items;
     for (int i = 0; i < 100; ++i) {
         items << Change{ChangeKind::Insert,
@@ -179,15 +193,11 @@ struct DirectStats
     Stats open, apply, checks;
 };
 
-void benchServer(int port, int clients, double seconds, ServerStats *stats)
+void benchServer(int port, const QString &serviceKey, int clients, double seconds, ServerStats *stats)
 {
     std::vector<std::unique_ptr<httplib::Client>> connections;
-    for (int t = 0; t < clients; ++t) {
-        connections.push_back(std::make_unique<httplib::Client>("127.0.0.1", port));
-        connections.back()->set_keep_alive(true);
-        connections.back()->set_tcp_nodelay(true);
-        connections.back()->set_read_timeout(60, 0);
-    }
+    for (int t = 0; t < clients; ++t)
+        connections.push_back(clientOf(port, serviceKey));
     const QByteArray openBody =
         wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}});
     const QByteArray timeBody =
@@ -282,16 +292,20 @@ int main(int argc, char *argv[])
     parser.addOption({"database", "The server's database, for the direct baseline.", "location"});
     parser.addOption({"clients", "Workstation counts, comma-separated.", "list", "1,50,200"});
     parser.addOption({"seconds", "Seconds per measurement.", "seconds", "5"});
+    parser.addOption({"service-key-file", "The server's service key file.", "file"});
     parser.process(app);
 
     const int port = parser.value("port").toInt();
     DatabaseConfig config;
-    QString error;
-    if (port <= 0 || !DatabaseConfig::parse(parser.value("database"), &config, &error)) {
-        std::fprintf(stderr, "xumexam-bench: --port and --database are needed %s\n", qPrintable(error));
+    QString error, serviceKey;
+    if (port <= 0 || !DatabaseConfig::parse(parser.value("database"), &config, &error) ||
+        !ServiceKeyFile::read(parser.value("service-key-file"), &serviceKey, &error)) {
+        std::fprintf(stderr, "xumexam-bench: --port, --database and --service-key-file are needed %s\n",
+                     qPrintable(error));
         return 2;
     }
-    if (!seedExam(port)) {
+    const std::unique_ptr<httplib::Client> client = clientOf(port, serviceKey);
+    if (!seedExam(*client)) {
         std::fprintf(stderr, "xumexam-bench: cannot seed the exam on port %d\n", port);
         return 1;
     }
@@ -299,17 +313,16 @@ int main(int argc, char *argv[])
     Database database(config);
     std::printf("backend %s\n", config.backend == Backend::Sqlite ? "SQLite" : "PostgreSQL");
     {
-        httplib::Client client("127.0.0.1", port);
         size_t bytes = 0;
-        post(client, "/open", wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}}),
-             &bytes);
+        post(*client, "/open",
+             wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}}), &bytes);
         std::printf("open 100 items reply    %zu bytes of CBOR\n", bytes);
     }
     for (const QString &n : parser.value("clients").split(',')) {
         const int clients = n.toInt();
         ServerStats server;
         DirectStats direct;
-        benchServer(port, clients, seconds, &server);
+        benchServer(port, serviceKey, clients, seconds, &server);
         benchDirect(database, clients, seconds, &direct);
         report("open 100 items", clients, server.open);
         report("apply 10 backups", clients, server.apply);

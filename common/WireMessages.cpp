@@ -1,9 +1,13 @@
 #include "WireMessages.h"
 
+#include "CborWriter.h"
 #include "WireValue.h"
 
+#include <limits>
 #include <QCborMap>
 #include <QCborParserError>
+#include <QCborStreamReader>
+#include <QHash>
 
 namespace xumexam {
 
@@ -162,62 +166,336 @@ bool decode(const QByteArray &body, CommandRequest *m, QString *error)
 
 QByteArray encode(const OpenReply &m)
 {
-    QCborArray fields;
-    for (const FieldDef &f : m.fields)
-        fields.append(
-            QCborMap{{key("name"), f.name}, {key("type"), fieldTypeName(f.type)}, {key("width"), f.width}});
-    QCborArray rows;
+    // Replies of many thousand rows are written cell by cell, never as one value tree.
+    QByteArray out;
+    out.reserve(64 + m.rows.size() * (m.fields.size() * 6 + 2) + m.rowIds.size() * 5);
+    CborWriter writer(&out);
+    writer.startMap(m.rowIds.isEmpty() ? 2 : 3);
+    writer.latin1("fields");
+    writer.startArray(quint64(m.fields.size()));
+    for (const FieldDef &f : m.fields) {
+        writer.startMap(3);
+        writer.latin1("name");
+        writer.text(f.name);
+        writer.latin1("type");
+        writer.text(fieldTypeName(f.type));
+        writer.latin1("width");
+        writer.integer(f.width);
+    }
+    writer.latin1("rows");
+    writer.startArray(quint64(m.rows.size()));
     for (const auto &row : m.rows) {
-        QCborArray values;
+        writer.startArray(quint64(row.size()));
         for (const QVariant &v : row)
-            values.append(toCbor(v));
-        rows.append(values);
+            writeValue(writer, v);
     }
-    QCborMap map{{key("fields"), fields}, {key("rows"), rows}};
     if (!m.rowIds.isEmpty()) {
-        QCborArray ids;
+        writer.latin1("rowIds");
+        writer.startArray(quint64(m.rowIds.size()));
         for (qint64 id : m.rowIds)
-            ids.append(id);
-        map.insert(key("rowIds"), ids);
+            writer.integer(id);
     }
-    return toBytes(map);
+    return out;
+}
+
+namespace {
+
+// Reads an /open reply item by item into a handler. The field list must come before the rows.
+// Text that repeats within a column (names, answers, marks) shares one string, so a large reply
+// costs an allocation per distinct text rather than one per cell.
+class OpenReplyReader
+{
+public:
+    OpenReplyReader(const QByteArray &body, OpenReplyHandler &handler, QString *error)
+        : m_stream(body), m_bodySize(body.size()), m_handler(handler), m_error(error)
+    {}
+
+    bool read()
+    {
+        if (m_stream.lastError() != QCborError::NoError)
+            return fail(QStringLiteral("malformed body: ") + m_stream.lastError().toString());
+        if (!m_stream.isMap())
+            return fail(QStringLiteral("malformed body: a map was expected"));
+        m_stream.enterContainer();
+        bool seenIds = false;
+        while (m_ok && m_stream.hasNext() && streamOk()) {
+            const QCborValue key = QCborValue::fromCbor(m_stream);
+            if (!streamOk())
+                break;
+            if (key == QCborValue(QLatin1String("rows")) && m_rowCount < 0) {
+                readRows();
+                continue;
+            }
+            const bool fields = key == QCborValue(QLatin1String("fields")) && m_fieldCount < 0;
+            const bool ids = key == QCborValue(QLatin1String("rowIds")) && !seenIds;
+            if (!fields && !ids) {
+                m_stream.next();
+                continue;
+            }
+            // A value cut short by a stream error is not looked at.
+            const QCborValue value = QCborValue::fromCbor(m_stream);
+            if (!streamOk())
+                break;
+            if (fields)
+                readFields(value);
+            else {
+                seenIds = true;
+                readRowIds(value);
+            }
+        }
+        if (m_ok && streamOk())
+            m_stream.leaveContainer();
+        if (!m_ok || !streamOk())
+            return false;
+        if (m_fieldCount < 0)
+            return fail(QStringLiteral("field \"fields\" must be an array"));
+        if (m_rowCount < 0)
+            return fail(QStringLiteral("field \"rows\" must be an array"));
+        if (!m_ids.isEmpty() && m_ids.size() != m_rowCount)
+            return fail(QStringLiteral("one row id per row was expected"));
+        if (!m_ids.isEmpty())
+            m_handler.rowIds(m_ids);
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kLongestShared = 64;
+    static constexpr qsizetype kSharedPerColumn = 4096;
+
+    bool fail(const QString &message)
+    {
+        if (m_ok && m_error)
+            *m_error = message;
+        m_ok = false;
+        return false;
+    }
+    bool streamOk()
+    {
+        if (m_stream.lastError() == QCborError::NoError)
+            return true;
+        return fail(QStringLiteral("malformed body: ") + m_stream.lastError().toString());
+    }
+
+    void readFields(const QCborValue &list)
+    {
+        Reader outer(QCborMap(), m_error);
+        if (!list.isArray()) {
+            fail(QStringLiteral("field \"fields\" must be an array"));
+            return;
+        }
+        QVector<FieldDef> defs;
+        for (const QCborValue &v : list.toArray()) {
+            Reader f(outer.subMap(v, "a field"), m_error);
+            if (!outer.ok()) {
+                m_ok = false;
+                return;
+            }
+            FieldDef def;
+            def.name = f.text("name");
+            if (!fieldTypeFromName(f.text("type"), &def.type))
+                f.fail(QStringLiteral("unknown field type"));
+            def.width = int(f.integer("width"));
+            if (!f.ok()) {
+                m_ok = false;
+                return;
+            }
+            defs << def;
+        }
+        m_fieldCount = int(defs.size());
+        m_texts.resize(m_fieldCount);
+        QString problem;
+        if (!m_handler.fields(defs, &problem))
+            fail(problem);
+    }
+
+    void readRows()
+    {
+        if (m_fieldCount < 0) {
+            fail(QStringLiteral("the field list must come before the rows"));
+            return;
+        }
+        if (!m_stream.isArray()) {
+            fail(QStringLiteral("field \"rows\" must be an array"));
+            return;
+        }
+        m_rowCount = 0;
+        QVector<QVariant> values(m_fieldCount);
+        m_stream.enterContainer();
+        while (m_ok && m_stream.hasNext() && streamOk()) {
+            if (!m_stream.isArray() ||
+                (m_stream.isLengthKnown() && m_stream.length() != quint64(m_fieldCount))) {
+                fail(QStringLiteral("a row must hold one value per field"));
+                return;
+            }
+            m_stream.enterContainer();
+            int column = 0;
+            while (m_ok && m_stream.hasNext() && streamOk()) {
+                if (column >= m_fieldCount) {
+                    fail(QStringLiteral("a row must hold one value per field"));
+                    return;
+                }
+                readValue(column, &values[column]);
+                ++column;
+            }
+            if (!m_ok || !streamOk())
+                return;
+            if (column != m_fieldCount) {
+                fail(QStringLiteral("a row must hold one value per field"));
+                return;
+            }
+            m_stream.leaveContainer();
+            m_handler.row(values);
+            ++m_rowCount;
+        }
+        if (m_ok && streamOk())
+            m_stream.leaveContainer();
+    }
+
+    void readRowIds(const QCborValue &list)
+    {
+        if (!list.isArray()) {
+            fail(QStringLiteral("field \"rowIds\" must be an array"));
+            return;
+        }
+        for (const QCborValue &v : list.toArray()) {
+            if (!v.isInteger()) {
+                fail(QStringLiteral("row ids must be integers"));
+                return;
+            }
+            m_ids << v.toInteger();
+        }
+    }
+
+    // The bytes of the string at hand into m_bytes, its chunks joined.
+    bool readChunks()
+    {
+        m_bytes.resize(0);
+        QCborStreamReader::StringResult<qsizetype> r;
+        do {
+            const qsizetype size = m_stream.currentStringChunkSize();
+            if (size < 0 || size > m_bodySize)
+                return streamOk() && fail(QStringLiteral("malformed body: a string cannot be read"));
+            const qsizetype old = m_bytes.size();
+            m_bytes.resize(old + size);
+            r = m_stream.readStringChunk(m_bytes.data() + old, size);
+            m_bytes.resize(r.status == QCborStreamReader::Ok ? old + r.data : old);
+        } while (r.status == QCborStreamReader::Ok);
+        return r.status == QCborStreamReader::EndOfString ||
+               (streamOk() && fail(QStringLiteral("malformed body: a string cannot be read")));
+    }
+
+    QString sharedText(int column)
+    {
+        if (m_bytes.size() > kLongestShared)
+            return QString::fromUtf8(m_bytes);
+        QHash<QByteArray, QString> &seen = m_texts[column];
+        const auto found = seen.constFind(QByteArray::fromRawData(m_bytes.constData(), m_bytes.size()));
+        if (found != seen.cend())
+            return *found;
+        const QString text = QString::fromUtf8(m_bytes);
+        if (seen.size() < kSharedPerColumn)
+            seen.insert(QByteArray(m_bytes.constData(), m_bytes.size()), text);
+        return text;
+    }
+
+    // The same values fromCbor gives.
+    void readValue(int column, QVariant *out)
+    {
+        *out = QVariant();
+        switch (m_stream.type()) {
+        case QCborStreamReader::UnsignedInteger: {
+            const quint64 n = m_stream.toUnsignedInteger();
+            *out =
+                n > quint64(std::numeric_limits<qint64>::max()) ? QVariant(double(n)) : QVariant(qint64(n));
+            m_stream.next();
+            return;
+        }
+        case QCborStreamReader::NegativeInteger: {
+            const quint64 n = quint64(m_stream.toNegativeInteger());
+            *out = n > quint64(std::numeric_limits<qint64>::max()) + 1 ? QVariant(-double(n))
+                                                                       : QVariant(qint64(-n));
+            m_stream.next();
+            return;
+        }
+        case QCborStreamReader::Float16:
+            *out = QVariant(double(m_stream.toFloat16()));
+            break;
+        case QCborStreamReader::Float:
+            *out = QVariant(double(m_stream.toFloat()));
+            break;
+        case QCborStreamReader::Double:
+            *out = QVariant(m_stream.toDouble());
+            break;
+        case QCborStreamReader::SimpleType:
+            if (m_stream.isTrue())
+                *out = QVariant(qint64(1));
+            else if (m_stream.isFalse())
+                *out = QVariant(qint64(0));
+            break;
+        case QCborStreamReader::TextString:
+            if (readChunks())
+                *out = QVariant(sharedText(column));
+            return;
+        case QCborStreamReader::ByteArray:
+            if (readChunks())
+                *out = QVariant(QByteArray(m_bytes.constData(), m_bytes.size()));
+            return;
+        case QCborStreamReader::Tag: {
+            const bool dateTime = m_stream.toTag() == QCborKnownTags::DateTimeString;
+            m_stream.next();
+            if (dateTime && m_stream.isString() && readChunks())
+                *out = dateTimeFromCbor(QString::fromUtf8(m_bytes));
+            else
+                m_stream.next();
+            return;
+        }
+        default:
+            break;
+        }
+        m_stream.next();
+    }
+
+    QCborStreamReader m_stream;
+    qsizetype m_bodySize;
+    OpenReplyHandler &m_handler;
+    QString *m_error;
+    bool m_ok = true;
+    int m_fieldCount = -1;
+    qsizetype m_rowCount = -1;
+    QVector<qint64> m_ids;
+    QByteArray m_bytes;
+    QVector<QHash<QByteArray, QString>> m_texts;
+};
+
+// Keeps the rows as an OpenReply.
+class ReplyCollector : public OpenReplyHandler
+{
+public:
+    explicit ReplyCollector(OpenReply *reply) : m_reply(*reply) {}
+    bool fields(const QVector<FieldDef> &fields, QString *) override
+    {
+        m_reply.fields = fields;
+        return true;
+    }
+    void row(QVector<QVariant> &values) override { m_reply.rows << values; }
+    void rowIds(const QVector<qint64> &ids) override { m_reply.rowIds = ids; }
+
+private:
+    OpenReply &m_reply;
+};
+
+} // namespace
+
+bool decode(const QByteArray &body, OpenReplyHandler &handler, QString *error)
+{
+    return OpenReplyReader(body, handler, error).read();
 }
 
 bool decode(const QByteArray &body, OpenReply *m, QString *error)
 {
-    Reader r(body, error);
-    if (!r.ok())
-        return false;
     *m = OpenReply();
-    for (const QCborValue &v : r.array("fields")) {
-        Reader f(r.subMap(v, "a field"), error);
-        if (!r.ok())
-            return false;
-        FieldDef def;
-        def.name = f.text("name");
-        if (!fieldTypeFromName(f.text("type"), &def.type))
-            f.fail(QStringLiteral("unknown field type"));
-        def.width = int(f.integer("width"));
-        if (!f.ok())
-            return false;
-        m->fields << def;
-    }
-    for (const QCborValue &v : r.array("rows")) {
-        if (!v.isArray() || v.toArray().size() != m->fields.size()) {
-            r.fail(QStringLiteral("a row must hold one value per field"));
-            return false;
-        }
-        QVector<QVariant> row;
-        row.reserve(m->fields.size());
-        for (const QCborValue &value : v.toArray())
-            row << fromCbor(value);
-        m->rows << row;
-    }
-    for (const QCborValue &v : r.array("rowIds", false))
-        m->rowIds << v.toInteger();
-    if (r.ok() && !m->rowIds.isEmpty() && m->rowIds.size() != m->rows.size())
-        r.fail(QStringLiteral("one row id per row was expected"));
-    return r.ok();
+    ReplyCollector collector(m);
+    return decode(body, collector, error);
 }
 
 QByteArray encode(const ExecuteReply &m)

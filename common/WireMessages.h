@@ -32,6 +32,20 @@ struct OpenReply
     QVector<qint64> rowIds;
 };
 
+// Takes the rows of an /open reply as they are read, for a reader that keeps them in a form of its
+// own rather than as an OpenReply.
+class OpenReplyHandler
+{
+public:
+    virtual ~OpenReplyHandler() = default;
+    // The field list, before any row; false with a message stops the reading.
+    virtual bool fields(const QVector<FieldDef> &fields, QString *error) = 0;
+    // One row, one value per field; the handler may move the values out.
+    virtual void row(QVector<QVariant> &values) = 0;
+    // One server row id per row, after the rows; only for tables that have them.
+    virtual void rowIds(const QVector<qint64> &ids) = 0;
+};
+
 struct ExecuteReply
 {
     qint64 rowsAffected = 0;
@@ -107,6 +121,8 @@ QByteArray encode(const WireError &m);
 
 bool decode(const QByteArray &body, CommandRequest *m, QString *error);
 bool decode(const QByteArray &body, OpenReply *m, QString *error);
+// The same reply read straight into the handler, row by row.
+bool decode(const QByteArray &body, OpenReplyHandler &handler, QString *error);
 bool decode(const QByteArray &body, ExecuteReply *m, QString *error);
 bool decode(const QByteArray &body, ApplyRequest *m, QString *error);
 bool decode(const QByteArray &body, ApplyReply *m, QString *error);

@@ -1,5 +1,7 @@
 #include "WireValue.h"
 
+#include "CborWriter.h"
+
 namespace xumexam {
 
 QDateTime wallClock(const QDateTime &value)
@@ -38,6 +40,57 @@ QCborValue toCbor(const QVariant &value)
     default:
         return QCborValue(value.toString());
     }
+}
+
+void writeValue(CborWriter &writer, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        writer.null();
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        writer.integer(value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        writer.integer(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        writer.real(value.toDouble());
+        return;
+    case QMetaType::QByteArray:
+        writer.bytes(value.toByteArray());
+        return;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate: {
+        const QDateTime dt = value.toDateTime();
+        writer.tag(0);
+        writer.text(QDateTime(dt.date(), dt.time(), Qt::UTC).toString(Qt::ISODateWithMs));
+        return;
+    }
+    case QMetaType::QString:
+        writer.text(*static_cast<const QString *>(value.constData()));
+        return;
+    default:
+        writer.text(value.toString());
+    }
+}
+
+QVariant dateTimeFromCbor(const QString &text)
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        return QVariant();
+    const QDateTime utc = parsed.toUTC();
+    return QVariant(QDateTime(utc.date(), utc.time()));
 }
 
 QVariant fromCbor(const QCborValue &value)

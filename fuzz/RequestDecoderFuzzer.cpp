@@ -1,6 +1,7 @@
 // Arbitrary request bodies through the wire decoder of each request kind. Besides not crashing,
 // what the decoder accepted must survive being written and read again unchanged, or the server
-// would answer a different request than the one a client re-sends.
+// would answer a different request than the one a client re-sends. The /open reply, which the
+// client reads item by item, goes through the same.
 #include "FuzzCheck.h"
 #include "WireMessages.h"
 
@@ -31,5 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     decodeAndRoundTrip<CommandRequest>(body);
     decodeAndRoundTrip<ApplyRequest>(body);
     decodeAndRoundTrip<CallRequest>(body);
+    decodeAndRoundTrip<OpenReply>(body);
     return 0;
 }

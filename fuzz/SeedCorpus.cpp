@@ -150,6 +150,43 @@ QVector<std::pair<const char *, CommandRequest>> commandRequests()
     };
 }
 
+// Replies the client reads item by item: fixed text without its padding, repeated texts, every
+// value type, and the server row ids of a keyless table.
+QVector<std::pair<const char *, OpenReply>> openReplies()
+{
+    const TableDef &check = *Catalogue::table("ExamCheck");
+    OpenReply answers{check.fields, {}, {}};
+    for (int i = 0; i < 3; ++i)
+        answers.rows << QVector<QVariant>{i + 1,
+                                          114,
+                                          1,
+                                          830001,
+                                          7000001 + i,
+                                          QStringLiteral("考生%1").arg(i + 1),
+                                          41,
+                                          i == 2 ? QString() : QStringLiteral("A"),
+                                          QStringLiteral("A"),
+                                          1.0,
+                                          QStringLiteral("O"),
+                                          QDateTime(QDate(2026, 12, 21), QTime(9, 0))};
+    const TableDef &click = *Catalogue::table("ExamClick");
+    OpenReply views{click.fields, {}, {5, 6}};
+    for (int i = 0; i < 2; ++i)
+        views.rows << QVector<QVariant>{830001,
+                                        41,
+                                        QStringLiteral("7000001"),
+                                        QVariant(),
+                                        180000 + i,
+                                        QStringLiteral("B"),
+                                        QStringLiteral("A"),
+                                        QDateTime(QDate(2026, 12, 21), QTime(9, 5))};
+    const OpenReply picture{
+        {{QStringLiteral("Image"), FieldType::Blob, 0}, {QStringLiteral("n"), FieldType::Float, 0}},
+        {{QByteArray("BM\0\1", 4), -2.5}},
+        {}};
+    return {{"reply-answers", answers}, {"reply-views", views}, {"reply-picture", picture}};
+}
+
 QVector<std::pair<const char *, CallRequest>> callRequests()
 {
     const Change picture = insert(row({{"examid", 7}, {"image", QByteArray("GIF89a")}}));
@@ -360,6 +397,8 @@ bool writeAll(const QString &fuzzFolder)
         ok = writeFile(decoder + QLatin1String(name), wire::encode(request)) && ok;
     for (const auto &[name, request] : callRequests())
         ok = writeFile(decoder + QLatin1String(name), wire::encode(request)) && ok;
+    for (const auto &[name, reply] : openReplies())
+        ok = writeFile(decoder + QLatin1String(name), wire::encode(reply)) && ok;
     for (const auto &[name, input] : statements())
         ok = writeFile(translator + QLatin1String(name), fuzz::writeTranslatorInput(input)) && ok;
     ok = writeFile(dict + QStringLiteral("wire.dict"), wireDictionary()) && ok;

@@ -14,6 +14,7 @@
 #include "QueryRunner.h"
 #include "ServerMethods.h"
 #include "ServerSettings.h"
+#include "ServiceKeyFile.h"
 #include "SessionStore.h"
 
 #include <csignal>
@@ -70,21 +71,7 @@ int hashSecret(CommandOutput &output)
 
 bool serviceKey(const ServerSettings &settings, QString *key, QString *error)
 {
-    if (settings.serviceKeyFile.isEmpty())
-        return true;
-    QFile file(settings.serviceKeyFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read the service key file %1").arg(settings.serviceKeyFile);
-        return false;
-    }
-    *key = QString::fromUtf8(file.readLine()).trimmed();
-    // A short key could be guessed, and it opens every table.
-    if (key->size() < 32) {
-        *error = QStringLiteral("the service key in %1 is shorter than 32 characters")
-                     .arg(settings.serviceKeyFile);
-        return false;
-    }
-    return true;
+    return settings.serviceKeyFile.isEmpty() || ServiceKeyFile::read(settings.serviceKeyFile, key, error);
 }
 
 ServerClock clockFor(const ServerSettings &settings, QString *error)

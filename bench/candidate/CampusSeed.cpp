@@ -1,6 +1,7 @@
 #include "CampusSeed.h"
 
 #include "AcademicYear.h"
+#include "ApiService.h"
 #include "PasswordSubstitution.h"
 #include "WireMessages.h"
 
@@ -34,7 +35,9 @@ QByteArray picture(int shade)
     return bytes;
 }
 
-QString randomPassword()
+} // namespace
+
+QString CampusSeed::drawPassword()
 {
     static const char letters[] = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ";
     QString password;
@@ -43,10 +46,8 @@ QString randomPassword()
     return password;
 }
 
-} // namespace
-
-CampusSeed::CampusSeed(QString host, int port)
-    : m_host(std::move(host)), m_port(port), m_password(randomPassword())
+CampusSeed::CampusSeed(QString host, int port, QString serviceKey)
+    : m_host(std::move(host)), m_port(port), m_serviceKey(std::move(serviceKey)), m_password(drawPassword())
 {
     const AcademicYear now = AcademicYear::of(QDate::currentDate());
     m_year = now.year;
@@ -57,6 +58,7 @@ bool CampusSeed::insert(const char *provider, const QVector<QVariantMap> &rows, 
 {
     httplib::Client client(m_host.toStdString(), m_port);
     client.set_read_timeout(120, 0);
+    client.set_default_headers({{ServiceKeyHeader, m_serviceKey.toStdString()}});
     constexpr int kRowsPerPacket = 500;
     for (int first = 0; first < rows.size(); first += kRowsPerPacket) {
         QVector<Change> changes;

@@ -19,11 +19,12 @@ struct CampusExam
 };
 
 // Seeds a campus through the server's wire, as an installation's import would: the students
-// with one password drawn for the run, their course and enrolment, and exams on demand.
+// with one password drawn for the run, their course and enrolment, and exams on demand. The
+// calls carry the server's service key, since no one is logged in yet.
 class CampusSeed
 {
 public:
-    CampusSeed(QString host, int port);
+    CampusSeed(QString host, int port, QString serviceKey);
 
     // Students firstUserid .. firstUserid + count - 1, all enrolled in the course; false with error.
     bool seedStudents(int firstUserid, int count, QString *error);
@@ -34,6 +35,8 @@ public:
     QString password() const { return m_password; }
     int year() const { return m_year; }
     int semester() const { return m_semester; }
+    // A password of twelve letters, drawn anew for each call.
+    static QString drawPassword();
 
     static constexpr int Items = 50;
     static constexpr int PictureItems = 3;
@@ -43,6 +46,7 @@ public:
 private:
     QString m_host;
     int m_port;
+    QString m_serviceKey;
     QString m_password;
     int m_year = 0;
     int m_semester = 0;

@@ -44,6 +44,7 @@ std::unique_ptr<TCM1> moduleFor(const CandidateSetup &setup)
     module->SQLConnection1->beforeConnect = [host = setup.host, port = setup.port](RemoteConnection &c) {
         c.params() = QStringList{QStringLiteral("HostName=") + host, QStringLiteral("port=%1").arg(port)};
     };
+    module->SQLConnection1->setServiceKey(setup.serviceKey);
     module->showUpdateError = [](ReconcileError &) { return ReconcileAction::Cancel; };
     module->UserIP = QStringLiteral("IP: 10.20.1.50");
     return module;
@@ -108,15 +109,20 @@ bool CandidateExam::enter(int examid)
     return openPaper();
 }
 
-bool CandidateExam::reenter(const CampusExam &exam)
+bool CandidateExam::reenter(const CampusExam &exam, const ExamOffice &office)
 {
     const UseCaseContext context{*m_module, m_settings, m_workstation};
     Login login(context);
     const Login::Result in = login.logIn(m_userid, m_password);
     if (in.step != Login::OpenMenu)
         return fail(QStringLiteral("login"), in.message);
-    const ReEntry::Result back = ReEntry(context).reenter(QString::number(exam.examid),
-                                                          QString::number(exam.code), QStringLiteral("0"));
+    ReEntry reEntry(context);
+    if (!reEntry.isProctorPassword(office.proctorPassword))
+        return fail(QStringLiteral("proctor password"), QStringLiteral("not taken"));
+    if (!reEntry.isStaffCode(office.staffCode))
+        return fail(QStringLiteral("staff code"), QStringLiteral("not taken"));
+    const ReEntry::Result back =
+        reEntry.reenter(QString::number(exam.examid), QString::number(exam.code), QStringLiteral("0"));
     if (back.step != ReEntry::OpenSession)
         return fail(QStringLiteral("re-entry"), back.message);
     return openPaper();

@@ -23,6 +23,14 @@ struct CandidateSetup
     QString folder; // the workstation's working folder, made fresh for it
     int backupMaxWaitSeconds = 0;
     int backupPauseSeconds = 30;
+    QString serviceKey; // empty: the workstation's user logs in; else a tool's calls carry this key
+};
+
+// What the exam office types for a re-entry; the server keeps their hashes.
+struct ExamOffice
+{
+    QString proctorPassword;
+    QString staffCode;
 };
 
 // The workstation's settings file, in its own folder, naming its server.
@@ -46,9 +54,9 @@ public:
 
     // The first sitting, from the login to the paper on screen.
     bool enter(int examid);
-    // Back in after an interruption: the login, the exam office's re-entry in the recorded paper
-    // version, and the paper.
-    bool reenter(const CampusExam &exam);
+    // Back in after an interruption: the login, the exam office's proctor password, staff code and
+    // re-entry in the recorded paper version, and the paper.
+    bool reenter(const CampusExam &exam, const ExamOffice &office);
     // The session's answers at position (from 0), blank and question (from 1).
     void answerChoice(int position, const QString &answer);
     void answerBlank(int blank, const QString &answer);

@@ -1,8 +1,21 @@
 #include "RecordingProxy.h"
 
+#include "ApiService.h"
+
 #include <httplib.h>
 
 namespace xumexam::bench {
+
+namespace {
+
+bool isTransportHeader(const std::string &name)
+{
+    const QByteArray lower = QByteArray::fromStdString(name).toLower();
+    return lower == "content-length" || lower == "content-type" || lower == "connection" ||
+           lower == "keep-alive" || lower == "transfer-encoding";
+}
+
+} // namespace
 
 RecordingProxy::RecordingProxy(QString host, int port)
     : m_host(std::move(host)), m_targetPort(port), m_server(std::make_unique<httplib::Server>())
@@ -14,12 +27,22 @@ RecordingProxy::RecordingProxy(QString host, int port)
         }
         httplib::Client target(m_host.toStdString(), m_targetPort);
         target.set_read_timeout(60, 0);
-        const auto answer = target.Post(req.path.c_str(), req.body, "application/cbor");
+        httplib::Headers headers;
+        for (const char *name : {SessionHeader, ServiceKeyHeader}) {
+            if (req.has_header(name))
+                headers.emplace(name, req.get_header_value(name));
+        }
+        const auto answer = target.Post(req.path, headers, req.body, "application/cbor");
         if (!answer) {
             res.status = 502;
             return;
         }
         res.status = answer->status;
+        // The transport's own headers are the proxy's; the rest, the session token among them, pass.
+        for (const auto &[name, value] : answer->headers) {
+            if (!isTransportHeader(name))
+                res.set_header(name.c_str(), value);
+        }
         res.set_content(answer->body, "application/cbor");
     };
     for (const char *path : {"/open", "/execute", "/apply", "/call"})

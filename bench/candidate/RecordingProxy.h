@@ -21,7 +21,8 @@ struct RecordedCall
 };
 
 // A loopback stand-in for a server that passes every call on to it and keeps what was sent, so
-// that the statements one candidate's exam makes can be played again elsewhere.
+// that the statements one candidate's exam makes can be played again elsewhere. The session
+// token and the service key go through both ways, so the client behind it logs in as it would.
 class RecordingProxy
 {
 public:

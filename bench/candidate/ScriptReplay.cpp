@@ -1,5 +1,6 @@
 #include "ScriptReplay.h"
 
+#include "ApiService.h"
 #include "ChangeResolver.h"
 #include "ClientVersion.h"
 #include "Database.h"
@@ -45,12 +46,13 @@ template <typename Run> ScriptReplay::Rate ScriptReplay::play(int threads, doubl
 
 ScriptReplay::Rate ScriptReplay::overWire(const QStringList &servers, int candidates, double seconds)
 {
-    return play(candidates, seconds, [&servers](int t) {
+    return play(candidates, seconds, [&servers, key = m_serviceKey.toStdString()](int t) {
         const QStringList address = servers.at(t % servers.size()).split(QLatin1Char(':'));
         auto client = std::make_shared<httplib::Client>(address.at(0).toStdString(), address.at(1).toInt());
         client->set_keep_alive(true);
         client->set_tcp_nodelay(true);
         client->set_read_timeout(60, 0);
+        client->set_default_headers({{ServiceKeyHeader, key}});
         return [client](const ScriptCall &call) {
             const QByteArray body = call.body();
             const auto answer =

@@ -13,7 +13,8 @@ namespace xumexam::bench {
 
 // A recorded exam played as fast as it goes by many candidates at once: over the wire against
 // the servers, or straight on the database through the server's own statement handling, so the
-// two rates tell what the wire and the client library cost.
+// two rates tell what the wire and the client library cost. Over the wire the calls carry the
+// service key, as the direct replay passes no session checks either.
 class ScriptReplay
 {
 public:
@@ -25,7 +26,8 @@ public:
     };
 
     // servers: "host:port" entries, taken in turn by the candidates.
-    ScriptReplay(const StatementScript &script, int firstUserid) : m_script(script), m_nextUserid(firstUserid)
+    ScriptReplay(const StatementScript &script, int firstUserid, QString serviceKey)
+        : m_script(script), m_nextUserid(firstUserid), m_serviceKey(std::move(serviceKey))
     {}
 
     Rate overWire(const QStringList &servers, int candidates, double seconds);
@@ -36,6 +38,7 @@ private:
 
     const StatementScript &m_script;
     std::atomic<int> m_nextUserid;
+    QString m_serviceKey;
 };
 
 } // namespace xumexam::bench

@@ -73,10 +73,16 @@ ExamAnalysis::Exams ExamAnalysis::exams()
 bool ExamAnalysis::readItems(const QString &commandText, const QVariantList &params,
                              QVector<ItemAnalysis::Item> *items, QString *failure)
 {
-    ClientDataSet &rows = *m_context.module.CDSExamitem;
-    if (!DataSetSteps::openWith(rows, commandText, params, failure))
+    if (!DataSetSteps::openWith(*m_context.module.CDSExamitem, commandText, params, failure))
         return false;
-    items->clear();
+    *items = openedItems();
+    return true;
+}
+
+QVector<ItemAnalysis::Item> ExamAnalysis::openedItems() const
+{
+    ClientDataSet &rows = *m_context.module.CDSExamitem;
+    QVector<ItemAnalysis::Item> items;
     for (rows.first(); !rows.eof(); rows.next()) {
         ItemAnalysis::Item item;
         item.id = rows.text(QStringLiteral("id"));
@@ -88,9 +94,9 @@ bool ExamAnalysis::readItems(const QString &commandText, const QVariantList &par
         item.image = rows.integer(QStringLiteral("isimage"));
         item.score = rows.number(QStringLiteral("score"));
         item.correctR = rows.number(QStringLiteral("CorrectR"));
-        *items << item;
+        items << item;
     }
-    return true;
+    return items;
 }
 
 ExamAnalysis::Analysis ExamAnalysis::correctRates(const Exam &exam)
@@ -104,17 +110,20 @@ ExamAnalysis::Analysis ExamAnalysis::correctRates(const Exam &exam)
     QElapsedTimer clock;
     clock.start();
     QVector<ItemAnalysis::View> views;
-    const bool read =
-        readItems(QStringLiteral("Select * from Examitem where Examid = :Q1 order by id"), {exam.examid},
-                  &m_items, &result.message) &&
-        DataSetSteps::openWith(
-            *module.CDSExamCheck,
-            QStringLiteral("Select * from ExamCheck where (Examid = :Q1) order by Examitemid"), {exam.examid},
-            &result.message) &&
-        DataSetSteps::openWith(*module.CDSExamClick,
-                               QStringLiteral("Select * from ExamClick where (Examid = :Q1) order by id"),
-                               {exam.examid}, &result.message);
+    // The items, the choice rows and the click log are read side by side.
+    const bool read = DataSetSteps::openTogether(
+        {{*module.CDSExamitem,
+          QStringLiteral("Select * from Examitem where Examid = :Q1 order by id"),
+          {exam.examid}},
+         {*module.CDSExamCheck,
+          QStringLiteral("Select * from ExamCheck where (Examid = :Q1) order by Examitemid"),
+          {exam.examid}},
+         {*module.CDSExamClick,
+          QStringLiteral("Select * from ExamClick where (Examid = :Q1) order by id"),
+          {exam.examid}}},
+        &result.message);
     if (read) {
+        m_items = openedItems();
         ClientDataSet &answers = *module.CDSExamCheck;
         m_answers.reserve(answers.recordCount());
         const int item = answers.fieldIndex(QStringLiteral("ExamitemID"));

@@ -98,6 +98,7 @@ public:
 private:
     bool readItems(const QString &commandText, const QVariantList &params, QVector<ItemAnalysis::Item> *items,
                    QString *failure);
+    QVector<ItemAnalysis::Item> openedItems() const;
     bool writeBack(const Exam &exam, QString *failure);
     void closeAll();
 

@@ -9,15 +9,29 @@ namespace DataSetSteps {
 bool openWith(ClientDataSet &dataSet, const QString &commandText, const QVariantList &params,
               QString *failure)
 {
-    dataSet.close();
-    dataSet.clearParams();
-    dataSet.setCommandText(commandText);
-    for (int i = 0; i < params.size(); ++i)
-        dataSet.setParam(QStringLiteral("Q%1").arg(i + 1), params.at(i));
-    if (dataSet.open())
+    return openTogether({Opening{dataSet, commandText, params}}, failure);
+}
+
+bool openTogether(const QVector<Opening> &openings, QString *failure)
+{
+    QVector<ClientDataSet *> dataSets;
+    for (const Opening &o : openings) {
+        o.dataSet.close();
+        o.dataSet.clearParams();
+        o.dataSet.setCommandText(o.commandText);
+        for (int i = 0; i < o.params.size(); ++i)
+            o.dataSet.setParam(QStringLiteral("Q%1").arg(i + 1), o.params.at(i));
+        dataSets << &o.dataSet;
+    }
+    if (ClientDataSet::openTogether(dataSets))
         return true;
-    if (failure)
-        *failure = QStringLiteral("資料無法從伺服器讀取: %1").arg(dataSet.lastError());
+    for (ClientDataSet *dataSet : dataSets) {
+        if (!dataSet->lastError().isEmpty()) {
+            if (failure)
+                *failure = QStringLiteral("資料無法從伺服器讀取: %1").arg(dataSet->lastError());
+            break;
+        }
+    }
     return false;
 }
 

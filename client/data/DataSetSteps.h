@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantList>
+#include <QVector>
 
 namespace xumexam {
 class ClientDataSet;
@@ -16,6 +17,15 @@ namespace DataSetSteps {
 // be null when nobody needs to know why.
 bool openWith(xumexam::ClientDataSet &dataSet, const QString &commandText, const QVariantList &params,
               QString *failure);
+// One data set with the statement it is to be opened on.
+struct Opening
+{
+    xumexam::ClientDataSet &dataSet;
+    QString commandText;
+    QVariantList params;
+};
+// openWith for several data sets at once, their rows read side by side; all open or none.
+bool openTogether(const QVector<Opening> &openings, QString *failure);
 // Sends the change log; true only when the server took every row. A refused log is dropped, so
 // the rows are read anew before they are changed again.
 bool apply(xumexam::ClientDataSet &dataSet, QString *failure);

@@ -152,45 +152,157 @@ void ClientDataSet::clearParams()
 
 bool ClientDataSet::open()
 {
-    close();
-    m_lastError.clear();
-    QByteArray body;
-    if (!send("/open", wire::encode(CommandRequest{m_providerName, m_commandText, d->params}), &body))
-        return false;
-    OpenReply reply;
-    QString problem;
-    if (!wire::decode(body, &reply, &problem))
-        return fail(problem);
-    for (int i = 0; i < reply.rows.size(); ++i) {
-        Record record;
-        record.values = rowValues(reply, i);
-        record.original = record.values;
-        record.rowId = reply.rowIds.value(i, -1);
-        d->rows << record;
+    return openTogether({this});
+}
+
+bool ClientDataSet::openTogether(const QVector<ClientDataSet *> &dataSets)
+{
+    for (ClientDataSet *set : dataSets) {
+        set->close();
+        set->m_lastError.clear();
     }
-    setState(State::Browse);
-    refreshVisible(-1, true);
-    setCursor(d->visible.isEmpty() ? -1 : 0, true, d->visible.isEmpty());
+    QVector<RemoteConnection::Exchange> exchanges;
+    for (ClientDataSet *set : dataSets) {
+        if (!set->m_table)
+            return set->fail(QStringLiteral("unknown provider \"%1\"").arg(set->m_providerName));
+        if (!set->m_connection)
+            return set->fail(QStringLiteral("no connection"));
+        if (set->m_connection != dataSets.first()->m_connection)
+            return set->fail(QStringLiteral("data sets opened together share one connection"));
+        exchanges << RemoteConnection::Exchange{
+            "/open",
+            wire::encode(CommandRequest{set->m_providerName, set->m_commandText, set->d->params}),
+            0,
+            {},
+            {}};
+    }
+    if (dataSets.isEmpty())
+        return true;
+    // Each reply is read into its rows on the thread that received it, while the others still come.
+    std::vector<QVector<Record>> rows(size_t(dataSets.size()));
+    std::vector<QString> problems(size_t(dataSets.size()));
+    std::vector<char> read(size_t(dataSets.size()), 0);
+    dataSets.first()->m_connection->postTogether(exchanges, [&](int i, RemoteConnection::Exchange &e) {
+        read[size_t(i)] = dataSets[i]->readRows(e.reply, &rows[size_t(i)], &problems[size_t(i)]);
+        e.reply.clear();
+    });
+    for (int i = 0; i < dataSets.size(); ++i) {
+        if (exchanges[i].status != 200)
+            return dataSets[i]->fail(exchanges[i].error);
+        if (!read[size_t(i)])
+            return dataSets[i]->fail(problems[size_t(i)]);
+    }
+    for (int i = 0; i < dataSets.size(); ++i) {
+        ClientDataSet &set = *dataSets[i];
+        set.d->rows = std::move(rows[size_t(i)]);
+        set.setState(State::Browse);
+        set.refreshVisible(-1, true);
+        set.setCursor(set.d->visible.isEmpty() ? -1 : 0, true, set.d->visible.isEmpty());
+    }
     return true;
 }
 
-// Columns are matched to the catalogue's fields by name; a field the statement did not select
-// stays null and a column that is no field is left out. Fixed text arrives without its padding
-// and is padded to its width again, so it reads as the database holds it.
-QVector<QVariant> ClientDataSet::rowValues(const OpenReply &reply, int row) const
+// Reads an /open reply straight into the stored rows. Columns are matched to the catalogue's fields
+// by name once; a field the statement did not select stays null and a column that is no field is
+// left out. Values already in their field's representation are kept as they came. Fixed text
+// arrives without its padding and is padded to its width again, so it reads as the database holds
+// it; the padded form of a repeated text is made once.
+class ClientDataSet::RowLoader : public OpenReplyHandler
 {
-    QVector<QVariant> values(fieldCount());
-    for (int column = 0; column < reply.fields.size(); ++column) {
-        const int field = m_table->fieldIndex(reply.fields[column].name);
-        if (field < 0)
-            continue;
-        const FieldDef &def = m_table->fields[field];
-        const QVariant &raw = reply.rows[row][column];
-        if (!toFieldValue(def, raw, &values[field]))
-            values[field] = raw;
-        values[field] = withPadding(def, values[field]);
+public:
+    RowLoader(const TableDef &table, QVector<Record> *rows) : m_table(table), m_rows(*rows) {}
+
+    bool fields(const QVector<FieldDef> &fields, QString *) override
+    {
+        for (int column = 0; column < fields.size(); ++column) {
+            const int field = m_table.fieldIndex(fields[column].name);
+            if (field >= 0)
+                m_columns << Column{
+                    column, field, &m_table.fields[field], kept(m_table.fields[field].type), {}};
+        }
+        return true;
     }
-    return values;
+
+    void row(QVector<QVariant> &values) override
+    {
+        Record record;
+        record.values.resize(m_table.fields.size());
+        for (Column &column : m_columns) {
+            QVariant &raw = values[column.column];
+            QVariant &value = record.values[column.field];
+            if (!raw.isValid() || raw.metaType().id() == column.kept)
+                value = std::move(raw);
+            else if (!toFieldValue(*column.def, raw, &value))
+                value = std::move(raw);
+            if (column.def->type == FieldType::FixedText)
+                value = padded(column, value);
+        }
+        record.original = record.values;
+        m_rows << std::move(record);
+    }
+
+    void rowIds(const QVector<qint64> &ids) override
+    {
+        for (int i = 0; i < m_rows.size(); ++i)
+            m_rows[i].rowId = ids.value(i, -1);
+    }
+
+private:
+    static constexpr qsizetype kPaddedPerColumn = 4096;
+
+    struct Column
+    {
+        int column;
+        int field;
+        const FieldDef *def;
+        int kept; // the type a value of the field is held as
+        QHash<QString, QVariant> padded;
+    };
+
+    static int kept(FieldType type)
+    {
+        switch (type) {
+        case FieldType::AutoInc:
+        case FieldType::Integer:
+        case FieldType::SmallInt:
+            return QMetaType::LongLong;
+        case FieldType::Float:
+            return QMetaType::Double;
+        case FieldType::DateTime:
+            return QMetaType::QDateTime;
+        case FieldType::Blob:
+            return QMetaType::QByteArray;
+        default:
+            return QMetaType::QString;
+        }
+    }
+
+    static QVariant padded(Column &column, const QVariant &value)
+    {
+        if (value.metaType().id() != QMetaType::QString)
+            return value;
+        const QString &text = *static_cast<const QString *>(value.constData());
+        const auto found = column.padded.constFind(text);
+        if (found != column.padded.cend())
+            return *found;
+        const QVariant result = withPadding(*column.def, value);
+        if (column.padded.size() < kPaddedPerColumn)
+            column.padded.insert(text, result);
+        return result;
+    }
+
+    const TableDef &m_table;
+    QVector<Record> &m_rows;
+    QVector<Column> m_columns;
+};
+
+bool ClientDataSet::readRows(const QByteArray &body, QVector<Record> *rows, QString *problem) const
+{
+    RowLoader loader(*m_table, rows);
+    if (wire::decode(body, loader, problem))
+        return true;
+    rows->clear();
+    return false;
 }
 
 void ClientDataSet::close()
@@ -739,12 +851,12 @@ QVector<QVariant> ClientDataSet::serverValues(const Record &record) const
         QStringLiteral("select * from %1 where (%2 = :Q1)").arg(m_table->name, column),
         {Param{QStringLiteral("Q1"), id}}};
     QByteArray body;
-    OpenReply reply;
+    QVector<Record> rows;
     QString problem;
     if (m_connection->post("/open", wire::encode(request), &body, &problem) != 200 ||
-        !wire::decode(body, &reply, &problem) || reply.rows.size() != 1)
+        !readRows(body, &rows, &problem) || rows.size() != 1)
         return {};
-    return rowValues(reply, 0);
+    return rows.first().values;
 }
 
 void ClientDataSet::reconcile(int row, ReconcileAction action, const ReconcileError &error)

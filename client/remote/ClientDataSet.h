@@ -84,6 +84,10 @@ public:
 
     // Opening and running. False with lastError() on any failure; nothing half-done.
     bool open();
+    // Opens the data sets, each on its own command text and parameters, together: their rows are
+    // read side by side over connections of their own. All open or none; false with lastError()
+    // of the one that failed.
+    static bool openTogether(const QVector<ClientDataSet *> &dataSets);
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     // Runs the command text as an INSERT, UPDATE or DELETE; -1 on failure.
@@ -176,6 +180,7 @@ Q_SIGNALS:
 private:
     struct Record;
     struct Private;
+    class RowLoader;
 
     bool fail(const QString &message);
     bool send(const char *path, const QByteArray &request, QByteArray *reply);
@@ -186,7 +191,7 @@ private:
     void setCursor(int visibleRow, bool bof, bool eof);
     void refreshVisible(int keepRow, bool forceReset);
     void removeDroppedRows(int *keepRow);
-    QVector<QVariant> rowValues(const OpenReply &reply, int row) const;
+    bool readRows(const QByteArray &body, QVector<Record> *rows, QString *problem) const;
     QVector<int> changeLog() const;
     Change changeFor(const Record &record) const;
     void commit(const QVector<int> &log, const ApplyReply &reply);

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 #include <QDateTime>
+#include <thread>
+#include <vector>
 
 namespace xumexam {
 
@@ -39,13 +41,83 @@ void setTimeout(httplib::Client &client, void (httplib::Client::*setter)(time_t,
     (client.*setter)(time_t(ms / 1000), time_t(ms % 1000) * 1000);
 }
 
+// The session a call belongs to and the tools' service key, when there are.
+httplib::Headers callHeaders(const QString &token, const QString &serviceKey)
+{
+    httplib::Headers headers;
+    if (!token.isEmpty())
+        headers.emplace(kSessionHeader, token.toStdString());
+    if (!serviceKey.isEmpty())
+        headers.emplace("X-Xumexam-Service-Key", serviceKey.toStdString());
+    return headers;
+}
+
+// One answer as the transport gave it.
+struct Answer
+{
+    int status = 0;
+    QByteArray body;
+    QString error;
+    QString token; // a session the reply opened, else empty
+};
+
+Answer transmit(httplib::Client &client, const httplib::Headers &headers, const char *path,
+                const QByteArray &body)
+{
+    Answer answer;
+    auto result = client.Post(path, headers, body.constData(), size_t(body.size()), kCborType);
+    if (!result) {
+        answer.error = transportProblem(result.error());
+        return answer;
+    }
+    if (result->has_header(kSessionHeader))
+        answer.token = QString::fromStdString(result->get_header_value(kSessionHeader));
+    answer.status = result->status;
+    answer.body = QByteArray::fromStdString(result->body);
+    if (result->status != 200) {
+        WireError wireError;
+        QString ignored;
+        answer.error = wire::decode(answer.body, &wireError, &ignored)
+                           ? wireError.message
+                           : QStringLiteral("the server answered with HTTP status %1").arg(result->status);
+    }
+    return answer;
+}
+
 } // namespace
 
 struct RemoteConnection::Private
 {
     std::unique_ptr<httplib::Client> client;
+    // Further connections for exchanges made together, opened when first needed.
+    std::vector<std::unique_ptr<httplib::Client>> spares;
     int connectMs = DefaultConnectTimeoutMs;
     int readMs = DefaultReadTimeoutMs;
+
+    std::unique_ptr<httplib::Client> makeClient(const QString &host, int port, const QString &caFile) const
+    {
+        std::unique_ptr<httplib::Client> made;
+        // With a CA file the server is spoken to over TLS and must show a certificate that file
+        // vouches for, for the host named.
+        if (caFile.isEmpty()) {
+            made = std::make_unique<httplib::Client>(host.toStdString(), port);
+        } else {
+            made = std::make_unique<httplib::Client>(
+                QStringLiteral("https://%1:%2").arg(host).arg(port).toStdString());
+            made->set_ca_cert_path(caFile.toStdString());
+            made->enable_server_certificate_verification(true);
+        }
+        made->set_keep_alive(true);
+        made->set_tcp_nodelay(true);
+        applyTimeouts(*made);
+        return made;
+    }
+    void applyTimeouts(httplib::Client &c) const
+    {
+        setTimeout(c, &httplib::Client::set_connection_timeout, connectMs);
+        setTimeout(c, &httplib::Client::set_read_timeout, readMs);
+        setTimeout(c, &httplib::Client::set_write_timeout, readMs);
+    }
 };
 
 RemoteConnection::RemoteConnection(QObject *parent) : QObject(parent), d(std::make_unique<Private>()) {}
@@ -89,11 +161,10 @@ void RemoteConnection::setTimeouts(int connectMs, int readMs)
 {
     d->connectMs = qMax(1, connectMs);
     d->readMs = qMax(1, readMs);
-    if (d->client) {
-        setTimeout(*d->client, &httplib::Client::set_connection_timeout, d->connectMs);
-        setTimeout(*d->client, &httplib::Client::set_read_timeout, d->readMs);
-        setTimeout(*d->client, &httplib::Client::set_write_timeout, d->readMs);
-    }
+    if (d->client)
+        d->applyTimeouts(*d->client);
+    for (const auto &spare : d->spares)
+        d->applyTimeouts(*spare);
 }
 
 bool RemoteConnection::setConnected(bool connected)
@@ -106,20 +177,7 @@ bool RemoteConnection::setConnected(bool connected)
         return true;
     if (beforeConnect)
         beforeConnect(*this);
-    // With a CA file the server is spoken to over TLS and must show a certificate that file
-    // vouches for, for the host named.
-    const QString caFile = paramValue(QStringLiteral("CaFile"));
-    if (caFile.isEmpty()) {
-        d->client = std::make_unique<httplib::Client>(hostName().toStdString(), port());
-    } else {
-        d->client = std::make_unique<httplib::Client>(
-            QStringLiteral("https://%1:%2").arg(hostName()).arg(port()).toStdString());
-        d->client->set_ca_cert_path(caFile.toStdString());
-        d->client->enable_server_certificate_verification(true);
-    }
-    d->client->set_keep_alive(true);
-    d->client->set_tcp_nodelay(true);
-    setTimeouts(d->connectMs, d->readMs);
+    d->client = d->makeClient(hostName(), port(), paramValue(QStringLiteral("CaFile")));
     // Reaching the server means one harmless call answered.
     const CallRequest probe{QStringLiteral("TServerMethods1.GetServerTime"),
                             QCborArray{toCbor(QDateTime::currentDateTime())}};
@@ -146,55 +204,84 @@ void RemoteConnection::close()
 void RemoteConnection::drop()
 {
     d->client.reset();
+    d->spares.clear();
     m_connected = false;
 }
 
 int RemoteConnection::post(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error)
 {
-    QString problem;
-    if (!m_connected && !setConnected(true)) {
-        if (error)
-            *error = m_lastError;
-        return 0;
-    }
-    const int status = exchange(path, body, replyBody, &problem);
-    if (status == 0) {
-        drop();
-        problem = QStringLiteral("the connection to the server at %1:%2 failed: %3")
-                      .arg(hostName())
-                      .arg(port())
-                      .arg(problem);
-        m_lastError = problem;
-    }
+    QVector<Exchange> one{Exchange{path, body, 0, {}, {}}};
+    postTogether(one, {});
+    *replyBody = one.first().reply;
     if (error)
-        *error = problem;
-    return status;
+        *error = one.first().error;
+    return one.first().status;
+}
+
+void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
+                                    const std::function<void(int, Exchange &)> &received)
+{
+    if (!m_connected && !setConnected(true)) {
+        for (Exchange &e : exchanges) {
+            e.status = 0;
+            e.error = m_lastError;
+        }
+        return;
+    }
+    const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey);
+    while (d->spares.size() + 1 < size_t(exchanges.size()))
+        d->spares.push_back(d->makeClient(hostName(), port(), paramValue(QStringLiteral("CaFile"))));
+    // Unshared before the threads touch their own entries, so none of them copies the list.
+    exchanges.detach();
+    std::vector<Answer> answers(size_t(exchanges.size()));
+    const auto run = [&](int i) {
+        httplib::Client &client = i == 0 ? *d->client : *d->spares[size_t(i - 1)];
+        answers[size_t(i)] = transmit(client, headers, exchanges[i].path, exchanges[i].body);
+        Exchange &e = exchanges[i];
+        e.status = answers[size_t(i)].status;
+        e.reply = answers[size_t(i)].body;
+        e.error = answers[size_t(i)].error;
+        if (received && e.status == 200)
+            received(i, e);
+    };
+    std::vector<std::thread> others;
+    for (int i = 1; i < exchanges.size(); ++i)
+        others.emplace_back(run, i);
+    if (!exchanges.isEmpty())
+        run(0);
+    for (std::thread &t : others)
+        t.join();
+    for (int i = 0; i < exchanges.size(); ++i)
+        takeAnswer(exchanges[i], answers[size_t(i)].token);
+}
+
+// A transport failure marks the connection dropped; a reply that opened a session gives its token.
+void RemoteConnection::takeAnswer(Exchange &exchange, const QString &token)
+{
+    if (!token.isEmpty())
+        m_sessionToken = token;
+    if (exchange.status != 0)
+        return;
+    const bool first = m_connected;
+    drop();
+    exchange.error = QStringLiteral("the connection to the server at %1:%2 failed: %3")
+                         .arg(hostName())
+                         .arg(port())
+                         .arg(exchange.error);
+    if (first)
+        m_lastError = exchange.error;
 }
 
 int RemoteConnection::exchange(const char *path, const QByteArray &body, QByteArray *replyBody,
                                QString *error)
 {
-    httplib::Headers headers;
-    if (!m_sessionToken.isEmpty())
-        headers.emplace(kSessionHeader, m_sessionToken.toStdString());
-    if (!m_serviceKey.isEmpty())
-        headers.emplace("X-Xumexam-Service-Key", m_serviceKey.toStdString());
-    auto result = d->client->Post(path, headers, body.constData(), size_t(body.size()), kCborType);
-    if (!result) {
-        *error = transportProblem(result.error());
-        return 0;
-    }
-    if (result->has_header(kSessionHeader))
-        m_sessionToken = QString::fromStdString(result->get_header_value(kSessionHeader));
-    *replyBody = QByteArray::fromStdString(result->body);
-    if (result->status != 200) {
-        WireError wireError;
-        QString ignored;
-        *error = wire::decode(*replyBody, &wireError, &ignored)
-                     ? wireError.message
-                     : QStringLiteral("the server answered with HTTP status %1").arg(result->status);
-    }
-    return result->status;
+    const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey);
+    Answer answer = transmit(*d->client, headers, path, body);
+    if (!answer.token.isEmpty())
+        m_sessionToken = answer.token;
+    *replyBody = answer.body;
+    *error = answer.error;
+    return answer.status;
 }
 
 } // namespace xumexam

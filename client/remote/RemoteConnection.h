@@ -4,6 +4,7 @@
 #include <memory>
 #include <QObject>
 #include <QStringList>
+#include <QVector>
 
 namespace xumexam {
 
@@ -49,6 +50,19 @@ public:
     // fills replyBody; for any status but 200, error gets the message the server or transport gave.
     int post(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
 
+    // Several exchanges at once, each on a connection of its own (the first on this one's), so
+    // large results are read side by side. received runs for each answer on the thread that got
+    // it, as soon as it came; status, reply and error are those post gives.
+    struct Exchange
+    {
+        const char *path = nullptr;
+        QByteArray body;
+        int status = 0;
+        QByteArray reply;
+        QString error;
+    };
+    void postTogether(QVector<Exchange> &exchanges, const std::function<void(int, Exchange &)> &received);
+
     // The server session this connection's calls belong to: given by the reply that opened it
     // (the login), sent with every later call, kept across re-openings, forgotten at its end.
     QString sessionToken() const { return m_sessionToken; }
@@ -59,6 +73,7 @@ public:
 
 private:
     int exchange(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
+    void takeAnswer(Exchange &exchange, const QString &token);
     void drop();
 
     struct Private;

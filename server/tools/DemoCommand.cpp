@@ -190,6 +190,7 @@ QVector<DemoCommand::ExamPlan> DemoCommand::examPlans(const QStringList &courseI
     midterm.itemPoints = 2;
     midterm.pictureDots = {3, 5, 6};
     midterm.withFillAndEssays = true;
+    midterm.withClickLog = true;
 
     ExamPlan quiz;
     quiz.course = courses[1].name;
@@ -325,9 +326,11 @@ bool DemoCommand::seedExam(TransactionWriter &writer, const ExamPlan &plan, QStr
     QVector<QVariantMap> items;
     for (const DemoChoiceItem &item : plan.items)
         items << itemRow(item, plan, examId, 0);
+    QVector<qint64> itemIds;
     if (!seedPictureItems(writer, plan, examId, &items, error) ||
-        !writer.insert(QStringLiteral("Examitem"), items, error) ||
-        (hasFill && !seedFillAndEssays(writer, plan, examId, error)))
+        !writer.insert(QStringLiteral("Examitem"), items, error, &itemIds) ||
+        (hasFill && !seedFillAndEssays(writer, plan, examId, error)) ||
+        (plan.withClickLog && !seedClickLog(writer, plan, examId, items, itemIds, error)))
         return false;
 
     const QString when = plan.fixedId == RehearsalExamId
@@ -372,6 +375,34 @@ bool DemoCommand::seedPictureItems(TransactionWriter &writer, const ExamPlan &pl
         *items << itemRow(item, plan, examId, pictureIds[i]);
     }
     return true;
+}
+
+bool DemoCommand::seedClickLog(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
+                               const QVector<QVariantMap> &items, const QVector<qint64> &itemIds,
+                               QString *error)
+{
+    QStringList keys;
+    for (const QVariantMap &item : items)
+        keys << item.value(QStringLiteral("Answer")).toString();
+    // Each student's views follow one another from the exam's start.
+    QVector<QVariantMap> views;
+    QDateTime at;
+    QString student;
+    for (const DemoView &view : DemoContent::midtermViews(keys)) {
+        if (view.userid != student)
+            at = plan.start;
+        student = view.userid;
+        at = at.addMSecs(view.milliseconds);
+        views << QVariantMap{{QStringLiteral("Examid"), examId},
+                             {QStringLiteral("id"), itemIds.value(view.item)},
+                             {QStringLiteral("userid"), view.userid},
+                             {QStringLiteral("username"), view.name},
+                             {QStringLiteral("clicktime"), view.milliseconds},
+                             {QStringLiteral("Ans"), view.answer},
+                             {QStringLiteral("SAns"), keys.value(view.item)},
+                             {QStringLiteral("examtime"), at}};
+    }
+    return writer.insert(QStringLiteral("ExamClick"), views, error);
 }
 
 QVariantMap DemoCommand::itemRow(const DemoChoiceItem &item, const ExamPlan &plan, qint64 examId,

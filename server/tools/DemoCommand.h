@@ -41,6 +41,7 @@ private:
         QVector<int> pictureDots; // one picture item per entry, showing that many dots
         bool withFillAndEssays = false;
         bool enrolledOnly = true;
+        bool withClickLog = false;
     };
 
     bool seed(TransactionWriter &writer, QStringList *summary, QString *error);
@@ -53,6 +54,8 @@ private:
     bool seedPictureItems(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
                           QVector<QVariantMap> *items, QString *error);
     bool seedFillAndEssays(TransactionWriter &writer, const ExamPlan &plan, qint64 examId, QString *error);
+    bool seedClickLog(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
+                      const QVector<QVariantMap> &items, const QVector<qint64> &itemIds, QString *error);
     bool seedPractice(TransactionWriter &writer, QString *summary, QString *error);
     QVariantMap itemRow(const DemoChoiceItem &item, const ExamPlan &plan, qint64 examId,
                         qint64 pictureId) const;

@@ -200,6 +200,39 @@ QVector<DemoChoiceItem> DemoContent::midtermItems()
     return choiceItems(kMidterm);
 }
 
+QVector<DemoView> DemoContent::midtermViews(const QStringList &keys)
+{
+    const QString letters = QStringLiteral("ABCD");
+    // Three of the course's students, the slow reader first.
+    const struct
+    {
+        const char *userid, *name;
+        int pace; // seconds a plain item takes
+    } students[] = {{"4100002", "李美華", 70}, {"4100003", "陳志豪", 45}, {"4100004", "林佳穎", 30}};
+    QVector<DemoView> views;
+    for (int s = 0; s < 3; ++s) {
+        for (int i = 0; i < keys.size(); ++i) {
+            // Longer questions and picture items take longer; one in nine is left open past the
+            // three minutes a view counts for.
+            const int spread = (i * 37 + s * 53) % 23;
+            int ms = (students[s].pace + spread * 3) * 1000 + (i * 211 + s * 97) % 1000;
+            if ((i + 2 * s) % 9 == 4)
+                ms = 180000 + 5000 * (s + 1) + i * 100;
+            const QChar key = keys.at(i).isEmpty() ? QChar(u'A') : keys.at(i).at(0);
+            const bool wrong = (i + s) % 4 == 1 || (s == 0 && i % 5 == 2);
+            const QString answer =
+                wrong ? QString(letters.at((letters.indexOf(key) + 1 + s) % 4)) : QString(key);
+            views << DemoView{u(students[s].userid), u(students[s].name), i, ms,
+                              i % 7 == 6 ? QString() : answer};
+            // A second look at every fourth item, changing the answer of some.
+            if (i % 4 == s)
+                views << DemoView{u(students[s].userid), u(students[s].name), i, 8000 + spread * 700,
+                                  (i + s) % 3 == 0 ? QString(key) : answer};
+        }
+    }
+    return views;
+}
+
 QString DemoContent::fillPassage()
 {
     return u("請在空格中填入正確答案：\r\n"

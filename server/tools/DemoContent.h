@@ -50,6 +50,17 @@ struct DemoSubject
     QVector<DemoBankItem> items;
 };
 
+// One view of an item in an exam's click log: who, which item of the paper (its place in the
+// exam's items), how long and what the student had chosen then (empty: nothing yet).
+struct DemoView
+{
+    QString userid;
+    QString name;
+    int item = 0;
+    int milliseconds = 0;
+    QString answer;
+};
+
 // What the demo campus holds: its people, courses, items and practice bank. Times, years and
 // ids are the demo command's business; this is only the text.
 class DemoContent
@@ -64,6 +75,10 @@ public:
     // The midterm of the first course: text items (the picture items are drawn), the fill-in
     // passage with its blanks' answers, and the essay questions.
     static QVector<DemoChoiceItem> midtermItems();
+    // The midterm's click log, of the students who sat it before the demo's own: every item seen
+    // once, some a second time, a few left open longer than a view counts for. keys are the
+    // answers of the paper's items in order.
+    static QVector<DemoView> midtermViews(const QStringList &keys);
     static QString fillPassage();
     static QStringList fillAnswers();
     static QVector<DemoEssay> essays();

@@ -1,7 +1,10 @@
 #include "WireMessages.h"
 #include "Catalogue.h"
+#include "WireValue.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <QCborArray>
 #include <QCborMap>
 #include <QDateTime>
 
@@ -71,4 +74,102 @@ TEST(CatalogueTest, ProvidersAndServerOnlyColumns)
     // Widened so the longest values fit: "Block18(待確)" and a blank label with a 50-character answer.
     EXPECT_GE(Catalogue::table("ExamScore")->field("examtype")->width, 11);
     EXPECT_GE(Catalogue::table("ExamFillAnswer")->field("Answer")->width, 55);
+}
+
+// Rows are written by our own CBOR writer and read item by item: a standard reader must take
+// what is written, values at every head size must come back whole, and another writer's forms
+// (indefinite lengths, chunked text) must be read too.
+TEST(WireMessagesTest, RowsAreStandardCborAndReadBackWhole)
+{
+    const QString longText = QString(300, QChar(0x6f84)) + QStringLiteral("end");
+    const QVector<QVariant> cells{qint64(0),
+                                  qint64(23),
+                                  qint64(24),
+                                  qint64(255),
+                                  qint64(256),
+                                  qint64(65535),
+                                  qint64(65536),
+                                  qint64(4294967296),
+                                  qint64(-1),
+                                  qint64(-25),
+                                  qint64(-4294967297),
+                                  std::numeric_limits<qint64>::min(),
+                                  -0.5,
+                                  1e300,
+                                  QString(),
+                                  QString(23, 'x'),
+                                  QString(24, 'y'),
+                                  QString(70000, 'z'),
+                                  QStringLiteral("考生1"),
+                                  longText,
+                                  QByteArray(300, '\1'),
+                                  QVariant(),
+                                  QDateTime(QDate(2026, 12, 21), QTime(23, 59, 59, 999))};
+    OpenReply reply;
+    for (int i = 0; i < cells.size(); ++i)
+        reply.fields << FieldDef{QStringLiteral("f%1").arg(i), FieldType::Memo, 0};
+    reply.rows = {cells, cells}; // the second row's texts come from the first's
+    const QByteArray body = wire::encode(reply);
+
+    const QCborArray standard = QCborValue::fromCbor(body).toMap().value(QStringLiteral("rows")).toArray();
+    ASSERT_EQ(standard.size(), 2);
+    OpenReply back;
+    QString error;
+    ASSERT_TRUE(wire::decode(body, &back, &error)) << error.toStdString();
+    ASSERT_EQ(back.rows.size(), 2);
+    for (int i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(standard.at(0).toArray().at(i), toCbor(cells[i])) << i;
+        EXPECT_EQ(back.rows[1][i], cells[i]) << i;
+        EXPECT_EQ(back.rows[1][i].isValid(), cells[i].isValid()) << i;
+    }
+
+    // Indefinite-length containers and text in two chunks: {"fields": [...], "rows": [["ab"]]}.
+    const QByteArray fieldList =
+        QCborValue(QCborArray{QCborMap{{"name", "a"}, {"type", "text"}, {"width", 2}}}).toCbor();
+    const QByteArray other = QByteArray("\xbf\x66"
+                                        "fields") +
+                             fieldList +
+                             QByteArray("\x64rows\x9f\x9f\x7f\x61"
+                                        "a\x61"
+                                        "b\xff\xff\xff\xff");
+    ASSERT_TRUE(wire::decode(other, &back, &error)) << error.toStdString();
+    ASSERT_EQ(back.rows.size(), 1);
+    EXPECT_EQ(back.rows[0][0], QVariant(QStringLiteral("ab")));
+}
+
+TEST(WireMessagesTest, MalformedRowsAreRefusedWithAMessage)
+{
+    OpenReply reply;
+    reply.fields = {{"a", FieldType::Integer, 0}, {"b", FieldType::Text, 5}};
+    reply.rows = {{qint64(1), QStringLiteral("x")}};
+    const QByteArray good = wire::encode(reply);
+    const QByteArray fields =
+        QCborValue(QCborArray{QCborMap{{"name", "a"}, {"type", "integer"}, {"width", 0}}}).toCbor();
+    const QByteArray bodies[] = {
+        good.left(good.size() - 1), // cut short
+        QByteArray("\xa2\x64rows\x80\x66"
+                   "fields") +
+            fields, // rows before fields
+        QByteArray("\xa2\x66"
+                   "fields") +
+            fields + "\x64rows\x81\x82\x01\x02", // a row too long
+        QByteArray("\xa2\x66"
+                   "fields") +
+            fields + "\x64rows\x81\x80", // a row too short
+        QByteArray("\xa2\x66"
+                   "fields") +
+            fields + "\x64rows\x81\x81\x7b\x7f\xff\xff\xff\xff\xff\xff\xff",
+        QByteArray("\xa3\x66"
+                   "fields") +
+            fields + "\x64rows\x81\x81\x01\x66rowIds\x82\x01\x02",
+        QByteArray("\xa1\x66"
+                   "fields") +
+            fields, // no rows
+    };
+    for (const QByteArray &body : bodies) {
+        OpenReply back;
+        QString error;
+        EXPECT_FALSE(wire::decode(body, &back, &error)) << body.toHex().toStdString();
+        EXPECT_FALSE(error.isEmpty()) << body.toHex().toStdString();
+    }
 }

@@ -4,6 +4,7 @@
 #include "WireValue.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -138,6 +139,24 @@ TEST_P(ServerDemoTest, TheOpenExamIsInTheStudentsListingNow)
         EXPECT_EQ(open("ExamAnsProvider", "Select * from ExamAns Where (Examid = :Q1) order by idseq", exam)
                       .rows.size(),
                   3);
+
+        // Students who sat it left a click log over its items, each view with its item's key, a few
+        // left open past the three minutes a view counts for.
+        QHash<qint64, QString> keys;
+        for (int i = 0; i < items.rows.size(); ++i)
+            keys.insert(field(items, i, "id").toLongLong(), field(items, i, "Answer").toString());
+        const OpenReply views =
+            open("DSPExamClick", "Select * from ExamClick where (Examid = :Q1) order by id", exam);
+        ASSERT_GE(views.rows.size(), 3 * items.rows.size());
+        int overLong = 0;
+        for (int i = 0; i < views.rows.size(); ++i) {
+            const qint64 item = field(views, i, "id").toLongLong();
+            ASSERT_TRUE(keys.contains(item)) << item;
+            EXPECT_EQ(field(views, i, "SAns").toString().trimmed(), keys.value(item));
+            overLong += field(views, i, "clicktime").toInt() > 180000 ? 1 : 0;
+        }
+        EXPECT_GT(overLong, 0);
+        EXPECT_LT(overLong, views.rows.size() / 5);
 
         // Its students are enrolled in its course.
         const QString courseId = field(listed, midterm, "CourseID").toString().trimmed();

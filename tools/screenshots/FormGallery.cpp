@@ -9,8 +9,8 @@
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
 #include "ImportPanel.h"
-#include "Login.h"
 #include "dialogs/Dialogs.h"
+#include "Login.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
@@ -547,7 +547,7 @@ int main(int argc, char *argv[])
         ok &= save(manage, folder, QStringLiteral("manage-attendance"));
     }
     // The midterm the teacher handed in above, analysed: the rates' distribution, the chart of its
-    // first item and the statistics panel; then his own scores.
+    // first item, the statistics panel and the answer times; then his own scores.
     {
         TFAnalysis analysis;
         analysis.show();
@@ -571,6 +571,10 @@ int main(int argc, char *argv[])
         ok &= save(analysis, folder, QStringLiteral("analysis-item-chart"));
         analysis.Button6Click();
         ok &= save(analysis, folder, QStringLiteral("analysis-statistics"));
+        // The answer times over the click log the demo's students left.
+        analysis.Button13->click();
+        analysis.N1Click();
+        ok &= save(analysis, folder, QStringLiteral("analysis-answer-times"));
     }
     {
         TFScoreQuery query;

@@ -324,6 +324,70 @@ TEST_P(ClientDataSetTest, OpenReopensAndFailuresLeaveTheDataSetConsistent)
     EXPECT_EQ(unknown.fieldCount(), 0);
 }
 
+// Data sets opened together read the rows each would read alone, keyless rows keep their server
+// row ids for a later apply, and one refused statement leaves every one of them closed.
+TEST_P(ClientDataSetTest, DataSetsOpenedTogetherReadAsAloneAndFailAsOne)
+{
+    const QDateTime when(QDate(2026, 12, 21), QTime(9, 30, 15, 250));
+    QVector<QVariantMap> checks, clicks;
+    for (int i = 0; i < 6; ++i) {
+        checks << row({{"Examid", 5},
+                       {"Userid", 5120 + i % 2},
+                       {"UserName", i % 2 ? "王小明" : "李四"},
+                       {"ExamitemID", 40 + i},
+                       {"StudAns", i == 3 ? QVariant() : QVariant("A")},
+                       {"Score", i * 0.5},
+                       {"ExamDate", when}});
+        clicks << row({{"Examid", 5},
+                       {"id", 40 + i},
+                       {"userid", "5120"},
+                       {"clicktime", 1000 * i},
+                       {"Ans", i % 2 ? "B" : ""}});
+    }
+    insertRows("ExamCheckProvider", checks);
+    insertRows("DSPExamClick", clicks);
+    const QString checkText =
+        QStringLiteral("Select * from ExamCheck where Examid = :Q1 order by ExamitemID");
+    const QString clickText = QStringLiteral("Select * from ExamClick where Examid = :Q1 order by id");
+    auto checksAlone = openDataSet("ExamCheckProvider", checkText, {{"Q1", 5}});
+    auto clicksAlone = openDataSet("DSPExamClick", clickText, {{"Q1", 5}});
+
+    ClientDataSet together1(QStringLiteral("CDSCheck"), QStringLiteral("ExamCheckProvider"));
+    ClientDataSet together2(QStringLiteral("CDSClick"), QStringLiteral("DSPExamClick"));
+    together1.setCommandText(checkText);
+    together2.setCommandText(clickText);
+    for (ClientDataSet *set : {&together1, &together2}) {
+        set->setConnection(&connection);
+        set->setParam(QStringLiteral("Q1"), 5);
+    }
+    ASSERT_TRUE(ClientDataSet::openTogether({&together1, &together2}))
+        << together1.lastError().toStdString() << together2.lastError().toStdString();
+    for (const auto &[alone, together] :
+         {std::pair{checksAlone.get(), &together1}, {clicksAlone.get(), &together2}}) {
+        ASSERT_EQ(together->recordCount(), 6);
+        for (int r = 0; r < 6; ++r)
+            for (int f = 0; f < together->fieldCount(); ++f)
+                EXPECT_EQ(together->valueAt(r, f), alone->valueAt(r, f))
+                    << together->fieldDef(f).name.toStdString();
+    }
+    EXPECT_EQ(together1.text(QStringLiteral("UserName")), QStringLiteral("李四        "));
+    together2.last();
+    together2.edit();
+    together2.setValue(QStringLiteral("clicktime"), 99);
+    ASSERT_TRUE(together2.post());
+    EXPECT_EQ(together2.applyUpdates(0), 0) << together2.lastError().toStdString();
+    EXPECT_EQ(
+        serverTexts("DSPExamClick", QStringLiteral("Select * from ExamClick where id = 45"), "clicktime"),
+        QStringList{"99"});
+
+    together2.setCommandText(QStringLiteral("Select * from ExamDept"));
+    EXPECT_FALSE(ClientDataSet::openTogether({&together1, &together2}));
+    EXPECT_FALSE(together1.isActive());
+    EXPECT_FALSE(together2.isActive());
+    EXPECT_TRUE(together1.lastError().isEmpty());
+    EXPECT_FALSE(together2.lastError().isEmpty());
+}
+
 XUMEXAM_ON_BOTH_BACKENDS(ClientDataSetTest);
 
 } // namespace
