@@ -4,11 +4,12 @@
 
 namespace xumexam {
 
-// Salted slow hashes (libsodium's argon2id) of the passwords the server compares: the users'
-// substituted passwords, the proctor password and the staff codes.
+// Salted slow hashes (argon2id, in the string form libsodium reads and writes) of the passwords
+// the server compares: the users' substituted passwords, the proctor password and the staff codes.
+// Safe to call from any number of threads at once.
 namespace PasswordHash {
 
-// The hash in libsodium's string form; empty when the library cannot make one.
+// The hash in its string form; empty when the library cannot make one.
 QString make(const QString &password);
 bool matches(const QString &hash, const QString &password);
 // What a reply shows for a stored password: the same for the same hash, never the hash itself,
