@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../exam/ConsentFixture.h"
+#include "dialogs/FormTestDialogs.h"
 
 #include <QProcess>
 
@@ -20,9 +21,7 @@ protected:
         CM1->UserID = QStringLiteral("6001");
         CM1->UserName = QStringLiteral("王老師");
         CM1->UserRole = 2;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     static QDateTime onDay(int days, int hour = 9, int minute = 0)

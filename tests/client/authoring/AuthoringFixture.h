@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientModuleUnit1.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/FormTestDialogs.h"
 #include "ModuleFixture.h"
 #include "TestRows.h"
 
@@ -26,14 +26,11 @@ protected:
         CM1->UserRole = 2;
         CM1->ExamYear = 112;
         CM1->ExamSemester = 2;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         ModuleFixture::TearDown();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientModuleUnit1.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/FormTestDialogs.h"
 #include "HandInPaper.h"
 #include "HandInScoring.h"
 #include "HandInUpload.h"
@@ -42,14 +42,11 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         ModuleFixture::TearDown();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientModuleUnit1.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/FormTestDialogs.h"
 #include "ModuleFixture.h"
 #include "TestRows.h"
 #include "UseCaseContext.h"
@@ -38,15 +38,11 @@ protected:
         CM1->Userdept = QStringLiteral("資訊工程學系");
         CM1->ExamYear = 112;
         CM1->ExamSemester = 2;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        // A form closing in a test is never the program's last window.
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         ModuleFixture::TearDown();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientModuleUnit1.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/FormTestDialogs.h"
 #include "ModuleFixture.h"
 #include "TestRows.h"
 #include "UseCaseContext.h"
@@ -56,15 +56,11 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        // A form closing in a test is never the program's last window.
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         ModuleFixture::TearDown();
     }

@@ -1,8 +1,8 @@
 #include "UniSHowImg.h"
 #include "AccessibleNameCheck.h"
 #include "ClientModuleUnit1.h"
+#include "dialogs/FormTestDialogs.h"
 #include "dialogs/ModalInterceptor.h"
-#include "dialogs/ScriptedDialogs.h"
 #include "PictureRows.h"
 
 #include <QApplication>
@@ -23,14 +23,11 @@ protected:
         PictureFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         PictureFixture::TearDown();
     }

@@ -2,7 +2,7 @@
 
 #include "../exam/PictureRows.h"
 #include "ClientModuleUnit1.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/FormTestDialogs.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -31,15 +31,12 @@ protected:
         startModule({}, clientSettings());
         if (IsSkipped() || HasFatalFailure())
             return;
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
         beStudent(QStringLiteral("牙醫學系"));
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         PictureFixture::TearDown();
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClientModuleUnit1.h"
-#include "dialogs/ScriptedDialogs.h"
+#include "dialogs/FormTestDialogs.h"
 #include "ModuleFixture.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
@@ -49,15 +49,11 @@ protected:
         signIn(QStringLiteral("05123"), 2);
         CM1->UserName = QStringLiteral("王小明");
         CM1->UserPw = QStringLiteral("abcdefgh");
-        dialogs = std::make_unique<ScriptedDialogs>(
-            [](const QString &message) { ADD_FAILURE() << message.toStdString(); });
-        // A form closing in a test is never the program's last window.
-        QApplication::setQuitOnLastWindowClosed(false);
+        dialogs = std::make_unique<FormTestDialogs>();
     }
 
     void TearDown() override
     {
-        QApplication::setQuitOnLastWindowClosed(true);
         dialogs.reset();
         ModuleFixture::TearDown();
     }
