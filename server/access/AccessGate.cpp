@@ -10,6 +10,10 @@
 #include "SessionStore.h"
 #include "WireValue.h"
 
+#include <QCryptographicHash>
+
+#include <sodium.h>
+
 namespace xumexam {
 
 using namespace StatementRegistry;
@@ -128,6 +132,17 @@ bool AccessGate::identify(const CallOrigin &caller, Admission *admission, Servic
     return true;
 }
 
+bool AccessGate::isServiceCall(const CallOrigin &caller) const
+{
+    if (m_secrets.serviceKey.isEmpty() || caller.serviceKey.isEmpty())
+        return false;
+    // Digests of equal length, compared in constant time: the reply's timing tells nothing of the key.
+    const QByteArray sent = QCryptographicHash::hash(caller.serviceKey.toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray key =
+        QCryptographicHash::hash(m_secrets.serviceKey.toUtf8(), QCryptographicHash::Sha256);
+    return sodium_memcmp(sent.constData(), key.constData(), size_t(key.size())) == 0;
+}
+
 bool AccessGate::isBound(const Statement &statement, const Session &session)
 {
     if (!statement.ownUser)
@@ -159,7 +174,7 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
 {
     if (!identify(caller, admission, error))
         return false;
-    if (!m_secrets.serviceKey.isEmpty() && caller.serviceKey == m_secrets.serviceKey)
+    if (isServiceCall(caller))
         return true;
     const QString named = statementName(kind, request->provider, request->command);
     if (!admitStatement(caller, named, find(kind, request->provider, request->command), admission, error))
@@ -194,7 +209,7 @@ bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &reques
 {
     if (!identify(caller, admission, error))
         return false;
-    if (!m_secrets.serviceKey.isEmpty() && caller.serviceKey == m_secrets.serviceKey)
+    if (isServiceCall(caller))
         return true;
     const QString named = statementName(Kind::Apply, request.provider, request.command);
     if (!admitStatement(caller, named, find(Kind::Apply, request.provider, request.command), admission,
@@ -390,7 +405,7 @@ bool AccessGate::admitCall(const CallOrigin &caller, const CallRequest &request,
 {
     if (!identify(caller, admission, error))
         return false;
-    if (!m_secrets.serviceKey.isEmpty() && caller.serviceKey == m_secrets.serviceKey)
+    if (isServiceCall(caller))
         return true;
     return admitStatement(caller, statementName(Kind::Call, {}, request.method),
                           find(Kind::Call, {}, request.method), admission, error);

@@ -68,6 +68,8 @@ public:
 
 private:
     bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error);
+    // Whether the caller sent the server's service key, which runs any statement.
+    bool isServiceCall(const CallOrigin &caller) const;
     bool admitStatement(const CallOrigin &caller, const QString &named,
                         const StatementRegistry::Statement *statement, Admission *admission,
                         ServiceError *error);

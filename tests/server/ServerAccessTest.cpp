@@ -103,6 +103,10 @@ TEST_P(ServerAccessTest, BeforeALoginOnlyTheLoginFormsCallsRun)
     expectRefused(
         station->apply("ExamScoreProvider", {WireTestClient::insert({{"Examid", 1}, {"Userid", "4100001"}})}),
         "ExamScoreProvider");
+
+    WireTestClient forged(server->port(), WireTestClient::ForgedKey);
+    expectRefused(forged.open("DSPExamBackupChoice", kChoices, {{"Q1", 1}, {"Q2", "4100001"}}), kChoices);
+    expectRefused(forged.call("TServerMethods1.GetExamimageid", {1}), "GetExamimageid");
 }
 
 TEST_P(ServerAccessTest, TheProbesLeaksAreRefusedAndNoReplyHoldsAPassword)

@@ -20,8 +20,13 @@ WireTestClient::~WireTestClient() = default;
 int WireTestClient::post(const char *path, const QByteArray &body, QByteArray *replyBody)
 {
     httplib::Headers headers;
-    if (m_standing == Service)
+    if (m_standing == Service) {
         headers.emplace("X-Xumexam-Service-Key", TestServer::ServiceKey);
+    } else if (m_standing == ForgedKey) {
+        std::string forged = TestServer::ServiceKey;
+        forged.back() = forged.back() == '0' ? '1' : '0';
+        headers.emplace("X-Xumexam-Service-Key", forged);
+    }
     if (!m_session.isEmpty())
         headers.emplace("X-Xumexam-Session", m_session.toStdString());
     auto result = m_client->Post(path, headers, body.constData(), size_t(body.size()), "application/cbor");

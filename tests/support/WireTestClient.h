@@ -26,8 +26,9 @@ class WireTestClient
 public:
     enum Standing
     {
-        Service,    // sends the test servers' service key: any statement the providers run
-        Workstation // sends none, as the client program: only its sessions' statements
+        Service,     // sends the test servers' service key: any statement the providers run
+        Workstation, // sends none, as the client program: only its sessions' statements
+        ForgedKey    // sends the service key with its last character changed: as a workstation
     };
 
     explicit WireTestClient(int port, Standing standing = Service);
