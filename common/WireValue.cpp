@@ -6,7 +6,8 @@ namespace xumexam {
 
 QDateTime wallClock(const QDateTime &value)
 {
-    if (!value.isValid())
+    // Making a local time takes a lock the whole process shares: a value already local is kept.
+    if (!value.isValid() || value.timeSpec() == Qt::LocalTime)
         return value;
     return QDateTime(value.date(), value.time());
 }
