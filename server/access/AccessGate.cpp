@@ -103,10 +103,16 @@ unsigned changeBit(ChangeKind kind)
     return 0;
 }
 
+QByteArray keyDigest(const QString &key)
+{
+    return QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256);
+}
+
 } // namespace
 
 AccessGate::AccessGate(Database &database, SessionStore &sessions, Secrets secrets)
-    : m_database(database), m_sessions(sessions), m_secrets(std::move(secrets))
+    : m_database(database), m_sessions(sessions), m_secrets(std::move(secrets)),
+      m_serviceKeyDigest(m_secrets.serviceKey.isEmpty() ? QByteArray() : keyDigest(m_secrets.serviceKey))
 {}
 
 bool AccessGate::storeFailed(const QString &problem, ServiceError *error) const
@@ -134,13 +140,11 @@ bool AccessGate::identify(const CallOrigin &caller, Admission *admission, Servic
 
 bool AccessGate::isServiceCall(const CallOrigin &caller) const
 {
-    if (m_secrets.serviceKey.isEmpty() || caller.serviceKey.isEmpty())
+    if (m_serviceKeyDigest.isEmpty() || caller.serviceKey.isEmpty())
         return false;
     // Digests of equal length, compared in constant time: the reply's timing tells nothing of the key.
-    const QByteArray sent = QCryptographicHash::hash(caller.serviceKey.toUtf8(), QCryptographicHash::Sha256);
-    const QByteArray key =
-        QCryptographicHash::hash(m_secrets.serviceKey.toUtf8(), QCryptographicHash::Sha256);
-    return sodium_memcmp(sent.constData(), key.constData(), size_t(key.size())) == 0;
+    const QByteArray sent = keyDigest(caller.serviceKey);
+    return sodium_memcmp(sent.constData(), m_serviceKeyDigest.constData(), size_t(sent.size())) == 0;
 }
 
 bool AccessGate::isBound(const Statement &statement, const Session &session)

@@ -97,6 +97,7 @@ private:
     Database &m_database;
     SessionStore &m_sessions;
     Secrets m_secrets;
+    QByteArray m_serviceKeyDigest; // empty: there is no service key
     RefusalLog m_log;
 };
 
