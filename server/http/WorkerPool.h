@@ -11,7 +11,7 @@
 namespace xumexam {
 
 // A fixed number of threads running complete requests; each thread keeps its own database
-// connection (Database::connection()), opened on its first request and closed when it ends.
+// connection (Database::connection()), opened as it starts and closed when it ends.
 // A job goes to the worker that went idle last: a few busy threads stay warm, with their
 // connections, instead of every thread of a large pool taking turns.
 class WorkerPool
