@@ -138,10 +138,25 @@ QVariantMap valuesFromCbor(const QCborMap &map, Reader &reader)
 
 QByteArray encode(const CommandRequest &m)
 {
-    QCborArray params;
-    for (const Param &p : m.params)
-        params.append(QCborMap{{key("name"), p.name}, {key("value"), toCbor(p.value)}});
-    return toBytes({{key("provider"), m.provider}, {key("command"), m.command}, {key("params"), params}});
+    // Requests are written item by item too: a workstation's backups and a campus's replays
+    // send them all day.
+    QByteArray out;
+    CborWriter writer(&out);
+    writer.startMap(3);
+    writer.latin1("provider");
+    writer.text(m.provider);
+    writer.latin1("command");
+    writer.text(m.command);
+    writer.latin1("params");
+    writer.startArray(quint64(m.params.size()));
+    for (const Param &p : m.params) {
+        writer.startMap(2);
+        writer.latin1("name");
+        writer.text(p.name);
+        writer.latin1("value");
+        writeValue(writer, p.value);
+    }
+    return out;
 }
 
 bool decode(const QByteArray &body, CommandRequest *m, QString *error)
@@ -560,10 +575,35 @@ bool changesFromCbor(const QCborValue &value, QVector<Change> *changes, QString 
 
 QByteArray encode(const ApplyRequest &m)
 {
-    return toBytes({{key("provider"), m.provider},
-                    {key("command"), m.command},
-                    {key("maxErrors"), m.maxErrors},
-                    {key("changes"), changesToCbor(m.changes)}});
+    QByteArray out;
+    CborWriter writer(&out);
+    writer.startMap(4);
+    writer.latin1("provider");
+    writer.text(m.provider);
+    writer.latin1("command");
+    writer.text(m.command);
+    writer.latin1("maxErrors");
+    writer.integer(m.maxErrors);
+    writer.latin1("changes");
+    writer.startArray(quint64(m.changes.size()));
+    for (const Change &c : m.changes) {
+        writer.startMap(c.rowId >= 0 ? 4 : 3);
+        writer.latin1("kind");
+        writer.text(changeKindName(c.kind));
+        for (const auto &[name, values] : {std::pair{"old", &c.oldValues}, std::pair{"new", &c.newValues}}) {
+            writer.latin1(name);
+            writer.startMap(quint64(values->size()));
+            for (auto it = values->cbegin(); it != values->cend(); ++it) {
+                writer.text(it.key());
+                writeValue(writer, it.value());
+            }
+        }
+        if (c.rowId >= 0) {
+            writer.latin1("rowId");
+            writer.integer(c.rowId);
+        }
+    }
+    return out;
 }
 
 bool decode(const QByteArray &body, ApplyRequest *m, QString *error)

@@ -46,6 +46,38 @@ TEST(WireMessagesTest, ValuesSurviveTheRoundTrip)
     EXPECT_EQ(applyBack.changes[1].newValues.value("logkey"), QVariant(1));
 }
 
+// Requests are written by our own writer as well: a standard reader sees the same values as the
+// value tree of the same request.
+TEST(WireMessagesTest, RequestsAreStandardCbor)
+{
+    const QVariantMap values{{"n", qint64(-70000)},
+                             {"r", 0.25},
+                             {"t", QStringLiteral("考生1")},
+                             {"b", QByteArray("\0\1", 2)},
+                             {"d", QDateTime(QDate(2026, 12, 21), QTime(8, 30, 0, 5))},
+                             {"z", QVariant()}};
+    const ApplyRequest apply{
+        "DSPExamCheck",
+        "",
+        3,
+        {Change{ChangeKind::Modify, 7, values, values}, Change{ChangeKind::Insert, -1, {}, values}}};
+    const QCborMap applyMap = QCborValue::fromCbor(wire::encode(apply)).toMap();
+    EXPECT_EQ(applyMap.value(QStringLiteral("provider")).toString(), QStringLiteral("DSPExamCheck"));
+    EXPECT_EQ(applyMap.value(QStringLiteral("maxErrors")).toInteger(), 3);
+    EXPECT_EQ(applyMap.value(QStringLiteral("changes")), wire::changesToCbor(apply.changes));
+
+    CommandRequest command{"DSPExamCheck", "Select * from ExamCheck where Examid = :id", {}};
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        command.params << Param{it.key(), it.value()};
+    const QCborArray params =
+        QCborValue::fromCbor(wire::encode(command)).toMap().value(QStringLiteral("params")).toArray();
+    ASSERT_EQ(params.size(), command.params.size());
+    for (int i = 0; i < params.size(); ++i) {
+        EXPECT_EQ(params.at(i).toMap().value(QStringLiteral("name")).toString(), command.params[i].name);
+        EXPECT_EQ(params.at(i).toMap().value(QStringLiteral("value")), toCbor(command.params[i].value)) << i;
+    }
+}
+
 TEST(WireMessagesTest, MalformedBodiesAreRefusedWithAMessage)
 {
     const QByteArray bodies[] = {QByteArray(), QByteArray("\xa1", 1), QCborValue(1).toCbor(),
