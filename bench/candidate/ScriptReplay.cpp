@@ -7,8 +7,14 @@
 #include "QueryRunner.h"
 #include "ServerMethods.h"
 
-#include <httplib.h>
+#include <algorithm>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
 #include <memory>
+#include <optional>
 #include <QElapsedTimer>
 #include <thread>
 #include <vector>
@@ -44,22 +50,161 @@ template <typename Run> ScriptReplay::Rate ScriptReplay::play(int threads, doubl
     return Rate{double(calls) / elapsed, double(exams) / elapsed, failures};
 }
 
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+
+// A reply of the largest paper fits many times over.
+constexpr std::uint64_t kReplyLimit = 256ull << 20;
+
+// What the candidates of one wire replay share.
+struct WireRun
+{
+    const StatementScript &script;
+    std::atomic<int> &nextUserid;
+    std::string serviceKey;
+    qint64 untilMs;
+    QElapsedTimer wall;
+    std::atomic<qint64> calls{0}, exams{0};
+    std::atomic<int> failures{0};
+};
+
+// One candidate's connection, playing exams back to back until the time is up. Its calls follow
+// one another, so one handler of it runs at a time and it needs no strand.
+class WireCandidate : public std::enable_shared_from_this<WireCandidate>
+{
+public:
+    WireCandidate(asio::io_context &io, tcp::endpoint server, WireRun &run)
+        : m_socket(io), m_server(std::move(server)), m_run(run)
+    {}
+
+    void start()
+    {
+        connect([self = shared_from_this()] { self->nextExam(); });
+    }
+
+private:
+    template <typename Then> void connect(Then then)
+    {
+        m_socket.async_connect(m_server, [self = shared_from_this(), then](const beast::error_code &error) {
+            if (error) {
+                // No server to talk to: this candidate's exam is lost and it stops.
+                ++self->m_run.failures;
+                return;
+            }
+            beast::error_code ignored;
+            self->m_socket.set_option(tcp::no_delay(true), ignored);
+            then();
+        });
+    }
+
+    void nextExam()
+    {
+        if (m_run.wall.elapsed() >= m_run.untilMs)
+            return;
+        m_calls = m_run.script.forUser(QString::number(m_run.nextUserid++));
+        m_next = 0;
+        m_whole = true;
+        sendCall();
+    }
+
+    void sendCall()
+    {
+        if (m_next == m_calls.size()) {
+            m_whole ? ++m_run.exams : ++m_run.failures;
+            return nextExam();
+        }
+        const ScriptCall &call = m_calls.at(m_next);
+        const QByteArray body = call.body();
+        m_request = {http::verb::post, call.path(), 11};
+        m_request.set(http::field::host, "127.0.0.1");
+        m_request.set(http::field::content_type, "application/cbor");
+        m_request.set(ServiceKeyHeader, m_run.serviceKey);
+        m_request.keep_alive(true);
+        m_request.body().assign(body.constData(), std::size_t(body.size()));
+        m_request.prepare_payload();
+        http::async_write(m_socket, m_request,
+                          [self = shared_from_this()](const beast::error_code &error, std::size_t) {
+                              if (error)
+                                  return self->callFailed();
+                              self->m_reply.emplace();
+                              self->m_reply->body_limit(kReplyLimit);
+                              http::async_read(self->m_socket, self->m_buffer, *self->m_reply,
+                                               [self](const beast::error_code &error, std::size_t) {
+                                                   if (error)
+                                                       return self->callFailed();
+                                                   const auto &reply = self->m_reply->get();
+                                                   if (reply.result() == http::status::ok)
+                                                       ++self->m_run.calls;
+                                                   else
+                                                       self->m_whole = false;
+                                                   const bool open = reply.keep_alive();
+                                                   self->m_reply.reset();
+                                                   ++self->m_next;
+                                                   if (open)
+                                                       return self->sendCall();
+                                                   self->reconnect();
+                                               });
+                          });
+    }
+
+    // The connection broke under a call: the call is lost, the exam goes on over a new one.
+    void callFailed()
+    {
+        m_whole = false;
+        ++m_next;
+        reconnect();
+    }
+
+    void reconnect()
+    {
+        beast::error_code ignored;
+        m_socket.close(ignored);
+        m_buffer.clear();
+        connect([self = shared_from_this()] { self->sendCall(); });
+    }
+
+    tcp::socket m_socket;
+    tcp::endpoint m_server;
+    WireRun &m_run;
+    QVector<ScriptCall> m_calls;
+    int m_next = 0;
+    bool m_whole = true;
+    http::request<http::string_body> m_request;
+    std::optional<http::response_parser<http::string_body>> m_reply;
+    beast::flat_buffer m_buffer;
+};
+
+} // namespace
+
 ScriptReplay::Rate ScriptReplay::overWire(const QStringList &servers, int candidates, double seconds)
 {
-    return play(candidates, seconds, [&servers, key = m_serviceKey.toStdString()](int t) {
-        const QStringList address = servers.at(t % servers.size()).split(QLatin1Char(':'));
-        auto client = std::make_shared<httplib::Client>(address.at(0).toStdString(), address.at(1).toInt());
-        client->set_keep_alive(true);
-        client->set_tcp_nodelay(true);
-        client->set_read_timeout(60, 0);
-        client->set_default_headers({{ServiceKeyHeader, key}});
-        return [client](const ScriptCall &call) {
-            const QByteArray body = call.body();
-            const auto answer =
-                client->Post(call.path(), body.constData(), size_t(body.size()), "application/cbor");
-            return answer && answer->status == 200;
-        };
-    });
+    // The candidates are connections driven by a few threads, not a thread each: in production
+    // they sit at other machines, and here their own cost should take as little as it can of
+    // the machine the servers and the database share.
+    WireRun run{m_script, m_nextUserid, m_serviceKey.toStdString(), qint64(seconds * 1000), {}};
+    asio::io_context io;
+    std::vector<tcp::endpoint> endpoints;
+    for (const QString &server : servers) {
+        const QStringList address = server.split(QLatin1Char(':'));
+        endpoints.emplace_back(asio::ip::make_address(address.at(0).toStdString()),
+                               static_cast<unsigned short>(address.at(1).toInt()));
+    }
+    run.wall.start();
+    for (int c = 0; c < candidates; ++c)
+        std::make_shared<WireCandidate>(io, endpoints.at(std::size_t(c) % endpoints.size()), run)->start();
+    std::vector<std::thread> threads;
+    // Fewer threads than about half the cores hold the candidates back, not the server.
+    const int count = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 8);
+    for (int t = 0; t < count; ++t)
+        threads.emplace_back([&io] { io.run(); });
+    for (std::thread &t : threads)
+        t.join();
+    const double elapsed = double(run.wall.nsecsElapsed()) / 1e9;
+    return Rate{double(run.calls) / elapsed, double(run.exams) / elapsed, run.failures};
 }
 
 ScriptReplay::Rate ScriptReplay::direct(Database &database, int threads, double seconds)
