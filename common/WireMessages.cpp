@@ -134,19 +134,24 @@ QVariantMap valuesFromCbor(const QCborMap &map, Reader &reader)
     return out;
 }
 
+// Requests are written item by item too, not as a value tree: a workstation's backups and a
+// campus's replays send them all day. Both kinds begin with their map, provider and command.
+void writeRequestHead(CborWriter &writer, quint64 entries, const QString &provider, const QString &command)
+{
+    writer.startMap(entries);
+    writer.latin1("provider");
+    writer.text(provider);
+    writer.latin1("command");
+    writer.text(command);
+}
+
 } // namespace
 
 QByteArray encode(const CommandRequest &m)
 {
-    // Requests are written item by item too: a workstation's backups and a campus's replays
-    // send them all day.
     QByteArray out;
     CborWriter writer(&out);
-    writer.startMap(3);
-    writer.latin1("provider");
-    writer.text(m.provider);
-    writer.latin1("command");
-    writer.text(m.command);
+    writeRequestHead(writer, 3, m.provider, m.command);
     writer.latin1("params");
     writer.startArray(quint64(m.params.size()));
     for (const Param &p : m.params) {
@@ -577,11 +582,7 @@ QByteArray encode(const ApplyRequest &m)
 {
     QByteArray out;
     CborWriter writer(&out);
-    writer.startMap(4);
-    writer.latin1("provider");
-    writer.text(m.provider);
-    writer.latin1("command");
-    writer.text(m.command);
+    writeRequestHead(writer, 4, m.provider, m.command);
     writer.latin1("maxErrors");
     writer.integer(m.maxErrors);
     writer.latin1("changes");
