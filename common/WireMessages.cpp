@@ -145,6 +145,16 @@ void writeRequestHead(CborWriter &writer, quint64 entries, const QString &provid
     writer.text(command);
 }
 
+// A change's field values, as valuesToCbor gives them.
+void writeValues(CborWriter &writer, const QVariantMap &values)
+{
+    writer.startMap(quint64(values.size()));
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        writer.text(it.key());
+        writeValue(writer, it.value());
+    }
+}
+
 } // namespace
 
 QByteArray encode(const CommandRequest &m)
@@ -591,14 +601,10 @@ QByteArray encode(const ApplyRequest &m)
         writer.startMap(c.rowId >= 0 ? 4 : 3);
         writer.latin1("kind");
         writer.text(changeKindName(c.kind));
-        for (const auto &[name, values] : {std::pair{"old", &c.oldValues}, std::pair{"new", &c.newValues}}) {
-            writer.latin1(name);
-            writer.startMap(quint64(values->size()));
-            for (auto it = values->cbegin(); it != values->cend(); ++it) {
-                writer.text(it.key());
-                writeValue(writer, it.value());
-            }
-        }
+        writer.latin1("old");
+        writeValues(writer, c.oldValues);
+        writer.latin1("new");
+        writeValues(writer, c.newValues);
         if (c.rowId >= 0) {
             writer.latin1("rowId");
             writer.integer(c.rowId);

@@ -8,7 +8,6 @@
 #include "ServerMethods.h"
 
 #include <algorithm>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -21,35 +20,6 @@
 
 namespace xumexam::bench {
 
-template <typename Run> ScriptReplay::Rate ScriptReplay::play(int threads, double seconds, Run run)
-{
-    std::atomic<qint64> calls{0}, exams{0};
-    std::atomic<int> failures{0};
-    QElapsedTimer wall;
-    wall.start();
-    std::vector<std::thread> running;
-    for (int t = 0; t < threads; ++t) {
-        running.emplace_back([&, t] {
-            auto runner = run(t);
-            while (wall.elapsed() < qint64(seconds * 1000)) {
-                const QVector<ScriptCall> script = m_script.forUser(QString::number(m_nextUserid++));
-                bool whole = true;
-                for (const ScriptCall &call : script) {
-                    if (runner(call))
-                        ++calls;
-                    else
-                        whole = false;
-                }
-                whole ? ++exams : ++failures;
-            }
-        });
-    }
-    for (std::thread &t : running)
-        t.join();
-    const double elapsed = double(wall.nsecsElapsed()) / 1e9;
-    return Rate{double(calls) / elapsed, double(exams) / elapsed, failures};
-}
-
 namespace {
 
 namespace asio = boost::asio;
@@ -60,16 +30,40 @@ using tcp = asio::ip::tcp;
 // A reply of the largest paper fits many times over.
 constexpr std::uint64_t kReplyLimit = 256ull << 20;
 
-// What the candidates of one wire replay share.
-struct WireRun
+// What the candidates of one replay share, over the wire or straight on the database: the clock,
+// the next candidate id and the counts.
+class ReplayRun
 {
-    const StatementScript &script;
-    std::atomic<int> &nextUserid;
-    std::string serviceKey;
-    qint64 untilMs;
-    QElapsedTimer wall;
-    std::atomic<qint64> calls{0}, exams{0};
-    std::atomic<int> failures{0};
+public:
+    ReplayRun(const StatementScript &script, std::atomic<int> &nextUserid, double seconds)
+        : m_script(script), m_nextUserid(nextUserid), m_untilMs(qint64(seconds * 1000))
+    {
+        m_wall.start();
+    }
+
+    // The next candidate's calls, or false once the time is up.
+    bool nextExam(QVector<ScriptCall> *calls)
+    {
+        if (m_wall.elapsed() >= m_untilMs)
+            return false;
+        *calls = m_script.forUser(QString::number(m_nextUserid++));
+        return true;
+    }
+    void answered() { ++m_calls; }
+    void examEnded(bool whole) { whole ? ++m_exams : ++m_failures; }
+    ScriptReplay::Rate rate() const
+    {
+        const double elapsed = double(m_wall.nsecsElapsed()) / 1e9;
+        return {double(m_calls) / elapsed, double(m_exams) / elapsed, m_failures};
+    }
+
+private:
+    const StatementScript &m_script;
+    std::atomic<int> &m_nextUserid;
+    const qint64 m_untilMs;
+    QElapsedTimer m_wall;
+    std::atomic<qint64> m_calls{0}, m_exams{0};
+    std::atomic<int> m_failures{0};
 };
 
 // One candidate's connection, playing exams back to back until the time is up. Its calls follow
@@ -77,8 +71,8 @@ struct WireRun
 class WireCandidate : public std::enable_shared_from_this<WireCandidate>
 {
 public:
-    WireCandidate(asio::io_context &io, tcp::endpoint server, WireRun &run)
-        : m_socket(io), m_server(std::move(server)), m_run(run)
+    WireCandidate(asio::io_context &io, tcp::endpoint server, ReplayRun &run, const std::string &serviceKey)
+        : m_socket(io), m_server(std::move(server)), m_run(run), m_serviceKey(serviceKey)
     {}
 
     void start()
@@ -92,8 +86,7 @@ private:
         m_socket.async_connect(m_server, [self = shared_from_this(), then](const beast::error_code &error) {
             if (error) {
                 // No server to talk to: this candidate's exam is lost and it stops.
-                ++self->m_run.failures;
-                return;
+                return self->m_run.examEnded(false);
             }
             beast::error_code ignored;
             self->m_socket.set_option(tcp::no_delay(true), ignored);
@@ -103,9 +96,8 @@ private:
 
     void nextExam()
     {
-        if (m_run.wall.elapsed() >= m_run.untilMs)
+        if (!m_run.nextExam(&m_calls))
             return;
-        m_calls = m_run.script.forUser(QString::number(m_run.nextUserid++));
         m_next = 0;
         m_whole = true;
         sendCall();
@@ -114,7 +106,7 @@ private:
     void sendCall()
     {
         if (m_next == m_calls.size()) {
-            m_whole ? ++m_run.exams : ++m_run.failures;
+            m_run.examEnded(m_whole);
             return nextExam();
         }
         const ScriptCall &call = m_calls.at(m_next);
@@ -122,7 +114,7 @@ private:
         m_request = {http::verb::post, call.path(), 11};
         m_request.set(http::field::host, "127.0.0.1");
         m_request.set(http::field::content_type, "application/cbor");
-        m_request.set(ServiceKeyHeader, m_run.serviceKey);
+        m_request.set(ServiceKeyHeader, m_serviceKey);
         m_request.keep_alive(true);
         m_request.body().assign(body.constData(), std::size_t(body.size()));
         m_request.prepare_payload();
@@ -138,7 +130,7 @@ private:
                                                        return self->callFailed();
                                                    const auto &reply = self->m_reply->get();
                                                    if (reply.result() == http::status::ok)
-                                                       ++self->m_run.calls;
+                                                       self->m_run.answered();
                                                    else
                                                        self->m_whole = false;
                                                    const bool open = reply.keep_alive();
@@ -169,7 +161,8 @@ private:
 
     tcp::socket m_socket;
     tcp::endpoint m_server;
-    WireRun &m_run;
+    ReplayRun &m_run;
+    const std::string &m_serviceKey;
     QVector<ScriptCall> m_calls;
     int m_next = 0;
     bool m_whole = true;
@@ -185,7 +178,7 @@ ScriptReplay::Rate ScriptReplay::overWire(const QStringList &servers, int candid
     // The candidates are connections driven by a few threads, not a thread each: in production
     // they sit at other machines, and here their own cost should take as little as it can of
     // the machine the servers and the database share.
-    WireRun run{m_script, m_nextUserid, m_serviceKey.toStdString(), qint64(seconds * 1000), {}};
+    const std::string serviceKey = m_serviceKey.toStdString();
     asio::io_context io;
     std::vector<tcp::endpoint> endpoints;
     for (const QString &server : servers) {
@@ -193,9 +186,10 @@ ScriptReplay::Rate ScriptReplay::overWire(const QStringList &servers, int candid
         endpoints.emplace_back(asio::ip::make_address(address.at(0).toStdString()),
                                static_cast<unsigned short>(address.at(1).toInt()));
     }
-    run.wall.start();
+    ReplayRun run(m_script, m_nextUserid, seconds);
     for (int c = 0; c < candidates; ++c)
-        std::make_shared<WireCandidate>(io, endpoints.at(std::size_t(c) % endpoints.size()), run)->start();
+        std::make_shared<WireCandidate>(io, endpoints.at(std::size_t(c) % endpoints.size()), run, serviceKey)
+            ->start();
     std::vector<std::thread> threads;
     // Fewer threads than about half the cores hold the candidates back, not the server.
     const int count = std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 8);
@@ -203,8 +197,7 @@ ScriptReplay::Rate ScriptReplay::overWire(const QStringList &servers, int candid
         threads.emplace_back([&io] { io.run(); });
     for (std::thread &t : threads)
         t.join();
-    const double elapsed = double(run.wall.nsecsElapsed()) / 1e9;
-    return Rate{double(run.calls) / elapsed, double(run.exams) / elapsed, run.failures};
+    return run.rate();
 }
 
 ScriptReplay::Rate ScriptReplay::direct(Database &database, int threads, double seconds)
@@ -212,30 +205,48 @@ ScriptReplay::Rate ScriptReplay::direct(Database &database, int threads, double 
     QueryRunner queries(database);
     ChangeResolver resolver(database);
     ServerMethods methods(database, resolver, ServerClock(), ClientVersion);
-    return play(threads, seconds, [&](int) {
-        return [&](const ScriptCall &call) {
-            ServiceError error;
-            switch (call.kind) {
-            case ScriptCall::Open: {
-                OpenReply reply;
-                return queries.open(call.command, &reply, &error);
+    const auto answered = [&](const ScriptCall &call) {
+        ServiceError error;
+        switch (call.kind) {
+        case ScriptCall::Open: {
+            OpenReply reply;
+            return queries.open(call.command, &reply, &error);
+        }
+        case ScriptCall::Execute: {
+            ExecuteReply reply;
+            return queries.execute(call.command, &reply, &error);
+        }
+        case ScriptCall::Apply: {
+            ApplyReply reply;
+            return resolver.apply(call.apply, &reply, &error) && reply.committed;
+        }
+        case ScriptCall::Call: {
+            QCborValue result;
+            return methods.call(call.call, &result, &error);
+        }
+        }
+        return false;
+    };
+    ReplayRun run(m_script, m_nextUserid, seconds);
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+        running.emplace_back([&] {
+            QVector<ScriptCall> calls;
+            while (run.nextExam(&calls)) {
+                bool whole = true;
+                for (const ScriptCall &call : calls) {
+                    if (answered(call))
+                        run.answered();
+                    else
+                        whole = false;
+                }
+                run.examEnded(whole);
             }
-            case ScriptCall::Execute: {
-                ExecuteReply reply;
-                return queries.execute(call.command, &reply, &error);
-            }
-            case ScriptCall::Apply: {
-                ApplyReply reply;
-                return resolver.apply(call.apply, &reply, &error) && reply.committed;
-            }
-            case ScriptCall::Call: {
-                QCborValue result;
-                return methods.call(call.call, &result, &error);
-            }
-            }
-            return false;
-        };
-    });
+        });
+    }
+    for (std::thread &t : running)
+        t.join();
+    return run.rate();
 }
 
 } // namespace xumexam::bench

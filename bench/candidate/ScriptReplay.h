@@ -34,8 +34,6 @@ public:
     Rate direct(Database &database, int threads, double seconds);
 
 private:
-    template <typename Run> Rate play(int threads, double seconds, Run run);
-
     const StatementScript &m_script;
     std::atomic<int> m_nextUserid;
     QString m_serviceKey;
