@@ -1,8 +1,10 @@
 #include "WireMessages.h"
 
 #include "CborWriter.h"
+#include "NameMatch.h"
 #include "WireValue.h"
 
+#include <algorithm>
 #include <limits>
 #include <QCborMap>
 #include <QCborParserError>
@@ -129,7 +131,16 @@ QVariantMap valuesFromCbor(const QCborMap &map, Reader &reader)
             reader.fail(QStringLiteral("field names must be text"));
             break;
         }
-        out.insert(it.key().toString(), fromCbor(it.value()));
+        const QString name = it.key().toString();
+        // One name in two spellings would let a check read one value and the database store the
+        // other: a field is named once, in whatever letter case.
+        const auto named = std::find_if(out.keyBegin(), out.keyEnd(),
+                                        [&](const QString &earlier) { return sameName(earlier, name); });
+        if (named != out.keyEnd()) {
+            reader.fail(QStringLiteral("the field %1 is named twice in one change").arg(name));
+            break;
+        }
+        out.insert(name, fromCbor(it.value()));
     }
     return out;
 }

@@ -3,9 +3,11 @@
 // client could send. Every run starts from empty tables; a packet that was not committed must
 // leave its table empty, and each refused row must name a change of the packet.
 #include "Catalogue.h"
+#include "ChangePacket.h"
 #include "ChangeResolver.h"
 #include "Database.h"
 #include "FuzzCheck.h"
+#include "NameMatch.h"
 #include "SchemaBuilder.h"
 #include "WireMessages.h"
 
@@ -87,6 +89,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!wire::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)),
                       &request, &problem))
         return 0;
+    // As the server does: the fields matched to the catalogue before anything reads them.
+    const TableDef *known = Catalogue::tableForProvider(request.provider);
+    if (known && !ChangePacket::matchFields(*known, &request.changes, &problem))
+        return 0;
+    for (const Change &change : request.changes) {
+        for (const QVariantMap *values : {&change.oldValues, &change.newValues}) {
+            for (auto a = values->keyBegin(); a != values->keyEnd(); ++a) {
+                for (auto b = std::next(a); b != values->keyEnd(); ++b)
+                    fuzz::require(!sameName(*a, *b), "no field is named twice in a change");
+            }
+        }
+    }
     ApplyReply reply;
     ServiceError error;
     if (!world->resolver.apply(request, &reply, &error))

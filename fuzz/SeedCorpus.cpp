@@ -130,6 +130,15 @@ QVector<std::pair<const char *, ApplyRequest>> applyRequests()
         {"apply-dept-defaults",
          packet("ExamDeptProvider", 0,
                 {insert({}), modify(row({{"id", 1}}), {}), remove(row({{"id", QVariant()}}))})},
+        // One field in two letter cases, which the server refuses before any check reads either.
+        {"apply-score-case-twins",
+         packet("ExamScoreProvider", 0,
+                {insert(row(
+                    {{"Examid", 9}, {"Userid", "5123"}, {"Score", 0}, {"score", 100}, {"FScore", 50}}))})},
+        {"apply-user-moved-by-twin",
+         packet("ExamScoreProvider", 0,
+                {modify(row({{"Examid", 9}, {"Userid", "5123"}, {"USERID", "5124"}}),
+                        row({{"Userid", "5123"}, {"userid", "5124"}}), 1)})},
     };
 }
 
@@ -312,9 +321,12 @@ QStringList catalogueNames()
         if (table.hasHiddenRowId())
             own << table.hiddenRowId;
         for (const QString &name : own) {
-            if (!seen.contains(name.toLower())) {
-                seen.insert(name.toLower());
-                names << name;
+            // The case twins too, so the fuzzer meets a field named twice in one change.
+            for (const QString &spelling : {name, name.toLower(), name.toUpper()}) {
+                if (!seen.contains(spelling)) {
+                    seen.insert(spelling);
+                    names << spelling;
+                }
             }
         }
     }

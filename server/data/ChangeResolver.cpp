@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 #include "PasswordStore.h"
 #include "QueryRunner.h"
+#include "RefusalLog.h"
 #include "SchemaBuilder.h"
 #include "StorageValue.h"
 #include "TableDef.h"
@@ -366,7 +367,13 @@ ChangeResolver::RowOutcome ChangeResolver::runRow(QSqlDatabase &db, const TableD
         // On PostgreSQL a savepoint of the caller undoes the refusal, or it ends the packet.
         const bool valuesRefused = m_database.backend() == Backend::Postgres ||
                                    DriverFailure::sqliteRefusedValues(query->lastError());
-        return valuesRefused ? RowOutcome::Refused : RowOutcome::Failed;
+        if (!valuesRefused)
+            return RowOutcome::Failed;
+        // The driver's words are for the operator: each backend phrases them its own way, and they
+        // tell a workstation the schema.
+        writeEventLine(QStringLiteral("the database refused a row of %1: %2").arg(table.name, *problem));
+        *problem = QStringLiteral("the database refused the values of this row of %1").arg(table.name);
+        return RowOutcome::Refused;
     }
     if (statement.returnsId && query->next())
         *rowId = query->value(0).toLongLong();

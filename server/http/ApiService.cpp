@@ -1,10 +1,29 @@
 #include "ApiService.h"
 
+#include "Catalogue.h"
+#include "ChangePacket.h"
 #include "ChangeResolver.h"
 #include "QueryRunner.h"
+#include "RefusalLog.h"
 #include "ServerMethods.h"
 
 namespace xumexam {
+
+namespace {
+
+// The packet's fields as the catalogue spells them, before the gate or the resolver reads any;
+// a provider that is no table's is left to them to refuse.
+bool fieldsMatched(ApplyRequest *request, ServiceError *error)
+{
+    const TableDef *table = Catalogue::tableForProvider(request->provider);
+    QString problem;
+    if (!table || ChangePacket::matchFields(*table, &request->changes, &problem))
+        return true;
+    *error = ServiceError::make(ServiceError::Kind::BadParameter, problem);
+    return false;
+}
+
+} // namespace
 
 ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
                        AccessGate &gate)
@@ -77,7 +96,7 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         ApplyReply reply;
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else if (m_gate.admitApply(caller, request, &admission, &error) &&
+        else if (fieldsMatched(&request, &error) && m_gate.admitApply(caller, request, &admission, &error) &&
                  (ok = m_resolver.apply(request, &reply, &error, admission.scope)))
             replyBody = wire::encode(reply);
     } else if (path == QLatin1String("/call")) {
@@ -95,6 +114,12 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
     }
     if (ok)
         return ApiReply{200, replyBody, newToken};
+    if (error.kind == ServiceError::Kind::Database) {
+        // What the driver said stays in the server's log.
+        writeEventLine(
+            QStringLiteral("database failure on %1 from %2: %3").arg(path, caller.address, error.message));
+        error.message = QStringLiteral("the database could not carry out the request");
+    }
     return errorReply(error);
 }
 

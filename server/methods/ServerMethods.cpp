@@ -1,6 +1,7 @@
 #include "ServerMethods.h"
 
 #include "Catalogue.h"
+#include "ChangePacket.h"
 #include "ChangeResolver.h"
 #include "Database.h"
 #include "WireValue.h"
@@ -133,12 +134,14 @@ bool ServerMethods::saveExamPicture(const QCborArray &args, QCborValue *result, 
 {
     QVector<Change> changes;
     QString problem;
-    if (!wire::changesFromCbor(args.at(0), &changes, &problem)) {
+    const TableDef &pictures = *Catalogue::table(QStringLiteral("ExamImage"));
+    if (!wire::changesFromCbor(args.at(0), &changes, &problem) ||
+        !ChangePacket::matchFields(pictures, &changes, &problem)) {
         *error = ServiceError::make(ServiceError::Kind::BadParameter, problem);
         return false;
     }
     ApplyReply reply;
-    if (!m_resolver.apply(*Catalogue::table(QStringLiteral("ExamImage")), changes, 0, &reply, error))
+    if (!m_resolver.apply(pictures, changes, 0, &reply, error))
         return false;
     *result = QCborValue(reply.committed);
     return true;

@@ -2,6 +2,7 @@
 #include "TestRows.h"
 
 #include <atomic>
+#include <QCborStreamWriter>
 #include <QDateTime>
 #include <thread>
 #include <vector>
@@ -106,10 +107,6 @@ TEST_P(ServerApplyTest, BadRowsAreReportedPerRow)
     const Case cases[] = {
         {"over-long value", "ExamUserProvider",
          WireTestClient::insert(row({{"userid", "s03"}, {"usertype", "12"}})), "usertype"},
-        {"unknown field", "ExamUserProvider",
-         WireTestClient::insert(row({{"userid", "s04"}, {"nickname", "x"}})), "nickname"},
-        {"a look-alike name", "ExamUserProvider",
-         WireTestClient::insert(row({{"userid", "s04"}, {"ｅｍａｉｌ", "x"}})), "unknown field"},
         {"no key", "ExamUserProvider",
          WireTestClient::modify(row({{"username", "x"}}), row({{"email", "y"}})), "userid"},
         {"text in an integer field", "ExamCheckProvider", WireTestClient::insert(row({{"Userid", "abc"}})),
@@ -151,6 +148,100 @@ TEST_P(ServerApplyTest, BadRowsAreReportedPerRow)
     const OpenReply users = all("ExamUserProvider", "ExamUser");
     ASSERT_EQ(users.rows.size(), 2);
     EXPECT_EQ(users.rows[0][4].toString(), QStringLiteral("s05@example.edu"));
+}
+
+// Fields are read against the catalogue before anything else: a name in any letter case is the
+// field's, a field named twice or a field the table lacks refuses the whole packet, alike on both
+// backends, and what a refusing database says never reaches the reply.
+TEST_P(ServerApplyTest, APacketsFieldsAreTheCataloguesOrItIsRefused)
+{
+    // One map with a name given twice exactly as written, which no QVariantMap can hold.
+    QByteArray exactTwice;
+    {
+        QCborStreamWriter w(&exactTwice);
+        w.startMap(4);
+        w.append(QLatin1String("provider"));
+        w.append(QLatin1String("ExamScoreProvider"));
+        w.append(QLatin1String("command"));
+        w.append(QLatin1String(""));
+        w.append(QLatin1String("maxErrors"));
+        w.append(0);
+        w.append(QLatin1String("changes"));
+        w.startArray(1);
+        w.startMap(3);
+        w.append(QLatin1String("kind"));
+        w.append(QLatin1String("insert"));
+        w.append(QLatin1String("old"));
+        w.startMap(0);
+        w.endMap();
+        w.append(QLatin1String("new"));
+        w.startMap(2);
+        w.append(QLatin1String("score"));
+        w.append(0);
+        w.append(QLatin1String("score"));
+        w.append(100);
+        w.endMap();
+        w.endMap();
+        w.endArray();
+        w.endMap();
+    }
+    struct Case
+    {
+        const char *what;
+        QByteArray body;
+        const char *named;
+    };
+    const auto packet = [](const char *provider, const Change &change) {
+        return wire::encode(ApplyRequest{QString::fromLatin1(provider), QString(), 0, {change}});
+    };
+    const Case cases[] = {
+        {"a score in two letter cases",
+         packet("ExamScoreProvider", WireTestClient::insert(row(
+                                         {{"Examid", 1}, {"Userid", "s01"}, {"Score", 0}, {"score", 100}}))),
+         "named twice"},
+        {"the user moved by a twin",
+         packet("ExamScoreProvider", WireTestClient::modify(row({{"Examid", 1}, {"Userid", "s01"}}),
+                                                            row({{"Userid", "s01"}, {"userid", "s02"}}))),
+         "named twice"},
+        {"a twin among the old values",
+         packet("ExamUserProvider",
+                WireTestClient::modify(row({{"userid", "s01"}, {"USERID", "t01"}}), row({{"email", "x"}}))),
+         "named twice"},
+        {"a name written twice alike", exactTwice, "named twice"},
+        {"an unknown field",
+         packet("ExamUserProvider", WireTestClient::insert(row({{"userid", "s04"}, {"nickname", "x"}}))),
+         "nickname"},
+        {"a look-alike name",
+         packet("ExamUserProvider", WireTestClient::insert(row({{"userid", "s04"}, {"ｅｍａｉｌ", "x"}}))),
+         "unknown field"},
+    };
+    for (const Case &c : cases) {
+        QByteArray body;
+        EXPECT_EQ(client->post("/apply", c.body, &body), 400) << c.what;
+        WireError error;
+        QString problem;
+        ASSERT_TRUE(wire::decode(body, &error, &problem)) << c.what;
+        EXPECT_TRUE(error.message.contains(QLatin1String(c.named)))
+            << c.what << ": " << error.message.toStdString();
+    }
+    EXPECT_TRUE(all("ExamScoreProvider", "ExamScore").rows.isEmpty());
+    EXPECT_TRUE(all("ExamUserProvider", "ExamUser").rows.isEmpty());
+
+    // Any letter case names the field, and the value lands in it.
+    auto spelled =
+        client->apply(QStringLiteral("ExamUserProvider"),
+                      {WireTestClient::insert(row({{"USERID", "s01"}, {"EMail", "s01@example.edu"}}))});
+    ASSERT_TRUE(spelled.ok() && spelled.reply.committed) << spelled.error.message.toStdString();
+    EXPECT_EQ(all("ExamUserProvider", "ExamUser").rows.value(0).value(4).toString(),
+              QStringLiteral("s01@example.edu"));
+
+    // The second row of one key is the database's to refuse; the reply says so in our words only.
+    auto again =
+        client->apply(QStringLiteral("ExamUserProvider"), {WireTestClient::insert(row({{"userid", "s01"}}))});
+    ASSERT_TRUE(again.ok());
+    ASSERT_EQ(again.reply.errors.size(), 1);
+    EXPECT_EQ(again.reply.errors[0].message,
+              QStringLiteral("the database refused the values of this row of ExamUser"));
 }
 
 // Packets arriving together may share one commit; each still lands whole or not at all.
