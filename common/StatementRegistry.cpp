@@ -86,10 +86,7 @@ QVector<Statement> build()
             .comparingPassword("Q2"),
         open("ExamUserProvider", Everyone, "Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)")
             .with(Effect::OpensResetSession),
-        apply("ExamUserProvider", Reset, "Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)")
-            .own("userid", 0)
-            .writing("userpwd,email")
-            .only(Modifies),
+        call(Reset, "TServerMethods1.MailNewPassword").with(Effect::MailsNewPassword),
 
         // The login's and the menu's track rows; an administrator acting as another user writes theirs.
         open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
@@ -305,6 +302,7 @@ QVector<Statement> build()
               "'!') order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
+        call(Practising, "TServerMethods1.MailPracticePaper").with(Effect::MailsPracticePaper),
         open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1"),
         apply("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1")
             .own("Userid")

@@ -49,10 +49,13 @@ enum class Effect
 {
     None,
     OpensSession,      // the login: one row of a user not barred opens a session of that user's role
-    OpensResetSession, // the identity check: one row opens a session that may only set that row's password
+    OpensResetSession, // the identity check: one row opens a session that may only have a new password
+                       // mailed (a student's becomes the identity characters at once)
     EndsSession,
     ChecksProctor, // the proctor password: grants Proctor on success
-    ChecksStaffCode
+    ChecksStaffCode,
+    MailsNewPassword,  // the server draws the reset session user's new password and mails it
+    MailsPracticePaper // the server mails a checked practice paper to the session user
 };
 
 // What the server checks of the rows a student's hand-in writes, against the exam's stored items.

@@ -10,6 +10,7 @@
 #include "HttpFront.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
+#include "MailMethods.h"
 #include "PasswordHash.h"
 #include "QueryRunner.h"
 #include "ServerMethods.h"
@@ -98,9 +99,11 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     QueryRunner queries(database);
     ChangeResolver resolver(database);
     ServerMethods methods(database, resolver, clock, settings.clientVersion);
+    SmtpMailTransport mailTransport(settings.mail);
+    MailMethods mail(database, mailTransport, clock);
     SessionStore sessions(database, settings.sessionIdleSeconds);
     AccessGate gate(database, sessions, secrets);
-    ApiService api(queries, resolver, methods, gate);
+    ApiService api(queries, resolver, methods, mail, gate);
     HttpFront front(api, settings);
     QString error;
     if (!front.bind(&error))

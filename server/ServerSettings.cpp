@@ -28,6 +28,18 @@ QString iniText(const QSettings &ini, const QString &key)
                                                            : value.toString();
 }
 
+// The first line of a secret's file, without its line end; false when it cannot be read.
+bool firstLine(const QString &path, QString *line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray content = file.readAll();
+    const QByteArray first = content.left(content.indexOf('\n'));
+    *line = QString::fromUtf8(first.endsWith('\r') ? first.chopped(1) : first);
+    return true;
+}
+
 } // namespace
 
 bool ServerSettings::loadIni(const QString &path, QString *error)
@@ -63,6 +75,22 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
     proctorPasswordHash = iniText(ini, QStringLiteral("office/proctorPasswordHash"));
     staffCodeHashes =
         iniText(ini, QStringLiteral("office/staffCodeHashes")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    mail.host = ini.value(QStringLiteral("mail/host"), mail.host).toString().trimmed();
+    mail.port = ini.value(QStringLiteral("mail/port"), mail.port).toInt();
+    mail.user = ini.value(QStringLiteral("mail/user"), mail.user).toString().trimmed();
+    mail.sender = ini.value(QStringLiteral("mail/sender"), mail.sender).toString().trimmed();
+    mail.caFile = ini.value(QStringLiteral("mail/caFile"), mail.caFile).toString();
+    const QString mailPasswordFile = ini.value(QStringLiteral("mail/passwordFile")).toString();
+    if (mailPasswordFile.isEmpty()) {
+        mail.password = ini.value(QStringLiteral("mail/password")).toString();
+    } else if (!firstLine(mailPasswordFile, &mail.password)) {
+        *error = QStringLiteral("the mail password file %1 cannot be read").arg(mailPasswordFile);
+        return false;
+    }
+    if (mail.port < 1 || mail.port > 65535) {
+        *error = QStringLiteral("mail/port must be a port number");
+        return false;
+    }
     database = ini.value(QStringLiteral("database/location"), database).toString();
     databasePasswordFile =
         ini.value(QStringLiteral("database/passwordFile"), databasePasswordFile).toString();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ClientVersion.h"
+#include "mail/SmtpMailTransport.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,6 +37,9 @@ struct ServerSettings
     QString serviceKeyFile;            // first line: the key that runs any statement (seeding, benchmarks)
     QString proctorPasswordHash;       // libsodium hash of the proctor password; empty: none matches
     QStringList staffCodeHashes;       // hashes of the exam-office staff codes
+    // The mail account the reset's and the practice's mails go out under; its password from
+    // mail/passwordFile (the first line) when that is set, else mail/password.
+    SmtpAccount mail;
 
     // False with a message on a bad option or file; --help and --version set *textRequested
     // and put the text to print in *error.

@@ -31,6 +31,8 @@ QString ServiceError::code() const
         return QStringLiteral("internal");
     case Kind::Forbidden:
         return QStringLiteral("forbidden");
+    case Kind::TooManyGuesses:
+        return QStringLiteral("too-many-guesses");
     }
     return QString();
 }
@@ -53,6 +55,7 @@ int ServiceError::httpStatus() const
     case Kind::Encoded:
         return 415;
     case Kind::TooManyConnections:
+    case Kind::TooManyGuesses:
         return 429;
     case Kind::Busy:
         return 503;

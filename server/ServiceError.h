@@ -12,13 +12,15 @@ struct ServiceError
         Malformed, // the body cannot be read
         UnknownProvider,
         UnknownMethod,
-        Refused,      // a statement the provider does not run
-        BadParameter, // missing or unusable parameter or argument
-        TooLarge,     // body over the request size limit
-        Database,     // the database failed
-        NotFound,     // no such call
-        Internal,     // the server failed while handling the request
-        Forbidden,    // not a statement of this session: unregistered, another role's or another user's
+        Refused,        // a statement the provider does not run
+        BadParameter,   // missing or unusable parameter or argument
+        TooLarge,       // body over the request size limit
+        Database,       // the database failed
+        NotFound,       // no such call
+        Internal,       // the server failed while handling the request
+        Forbidden,      // not a statement of this session: unregistered, another role's or another user's
+        TooManyGuesses, // a password, identity or proctor guess after repeated misses, before its wait is
+                        // over
 
         // Refused by the HTTP front before the handler sees the request:
         Encoded,            // a compressed or otherwise encoded body; the server decodes none

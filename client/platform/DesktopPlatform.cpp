@@ -3,8 +3,7 @@
 namespace xumexam {
 
 DesktopPlatform::DesktopPlatform(const Settings &settings)
-    : m_workstation(settings), m_mailTransport(settings), m_currentWorkstation(&m_workstation),
-      m_currentDialogs(&m_dialogs), m_currentMailTransport(&m_mailTransport)
+    : m_workstation(settings), m_currentWorkstation(&m_workstation), m_currentDialogs(&m_dialogs)
 {}
 
 } // namespace xumexam

@@ -2,15 +2,14 @@
 
 #include "CurrentScope.h"
 #include "dialogs/QtDialogs.h"
-#include "mail/SmtpMailTransport.h"
 #include "workstation/DesktopWorkstation.h"
 
 namespace xumexam {
 
 class Settings;
 
-// What the program installs at start-up: the desktop workstation, the Qt boxes and the SMTP mail
-// transport, current while it lives.
+// What the program installs at start-up: the desktop workstation and the Qt boxes, current while
+// it lives.
 class DesktopPlatform
 {
 public:
@@ -19,10 +18,8 @@ public:
 private:
     DesktopWorkstation m_workstation;
     QtDialogs m_dialogs;
-    SmtpMailTransport m_mailTransport;
     CurrentScope<Workstation> m_currentWorkstation;
     CurrentScope<Dialogs> m_currentDialogs;
-    CurrentScope<MailTransport> m_currentMailTransport;
 };
 
 } // namespace xumexam

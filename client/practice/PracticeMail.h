@@ -1,14 +1,12 @@
 #pragma once
 
-#include "mail/MailTransport.h"
 #include "Outcome.h"
 #include "UseCaseContext.h"
 
 #include <functional>
-#include <QDateTime>
 
-// The mail of a checked paper: an HTML body with the lines below and the paper attached, to the
-// student's address or one typed for it.
+// The mail of a checked paper, sent by the server with the paper attached to the student's
+// stored address, or to one typed for it when the student has none.
 class PracticeMail
 {
 public:
@@ -23,19 +21,14 @@ public:
     using AskAddress =
         std::function<QString(const QString &caption, const QString &prompt, const QString &preset)>;
 
-    PracticeMail(UseCaseContext context, xumexam::MailTransport &transport)
-        : m_context(context), m_transport(transport)
-    {}
+    explicit PracticeMail(UseCaseContext context) : m_context(context) {}
 
     static const QString AddressPreset;
 
-    static xumexam::MailMessage build(const QString &recipient, const QString &userName,
-                                      const QString &course, const QString &type, const QDateTime &sentAt);
     // The saved paper of CM1.UserID: the PDF when there is one, else the rich text.
     QString attachmentPath() const;
     Result send(const AskAddress &askAddress);
 
 private:
     UseCaseContext m_context;
-    xumexam::MailTransport &m_transport;
 };

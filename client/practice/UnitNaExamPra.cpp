@@ -5,7 +5,6 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
-#include "mail/MailTransport.h"
 #include "PaperNavigation.h"
 #include "PaperTextBox.h"
 #include "PaperWidgets.h"
@@ -583,7 +582,7 @@ void TFNaExamPra::BitBtn2Click()
 
 void TFNaExamPra::mail()
 {
-    PracticeMail practiceMail(m_context, MailTransport::current());
+    PracticeMail practiceMail(m_context);
     const PracticeMail::Result mailed =
         practiceMail.send([](const QString &caption, const QString &prompt, const QString &preset) {
             return InputBox(caption, prompt, preset);

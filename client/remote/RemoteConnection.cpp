@@ -260,6 +260,7 @@ void RemoteConnection::takeAnswer(Exchange &exchange, const QString &token)
 {
     if (!token.isEmpty())
         m_sessionToken = token;
+    m_retryLater = exchange.status == 429 ? exchange.error : QString();
     if (exchange.status != 0)
         return;
     const bool first = m_connected;

@@ -40,6 +40,9 @@ public:
     bool isConnected() const { return m_connected; }
     void close();
     QString lastError() const { return m_lastError; }
+    // What the server said when it last asked to be tried again later (HTTP 429: too many
+    // guesses of a password, or connections); empty when the last exchange was not refused so.
+    QString retryLaterMessage() const { return m_retryLater; }
     // Bounds on every exchange, in milliseconds.
     void setTimeouts(int connectMs, int readMs);
     int connectTimeoutMs() const;
@@ -82,6 +85,7 @@ private:
     QStringList m_params;
     bool m_connected = false;
     QString m_lastError;
+    QString m_retryLater;
     QString m_sessionToken;
     QString m_serviceKey;
 };

@@ -3,6 +3,8 @@
 #include "RemoteConnection.h"
 #include "WireValue.h"
 
+#include <QCborMap>
+
 namespace xumexam {
 
 TServerMethods1Client::TServerMethods1Client(RemoteConnection *connection) : m_connection(connection) {}
@@ -67,6 +69,20 @@ bool TServerMethods1Client::EndSession(bool *ok)
     if (m_connection)
         m_connection->forgetSession();
     return ended;
+}
+
+QString TServerMethods1Client::MailNewPassword(const QString &address, bool *sent, bool *ok)
+{
+    const QCborValue result = callMethod("MailNewPassword", {address}, ok);
+    *sent = result[QLatin1String("sent")].toBool();
+    return result[QLatin1String("address")].toString();
+}
+
+bool TServerMethods1Client::MailPracticePaper(const QString &course, const QString &type,
+                                              const QString &fileName, const QByteArray &paper,
+                                              const QString &address, bool *ok)
+{
+    return callMethod("MailPracticePaper", {course, type, fileName, paper, address}, ok).toBool();
 }
 
 bool TServerMethods1Client::CheckProctorPassword(const QString &answer, bool *ok)

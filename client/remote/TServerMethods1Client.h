@@ -32,6 +32,14 @@ public:
     // gives the session the exam office's rights for its candidate.
     bool CheckProctorPassword(const QString &answer, bool *ok = nullptr);
     bool CheckStaffCode(const QString &answer, bool *ok = nullptr);
+    // The server draws the reset session user's new password and mails it, to the stored address
+    // or, when the user has none, to the one given; the address it went to, empty when there was
+    // none. *sent says whether the mail went out.
+    QString MailNewPassword(const QString &address, bool *sent, bool *ok = nullptr);
+    // The server mails the checked practice paper to the session user's stored address (the one
+    // given is stored first when the user has none); whether it went out.
+    bool MailPracticePaper(const QString &course, const QString &type, const QString &fileName,
+                           const QByteArray &paper, const QString &address, bool *ok = nullptr);
 
     // Any method by its dotted name; false with lastError() when it failed.
     bool call(const QString &method, const QCborArray &args, QCborValue *result);

@@ -74,8 +74,11 @@ Login::Result Login::logIn(const QString &id, const QString &typedPassword)
     QString failure;
     if (!DataSetSteps::openWith(user,
                                 QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
-                                {userId, password}, &failure))
-        return serverError(failure);
+                                {userId, password}, &failure)) {
+        // Too many wrong passwords: the server's own words say how long to wait.
+        const QString wait = module.SQLConnection1->retryLaterMessage();
+        return serverError(wait.isEmpty() ? failure : wait);
+    }
     if (user.recordCount() == 1 && Trim(user.text(QStringLiteral("status"))) == QLatin1String("0"))
         return {Barred, QStringLiteral("你已沒有權限再登入!")};
     if (user.recordCount() != 1) {

@@ -2,14 +2,9 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
-#include "mail/MailTransport.h"
-#include "PasswordResetMail.h"
 #include "settings/Settings.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
-#include "workstation/Workstation.h"
-
-#include <QRandomGenerator>
 
 using namespace xumexam;
 
@@ -39,8 +34,10 @@ PasswordReset::Result PasswordReset::findUser(const QString &userId, const QStri
     if (!module.SetAcademicYearFromServer())
         return {ServerError, module.SQLConnection1->lastError()};
     QString failure;
-    if (!openUser(&failure))
-        return {ServerError, failure};
+    if (!openUser(&failure)) {
+        const QString wait = module.SQLConnection1->retryLaterMessage();
+        return {ServerError, wait.isEmpty() ? failure : wait};
+    }
     ClientDataSet &user = *module.CDSExamUser;
     if (user.isEmpty())
         return {NotFound, QStringLiteral("系統查無你的帳號資料，請洽服務台(分機 %1)!")
@@ -50,16 +47,13 @@ PasswordReset::Result PasswordReset::findUser(const QString &userId, const QStri
     if (Trim(user.text(QStringLiteral("usertype"))) != QLatin1String("1"))
         return {Found, {}};
 
-    user.edit();
-    user.setValue(QStringLiteral("userpwd"), Trim(identity));
-    if (!DataSetSteps::postAndApply(user, &failure))
-        return {ServerError, failure};
+    // The server has made the identity characters the password already.
     module.UserRole = 1;
     module.UserID = m_userId;
     module.UserName = user.text(QStringLiteral("username"));
     module.Userdept = Trim(user.text(QStringLiteral("depname")));
     module.UserEmail = user.text(QStringLiteral("email"));
-    module.UserPw = user.text(QStringLiteral("sid"));
+    module.UserPw = Trim(identity);
     return {LoggedIn, {}};
 }
 
@@ -78,23 +72,16 @@ PasswordReset::Result PasswordReset::mailNewPassword(const std::function<QString
     if (address.isEmpty())
         return {NoAddress, {}};
 
-    const QString newPassword = QString::number(QRandomGenerator::system()->bounded(100000, 999999));
-    const QString oldPassword = user.text(QStringLiteral("userpwd"));
-    user.edit();
-    user.setValue(QStringLiteral("email"), address);
-    user.setValue(QStringLiteral("userpwd"), newPassword);
-    if (!DataSetSteps::postAndApply(user, &failure))
-        return {ServerError, failure};
-
-    const MailMessage mail = PasswordResetMail::build(address, user.text(QStringLiteral("username")),
-                                                      newPassword, m_context.workstation.currentDateTime());
-    QString error;
-    if (m_mail.send(mail, &error))
-        return {Mailed, QStringLiteral("新密碼已成功送至 ") + address};
-    user.edit();
-    user.setValue(QStringLiteral("userpwd"), oldPassword);
-    if (!DataSetSteps::postAndApply(user, &failure))
-        return {NotMailed, QStringLiteral("系統發送Email通知出現錯誤!\n") + failure};
+    bool sent = false;
+    bool ok = false;
+    TServerMethods1Client methods(m_context.module.SQLConnection1);
+    const QString mailedTo = methods.MailNewPassword(address, &sent, &ok);
+    if (!ok)
+        return {ServerError, methods.lastError()};
+    if (sent)
+        return {Mailed, QStringLiteral("新密碼已成功送至 ") + mailedTo};
+    if (mailedTo.isEmpty())
+        return {NoAddress, {}};
     return {NotMailed, QStringLiteral("系統發送Email通知出現錯誤!")};
 }
 

@@ -5,14 +5,10 @@
 
 #include <functional>
 
-namespace xumexam {
-class MailTransport;
-}
-
 // A forgotten password: the user row found by id and identity characters, a student let in at
-// once with those characters, and a new password mailed. The new password is stored before the
-// mail goes out and put back when it cannot be sent, so a mailed password always works and a
-// failed mail leaves the old one.
+// once with those characters (which the server makes the password), and a new password mailed
+// by the server, which draws it, stores it before the mail goes out and puts the old one back
+// when the mail cannot be sent. The workstation never sees the new password.
 class PasswordReset
 {
 public:
@@ -29,12 +25,12 @@ public:
     };
     using Result = Outcome<Step>;
 
-    PasswordReset(UseCaseContext context, xumexam::MailTransport &mail) : m_context(context), m_mail(mail) {}
+    explicit PasswordReset(UseCaseContext context) : m_context(context) {}
 
     // The answers to the two questions as typed.
     Result findUser(const QString &userId, const QString &identity);
-    // Draws the new password, stores it with the address and mails it to the address on file;
-    // when there is none ("no" and "無" are none) askAddress gives one, empty to stop.
+    // Has the server mail a new password to the address on file; when there is none ("no" and
+    // "無" are none) askAddress gives one, empty to stop.
     Result mailNewPassword(const std::function<QString()> &askAddress);
     // Ends the server session the identity check opened; the reset is over.
     void finish();
@@ -43,7 +39,6 @@ private:
     bool openUser(QString *failure);
 
     UseCaseContext m_context;
-    xumexam::MailTransport &m_mail;
     QString m_userId;
     QString m_identity;
 };

@@ -4,7 +4,6 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
-#include "mail/MailTransport.h"
 #include "PasswordReset.h"
 #include "text/Trim.h"
 #include "UniManu.h"
@@ -430,7 +429,7 @@ void TFEnter::LinkForgetClick()
     if (identity == kHiddenPreset)
         return;
 
-    PasswordReset reset(UseCaseContext::current(), MailTransport::current());
+    PasswordReset reset(UseCaseContext::current());
     const auto endReset = qScopeGuard([&reset] { reset.finish(); });
     const PasswordReset::Result found = reset.findUser(userId, identity);
     ShowMessageIfAny(found.message);

@@ -25,13 +25,18 @@ QString bareName(const QString &name)
     return name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
 }
 
-Param *paramNamed(CommandRequest *request, const char *name)
+const Param *paramNamed(const CommandRequest &request, const char *name)
 {
-    for (Param &p : request->params) {
+    for (const Param &p : request.params) {
         if (bareName(p.name).compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return &p;
     }
     return nullptr;
+}
+
+Param *paramNamed(CommandRequest *request, const char *name)
+{
+    return const_cast<Param *>(paramNamed(std::as_const(*request), name));
 }
 
 // The same user id, however it is written: "05123" and 5123 name one user where ids are numbers.
@@ -198,6 +203,15 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
         if (!reason.isEmpty())
             return refuse(caller, admission->session, named, reason, error);
     }
+    if (statement.effect == Effect::OpensSession || statement.effect == Effect::OpensResetSession) {
+        const Param *user = paramNamed(request, "Q1");
+        admission->guessedAccount = user ? user->value.toString().trimmed() : QString();
+        if (!admitGuess(caller, admission->session, named,
+                        statement.effect == Effect::OpensSession ? GuessThrottle::Kind::Login
+                                                                 : GuessThrottle::Kind::Identity,
+                        admission->guessedAccount, error))
+            return false;
+    }
     if (statement.password) {
         // The stored column is empty: the hash beside it is compared once the rows are read.
         if (Param *password = paramNamed(request, statement.password)) {
@@ -206,6 +220,40 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
         }
     }
     return true;
+}
+
+bool AccessGate::admitGuess(const CallOrigin &caller, const Session &session, const QString &named,
+                            GuessThrottle::Kind kind, const QString &account, ServiceError *error)
+{
+    const std::chrono::milliseconds wait = m_guesses.attempt(kind, account, caller.address);
+    if (wait.count() == 0)
+        return true;
+    const qint64 seconds = (wait.count() + 999) / 1000;
+    m_log.write(caller.address, session, named,
+                QStringLiteral("a guess for user %1 %2 s before its wait after repeated misses is over")
+                    .arg(account.isEmpty() ? QStringLiteral("-") : account)
+                    .arg(seconds));
+    *error = ServiceError::make(ServiceError::Kind::TooManyGuesses,
+                                QStringLiteral("嘗試次數過多，請於 %1 秒後再試!").arg(seconds));
+    return false;
+}
+
+void AccessGate::judgeGuess(const CallOrigin &caller, const Admission &admission,
+                            const CommandRequest &request, const OpenReply &reply)
+{
+    const Effect effect = admission.statement->effect;
+    const bool login = effect == Effect::OpensSession;
+    if (reply.rows.size() == 1) {
+        m_guesses.succeeded(login ? GuessThrottle::Kind::Login : GuessThrottle::Kind::Identity,
+                            admission.guessedAccount, caller.address);
+        return;
+    }
+    // What was typed stays out of the log: only whose account it was.
+    m_log.write(
+        caller.address, admission.session, statementName(Kind::Open, request.provider, request.command),
+        (login ? QStringLiteral("a wrong password for user %1")
+               : QStringLiteral("no user %1 with that identity number"))
+            .arg(admission.guessedAccount.isEmpty() ? QStringLiteral("-") : admission.guessedAccount));
 }
 
 bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &request, Admission *admission,
@@ -457,10 +505,19 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
         return true;
     if (!showPasswords(admission, reply, error))
         return false;
-    if (!admission.statement || reply->rows.size() != 1)
+    // The identity number opens a password reset: only the exam office and administrators see it.
+    const int identity = fieldIndex(*reply, "sid");
+    if (identity >= 0 && !(roleCaller(admission.session.role) & (Office | Admin))) {
+        for (QVector<QVariant> &row : reply->rows)
+            row[identity] = QVariant();
+    }
+    if (!admission.statement)
         return true;
     const Effect effect = admission.statement->effect;
     if (effect != Effect::OpensSession && effect != Effect::OpensResetSession)
+        return true;
+    judgeGuess(caller, admission, request, *reply);
+    if (reply->rows.size() != 1)
         return true;
     const QVector<QVariant> &row = reply->rows.first();
     const auto text = [&](const char *field) {
@@ -481,7 +538,32 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
     if (!opened)
         return storeFailed(problem, error);
     *newToken = session.token;
+    // A student's identity check lets them in with the identity characters as the password.
+    if (effect == Effect::OpensResetSession && role == 1) {
+        const Param *typed = paramNamed(request, "Q2");
+        if (!studentPasswordReset(text("userid"), typed ? typed->value.toString().trimmed() : QString(),
+                                  error))
+            return false;
+    }
     return true;
+}
+
+bool AccessGate::studentPasswordReset(const QString &userId, const QString &identity, ServiceError *error)
+{
+    const QString hash = PasswordHash::make(identity);
+    if (hash.isEmpty()) {
+        *error =
+            ServiceError::make(ServiceError::Kind::Internal, QStringLiteral("a password cannot be hashed"));
+        return false;
+    }
+    QString problem;
+    const WriteOutcome outcome = m_database.write(
+        [&](QSqlDatabase &db, QString *failure) {
+            return PasswordStore::write(db, userId, identity, hash, failure) ? WriteOutcome::Commit
+                                                                             : WriteOutcome::Failed;
+        },
+        &problem);
+    return outcome == WriteOutcome::Commit || storeFailed(problem, error);
 }
 
 bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admission, const CallRequest &request,
@@ -508,6 +590,8 @@ bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admissio
         }
         const QString answer = request.args.at(0).toString();
         const bool proctor = admission.statement->effect == Effect::ChecksProctor;
+        if (!admitGuess(caller, session, named, GuessThrottle::Kind::Proctor, session.userId, error))
+            return false;
         const bool matches = proctor
                                  ? PasswordHash::matches(m_secrets.proctorPasswordHash, answer)
                                  : std::any_of(m_secrets.staffCodeHashes.cbegin(),
@@ -515,6 +599,8 @@ bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admissio
                                                    return PasswordHash::matches(hash.trimmed(), answer);
                                                });
         *result = QCborValue(matches);
+        if (matches)
+            m_guesses.succeeded(GuessThrottle::Kind::Proctor, session.userId, caller.address);
         if (!matches) {
             m_log.write(caller.address, session, named,
                         proctor ? QStringLiteral("wrong proctor password")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChangeResolver.h"
+#include "GuessThrottle.h"
 #include "RefusalLog.h"
 #include "ServiceError.h"
 #include "Session.h"
@@ -31,8 +32,9 @@ struct Admission
     Session session;
     // nullptr: the service key, under which the providers' own rules are the whole filter
     const StatementRegistry::Statement *statement = nullptr;
-    RowScope scope;   // apply: the only user whose rows a modification or deletion may find
-    QString password; // what the caller typed, for a statement that compares it with the stored hash
+    RowScope scope;         // apply: the only user whose rows a modification or deletion may find
+    QString password;       // what the caller typed, for a statement that compares it with the stored hash
+    QString guessedAccount; // a login's or identity check's user id, counted as a miss until found right
 };
 
 // Who may run what: a call runs only when its statement is registered for the caller's session,
@@ -93,12 +95,20 @@ private:
                 ServiceError *error);
     bool storeFailed(const QString &problem, ServiceError *error) const;
     bool showPasswords(const Admission &admission, OpenReply *reply, ServiceError *error);
+    bool studentPasswordReset(const QString &userId, const QString &identity, ServiceError *error);
+    // Counts a guess of kind; false with a 429 refusal, logged, while the account or the address waits.
+    bool admitGuess(const CallOrigin &caller, const Session &session, const QString &named,
+                    GuessThrottle::Kind kind, const QString &account, ServiceError *error);
+    // A login or identity check read its rows: one row is a right guess, anything else a logged miss.
+    void judgeGuess(const CallOrigin &caller, const Admission &admission, const CommandRequest &request,
+                    const OpenReply &reply);
 
     Database &m_database;
     SessionStore &m_sessions;
     Secrets m_secrets;
     QByteArray m_serviceKeyDigest; // empty: there is no service key
     RefusalLog m_log;
+    GuessThrottle m_guesses;
 };
 
 } // namespace xumexam

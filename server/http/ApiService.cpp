@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "ChangePacket.h"
 #include "ChangeResolver.h"
+#include "MailMethods.h"
 #include "QueryRunner.h"
 #include "RefusalLog.h"
 #include "ServerMethods.h"
@@ -26,9 +27,22 @@ bool fieldsMatched(ApplyRequest *request, ServiceError *error)
 } // namespace
 
 ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
-                       AccessGate &gate)
-    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_gate(gate)
+                       MailMethods &mail, AccessGate &gate)
+    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_mail(mail), m_gate(gate)
 {}
+
+bool ApiService::mailCall(const Admission &admission, const CallRequest &request, QCborValue *result,
+                          bool *handled, ServiceError *error)
+{
+    using StatementRegistry::Effect;
+    const Effect effect = admission.statement ? admission.statement->effect : Effect::None;
+    *handled = effect == Effect::MailsNewPassword || effect == Effect::MailsPracticePaper;
+    if (!*handled)
+        return true;
+    return effect == Effect::MailsNewPassword
+               ? m_mail.mailNewPassword(admission.session, request.args, result, error)
+               : m_mail.mailPracticePaper(admission.session, request.args, result, error);
+}
 
 ApiReply ApiService::errorReply(const ServiceError &error)
 {
@@ -107,6 +121,7 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
         else if (m_gate.admitCall(caller, request, &admission, &error) &&
                  m_gate.sessionCall(caller, admission, request, &result, &newToken, &handled, &error) &&
+                 (handled || mailCall(admission, request, &result, &handled, &error)) &&
                  (ok = handled || m_methods.call(request, &result, &error)))
             replyBody = wire::encodeCallResult(result);
     } else {

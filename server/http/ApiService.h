@@ -9,6 +9,7 @@ namespace xumexam {
 
 class ChangeResolver;
 struct ServiceError;
+class MailMethods;
 class QueryRunner;
 class ServerMethods;
 
@@ -28,7 +29,8 @@ constexpr const char *ServiceKeyHeader = "X-Xumexam-Service-Key";
 class ApiService
 {
 public:
-    ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods, AccessGate &gate);
+    ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods, MailMethods &mail,
+               AccessGate &gate);
 
     ApiReply handle(const QString &path, const QByteArray &body, const CallOrigin &caller);
     // The reply to a request the HTTP layer refused before handle() saw it, by the status it
@@ -39,10 +41,14 @@ public:
 
 private:
     static ApiReply errorReply(const ServiceError &error);
+    // The methods that mail for the session; false in *handled for every other method.
+    bool mailCall(const Admission &admission, const CallRequest &request, QCborValue *result, bool *handled,
+                  ServiceError *error);
 
     QueryRunner &m_queries;
     ChangeResolver &m_resolver;
     ServerMethods &m_methods;
+    MailMethods &m_mail;
     AccessGate &m_gate;
 };
 

@@ -3,6 +3,7 @@
 #include "ServerFixture.h"
 #include "TestRows.h"
 
+#include <functional>
 #include <QThread>
 
 using namespace xumexam;
@@ -175,37 +176,99 @@ TEST_P(ServerAccessTest, AStudentReachesOnlyTheirOwnRows)
               QStringList({"B"}));
 }
 
-TEST_P(ServerAccessTest, TheResetSessionSetsOnlyThatUsersPassword)
+// The reset session chooses no password: it writes nothing, and the password the server draws
+// for it goes out by mail only (this server has no mail host, so the old one stays).
+TEST_P(ServerAccessTest, TheResetSessionWritesNothingAndSeesNoPassword)
 {
     const auto reset = workstation();
     const auto found = reset->open("ExamUserProvider", kIdentity, {{"Q1", "2100001"}, {"Q2", "T12345"}});
     ASSERT_TRUE(found.ok() && found.reply.rows.size() == 1);
     ASSERT_FALSE(reset->sessionToken().isEmpty());
-    const auto send = [&](const char *userid, const QVariantMap &values) {
-        QByteArray body;
-        const ApplyRequest request{
-            "ExamUserProvider", kIdentity, 0, {WireTestClient::modify({{"userid", userid}}, values)}};
-        const int status = reset->post("/apply", wire::encode(request), &body);
-        ApplyReply reply;
-        QString problem;
-        if (status != 200)
-            return status;
-        // A change the server did not commit counts as refused.
-        return wire::decode(body, &reply, &problem) && reply.committed ? 200 : 0;
+    EXPECT_TRUE(fieldOf(found.reply, 0, "sid").isEmpty());
+    const auto change = [](const char *userid, const QVariantMap &values) {
+        return QVector<Change>{WireTestClient::modify({{"userid", userid}}, values)};
     };
-    EXPECT_EQ(send("2100001", {{"userpwd", "123456"}, {"email", "t@example.edu"}}), 200);
-    EXPECT_TRUE(takes("2100001", "123456"));
-    EXPECT_FALSE(takes("2100001", "teachpass"));
-    EXPECT_NE(send("4100002", {{"userpwd", "654321"}}), 200);
-    EXPECT_TRUE(takes("4100002", "bravopass"));
-    EXPECT_EQ(send("2100001", {{"usertype", "5"}}), 403);
+    EXPECT_EQ(applyAs(*reset, "ExamUserProvider", kIdentity, change("2100001", {{"userpwd", "123456"}})),
+              403);
+    EXPECT_EQ(applyAs(*reset, "ExamUserProvider", kIdentity, change("4100002", {{"userpwd", "654321"}})),
+              403);
     expectRefused(reset->open("DSPExamTrack", "Select top 0 * from examtrack"), "not open to this session");
-    // Writing back what the row showed puts the password before the change back.
-    const auto shown =
-        client->open("ExamUserProvider", "Select * from ExamUser where userid = :Q1", {{"Q1", "2100001"}});
-    EXPECT_TRUE(fieldOf(shown.reply, 0, "userpwd").startsWith(QLatin1Char('~')));
-    EXPECT_EQ(send("2100001", {{"userpwd", fieldOf(found.reply, 0, "userpwd")}}), 200);
+    const auto mailed = reset->call("TServerMethods1.MailNewPassword", {QString()});
+    ASSERT_TRUE(mailed.ok()) << mailed.error.message.toStdString();
+    EXPECT_FALSE(mailed.reply[QLatin1String("sent")].toBool());
     EXPECT_TRUE(takes("2100001", "teachpass"));
+    // Nobody but a reset session has a password mailed.
+    expectRefused(loggedIn("4100001", "alphapass")->call("TServerMethods1.MailNewPassword", {QString()}),
+                  "MailNewPassword");
+
+    // A student's identity check makes the identity characters the password, on the server.
+    const auto student = workstation();
+    ASSERT_EQ(
+        student->open("ExamUserProvider", kIdentity, {{"Q1", "4100002"}, {"Q2", "B12345"}}).reply.rows.size(),
+        1);
+    EXPECT_TRUE(takes("4100002", "B12345"));
+    EXPECT_FALSE(takes("4100002", "bravopass"));
+}
+
+// Password, identity and proctor guesses: five misses are free, then the account and the address
+// wait, each further miss twice as long; the right answer waits too. Each miss is logged, never
+// what was typed.
+TEST_P(ServerAccessTest, RepeatedMissesMakeTheAccountAndTheAddressWait)
+{
+    const auto station = workstation();
+    const struct
+    {
+        const char *what;
+        std::function<int(const char *)> guess; // the HTTP status of one guess
+        const char *right;
+    } kinds[] = {
+        {"login",
+         [&](const char *answer) {
+             return station->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", answer}}).status;
+         },
+         "alphapass"},
+        {"identity",
+         [&](const char *answer) {
+             return station->open("ExamUserProvider", kIdentity, {{"Q1", "4100002"}, {"Q2", answer}}).status;
+         },
+         "B12345"},
+        {"proctor password",
+         [&](const char *answer) {
+             return station->call("TServerMethods1.CheckProctorPassword", {QString::fromLatin1(answer)})
+                 .status;
+         },
+         "proctor-77"},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        for (int miss = 1; miss <= 5; ++miss)
+            EXPECT_EQ(kind.guess("typed-guess-value"), 200) << miss;
+        EXPECT_EQ(kind.guess(kind.right), 429);
+    }
+    const auto refused = station->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", "alphapass"}});
+    EXPECT_EQ(refused.error.code, QStringLiteral("too-many-guesses"));
+    EXPECT_EQ(refused.error.message, QStringLiteral("嘗試次數過多，請於 1 秒後再試!"));
+    // The address waits for any account.
+    EXPECT_EQ(station->open("ExamUserProvider", kLogin, {{"Q1", "2100001"}, {"Q2", "teachpass"}}).status,
+              429);
+
+    // After the wait one more miss, and the next wait is twice as long.
+    QThread::msleep(1100);
+    EXPECT_EQ(kinds[0].guess("typed-guess-value"), 200);
+    EXPECT_EQ(
+        station->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", "alphapass"}}).error.message,
+        QStringLiteral("嘗試次數過多，請於 2 秒後再試!"));
+    QThread::msleep(2100);
+    EXPECT_TRUE(takes("4100001", "alphapass"));
+
+    server->stop();
+    const QString log = server->output();
+    EXPECT_EQ(log.count(QStringLiteral("a wrong password for user 4100001")), 6);
+    EXPECT_EQ(log.count(QStringLiteral("no user 4100002 with that identity number")), 5);
+    EXPECT_EQ(log.count(QStringLiteral("wrong proctor password")), 5);
+    EXPECT_TRUE(log.contains(QStringLiteral("a guess for user 4100001 1 s before its wait")));
+    EXPECT_FALSE(log.contains(QLatin1String("typed-guess-value")));
+    EXPECT_FALSE(log.contains(QLatin1String("alphapass")));
 }
 
 TEST_P(ServerAccessTest, TheProctorPasswordAndStaffCodesAreCheckedByTheServer)

@@ -105,47 +105,6 @@ std::array<int, 2> Settings::examRoomSubnets() const
             number(QStringLiteral("network/examRoomSubnet2"), 2, 0, 255)};
 }
 
-QString Settings::mailHost() const
-{
-    return text(QStringLiteral("mail/host"));
-}
-
-int Settings::mailPort() const
-{
-    return number(QStringLiteral("mail/port"), DefaultMailPort, 1, 65535);
-}
-
-QString Settings::mailUser() const
-{
-    return text(QStringLiteral("mail/user"));
-}
-
-SecretText Settings::mailPassword() const
-{
-    const QString passwordFile = path(QStringLiteral("mail/passwordFile"));
-    if (passwordFile.isEmpty())
-        return SecretText(m_settings.value(QStringLiteral("mail/password")).toString());
-    QFile file(passwordFile);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("%s: the mail password file %s cannot be read", qPrintable(filePath()),
-                 qPrintable(passwordFile));
-        return {};
-    }
-    const QByteArray content = file.readAll();
-    const QByteArray firstLine = content.left(content.indexOf('\n'));
-    return SecretText(QString::fromUtf8(firstLine.endsWith('\r') ? firstLine.chopped(1) : firstLine));
-}
-
-QString Settings::mailSender() const
-{
-    return text(QStringLiteral("mail/sender"));
-}
-
-QString Settings::mailCaFile() const
-{
-    return path(QStringLiteral("mail/caFile"));
-}
-
 QString Settings::serverCaFile() const
 {
     return path(QStringLiteral("server/caFile"));

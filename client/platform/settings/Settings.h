@@ -1,7 +1,6 @@
 #pragma once
 
 #include "files/WorkingFolder.h"
-#include "settings/SecretText.h"
 
 #include <array>
 #include <QMap>
@@ -18,7 +17,6 @@ class Settings
 {
 public:
     static constexpr int DefaultServerPort = 211;
-    static constexpr int DefaultMailPort = 465;
 
     explicit Settings(const QString &filePath);
 
@@ -38,14 +36,6 @@ public:
     std::array<int, 2> campusPrefix() const;
     std::array<int, 2> examRoomSubnets() const;
 
-    QString mailHost() const;
-    int mailPort() const;
-    QString mailUser() const;
-    // From mail/passwordFile (its first line) when that is set, else from mail/password.
-    SecretText mailPassword() const;
-    QString mailSender() const;
-    // Empty: the system's certificate store.
-    QString mailCaFile() const;
     // The CA file the application server's certificate must be signed by; empty: no TLS.
     QString serverCaFile() const;
 

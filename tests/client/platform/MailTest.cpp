@@ -4,9 +4,9 @@
 #include "mail/QuotedPrintable.h"
 #include "mail/SmtpMailTransport.h"
 #include "SmtpTestPeer.h"
-#include "TestClientEnvironment.h"
 #include "text/CodePage.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -173,14 +173,10 @@ protected:
         ASSERT_TRUE(m_peer.start(Account, AccountPassword, &error)) << text(error);
     }
 
-    QVariantMap mailSettings() const
+    SmtpAccount account() const
     {
-        return {{QStringLiteral("mail/host"), QStringLiteral("127.0.0.1")},
-                {QStringLiteral("mail/port"), m_peer.port()},
-                {QStringLiteral("mail/user"), Account},
-                {QStringLiteral("mail/password"), AccountPassword},
-                {QStringLiteral("mail/sender"), Sender},
-                {QStringLiteral("mail/caFile"), m_peer.certificateFile()}};
+        return {QStringLiteral("127.0.0.1"), m_peer.port(), Account, AccountPassword, Sender,
+                m_peer.certificateFile()};
     }
 
     static MailMessage messageWith(const QStringList &lines)
@@ -204,8 +200,7 @@ QString readerText(const ReceivedMailPart &part)
 
 TEST_F(MailTest, AMailArrivesFromZotaInBig5QuotedPrintableWithExactlyItsLines)
 {
-    TestClientEnvironment environment(0, mailSettings());
-    SmtpMailTransport transport(environment.settings());
+    SmtpMailTransport transport(account());
     const QStringList lines = {
         QStringLiteral("<Html>"),
         QStringLiteral("<p>  </p>"),
@@ -239,8 +234,7 @@ TEST_F(MailTest, AMailArrivesFromZotaInBig5QuotedPrintableWithExactlyItsLines)
 
 TEST_F(MailTest, AttachmentsTravelInBase64AfterTheBody)
 {
-    TestClientEnvironment environment(0, mailSettings());
-    SmtpMailTransport transport(environment.settings());
+    SmtpMailTransport transport(account());
     MailMessage message =
         messageWith({QStringLiteral("附件為你的 內科-練習1 國考練習考試核對試卷電子檔，請查收!")});
     message.contentType = QStringLiteral("text/plain");
@@ -278,24 +272,21 @@ TEST_F(MailTest, EveryFailureComesBackWithAMessageWithinTheTimeLimits)
     struct Case
     {
         const char *name;
-        QVariantMap changes;
+        std::function<void(SmtpAccount &)> change;
         const char *expectedInMessage;
     };
     const Case cases[] = {
-        {"a certificate nobody vouches for", {{QStringLiteral("mail/caFile"), QString()}}, "certificate"},
-        {"a wrong password",
-         {{QStringLiteral("mail/password"), QStringLiteral("not-the-password")}},
+        {"a certificate nobody vouches for", [](SmtpAccount &a) { a.caFile.clear(); }, "certificate"},
+        {"a wrong password", [](SmtpAccount &a) { a.password = QStringLiteral("not-the-password"); },
          "login denied"},
-        {"nobody listening", {{QStringLiteral("mail/port"), closed.port()}}, "connect"},
-        {"a server that never answers", {{QStringLiteral("mail/port"), silent.port()}}, "timeout"},
+        {"nobody listening", [&](SmtpAccount &a) { a.port = closed.port(); }, "connect"},
+        {"a server that never answers", [&](SmtpAccount &a) { a.port = silent.port(); }, "timeout"},
     };
     for (const Case &c : cases) {
-        QVariantMap settings = mailSettings();
-        for (auto it = c.changes.cbegin(); it != c.changes.cend(); ++it)
-            settings.insert(it.key(), it.value());
-        TestClientEnvironment environment(0, settings);
+        SmtpAccount changed = account();
+        c.change(changed);
         // A connection that hangs ends at the connect limit, well before the total one.
-        SmtpMailTransport transport(environment.settings(), 1000ms, 3000ms);
+        SmtpMailTransport transport(changed, 1000ms, 3000ms);
         QString error;
         QElapsedTimer clock;
         clock.start();

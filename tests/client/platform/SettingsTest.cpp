@@ -42,9 +42,6 @@ const TextSetting textSettings[] = {
     {"primary host", &Settings::primaryServerHost, "localhost", "server/primaryHost", "exam.example.edu"},
     {"secondary host", &Settings::secondaryServerHost, "localhost", "server/secondaryHost",
      "exam2.example.edu"},
-    {"mail host", &Settings::mailHost, "", "mail/host", "smtp.example.edu"},
-    {"mail user", &Settings::mailUser, "", "mail/user", "examoffice"},
-    {"sender", &Settings::mailSender, "", "mail/sender", "examoffice@example.edu"},
     {"help desk", &Settings::helpDeskExtension, "", "office/helpDeskExtension", "2285"},
     {"bank-code staff", &Settings::bankCodeStaffAccount, "", "office/bankCodeStaffAccount", "100234"},
     {"media server", &Settings::mediaServerBase, "http://localhost:81/", "media/baseAddress",
@@ -135,22 +132,6 @@ TEST_F(SettingsTest, InstalledSettingsAreCurrentUntilTakenAwayThenTheDefaultFile
     }
     EXPECT_EQ(&Settings::current(), &fallback);
     EXPECT_EQ(fallback.filePath(), Settings::defaultFilePath());
-}
-
-TEST_F(SettingsTest, TheMailPasswordComesFromItsFileBeforeTheSettings)
-{
-    configure({{"mail/password", "in the ini"}});
-    EXPECT_EQ(Settings(iniPath()).mailPassword().reveal(), QStringLiteral("in the ini"));
-
-    QFile passwordFile(m_folder.filePath(QStringLiteral("mail.secret")));
-    ASSERT_TRUE(passwordFile.open(QIODevice::WriteOnly));
-    passwordFile.write(" from the file \r\nsecond line\n");
-    passwordFile.close();
-    configure({{"mail/passwordFile", "mail.secret"}});
-    EXPECT_EQ(Settings(iniPath()).mailPassword().reveal(), QStringLiteral(" from the file "));
-
-    configure({{"mail/passwordFile", "missing.secret"}});
-    EXPECT_TRUE(Settings(iniPath()).mailPassword().isEmpty());
 }
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
 
     void SetUp() override
     {
-        startModule({}, clientSettings());
+        startModule(serverArguments(), clientSettings());
         if (IsSkipped() || HasFatalFailure())
             return;
         dialogs = std::make_unique<FormTestDialogs>();
@@ -42,6 +42,18 @@ protected:
     }
 
     virtual QVariantMap clientSettings() const { return {}; }
+    virtual QStringList serverArguments() const { return {}; }
+
+    // The student's row as the server's mails read it.
+    void storeStudentsAddress(const QString &email)
+    {
+        const auto stored =
+            client->apply(QStringLiteral("ExamUserProvider"),
+                          {WireTestClient::modify({{QStringLiteral("userid"), CM1->UserID}},
+                                                  {{QStringLiteral("username"), CM1->UserName},
+                                                   {QStringLiteral("email"), email}})});
+        ASSERT_TRUE(stored.ok() && stored.reply.committed) << stored.error.message.toStdString();
+    }
 
     void beStudent(const QString &department)
     {

@@ -3,7 +3,7 @@
 #include "dialogs/ModalInterceptor.h"
 #include "PaperNavigation.h"
 #include "PracticeFixture.h"
-#include "RecordingMailTransport.h"
+#include "ServerMailAccount.h"
 #include "UniNaAnsStatus.h"
 #include "UniPraQzit.h"
 
@@ -97,7 +97,9 @@ protected:
                        .size());
     }
 
-    RecordingMailTransport mail;
+    QStringList serverArguments() const override { return mail.serverArguments(); }
+
+    mutable ServerMailAccount mail;
     std::unique_ptr<TFNaAnswer> sheet;
     std::unique_ptr<TFNaExamPra> form;
 };
@@ -174,6 +176,7 @@ TEST_P(UnitNaExamPraTest, TheLengthReachedChecksOnceEvenWhileTheStudentsConfirma
 
 TEST_P(UnitNaExamPraTest, TheStudentsCheckMailsThePaperAndClosesThePractice)
 {
+    storeStudentsAddress(CM1->UserEmail);
     openPractice(2);
     choose("A");
     form->Button4Click();
@@ -184,8 +187,8 @@ TEST_P(UnitNaExamPraTest, TheStudentsCheckMailsThePaperAndClosesThePractice)
     dialogs->answerYes(); // the result box: mail it
     form->BitBtn3Click();
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("考卷已成功 Email 送出!"));
-    ASSERT_EQ(mail.sent().size(), 1);
-    EXPECT_EQ(mail.sent().first().attachments.value(0).fileName, QStringLiteral("4100004ExamPaper.pdf"));
+    ASSERT_EQ(mail.received().size(), 1);
+    EXPECT_EQ(mail.received().first().parts.value(1).fileName, QStringLiteral("4100004ExamPaper.pdf"));
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(CM1->CDSNaExam->isActive());
 }

@@ -165,6 +165,22 @@ TEST_P(LoginTest, ABarredUserIsNotCountedAndTheFourthFailureEndsTheRun)
     EXPECT_TRUE(CM1->UserID.isEmpty());
 }
 
+// After five wrong passwords the server holds the account back; the form shows its words, and
+// the right password too waits its turn.
+TEST_P(LoginTest, TheServersWaitAfterRepeatedMissesIsShown)
+{
+    UserRow user;
+    user.userid = QStringLiteral("4002");
+    user.storedPassword = PasswordSubstitution::substituteDigits(QStringLiteral("right-pass1"));
+    addUser(user);
+    for (int miss = 1; miss <= 5; ++miss)
+        EXPECT_EQ(Login(context()).logIn(user.userid, QStringLiteral("wrong-password")).step, Login::Failed);
+    const Login::Result held = Login(context()).logIn(user.userid, QStringLiteral("right-pass1"));
+    EXPECT_EQ(held.step, Login::ServerError);
+    EXPECT_EQ(held.message, QStringLiteral("嘗試次數過多，請於 1 秒後再試!"));
+    EXPECT_TRUE(CM1->UserID != user.userid);
+}
+
 TEST_P(LoginTest, AServerThatIsGoneIsReportedAndNotCounted)
 {
     server->stop();

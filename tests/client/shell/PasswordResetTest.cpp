@@ -1,10 +1,9 @@
 #include "PasswordReset.h"
 #include "Login.h"
-#include "mail/SmtpMailTransport.h"
+#include "LoopbackSocket.h"
 #include "PasswordSubstitution.h"
-#include "RecordingMailTransport.h"
+#include "ServerMailAccount.h"
 #include "SessionFixture.h"
-#include "SmtpTestPeer.h"
 
 #include <QRegularExpression>
 
@@ -20,9 +19,12 @@ QString mailedPassword(const QString &text)
     return kMailedPassword.match(text).captured(1);
 }
 
+// The server mails through a real mail server.
 class PasswordResetTest : public SessionFixture
 {
 protected:
+    QStringList serverArguments() const override { return mail.serverArguments(); }
+
     // No address is ever asked unless a test says so.
     static QString noAddress()
     {
@@ -30,7 +32,7 @@ protected:
         return {};
     }
 
-    RecordingMailTransport mail;
+    mutable ServerMailAccount mail;
 };
 
 TEST_P(PasswordResetTest, AStudentGetsInWithTheIdentityThenAMailedPasswordThatWorks)
@@ -42,15 +44,10 @@ TEST_P(PasswordResetTest, AStudentGetsInWithTheIdentityThenAMailedPasswordThatWo
     student.username = QStringLiteral("<王&小明>");
     student.depname = QStringLiteral(" 護理學系 ");
     addUser(student);
-    // Whether the mailed password works already while the mail goes out.
-    bool takenWhileSending = false;
-    mail.onSend = [&](const MailMessage &message) {
-        takenWhileSending = takesPassword(student.userid, mailedPassword(message.bodyLines.value(3)));
-    };
 
     for (int reset = 1; reset <= 2; ++reset) {
         SCOPED_TRACE(reset);
-        PasswordReset passwordReset(context(), mail);
+        PasswordReset passwordReset(context());
         const PasswordReset::Result found = passwordReset.findUser(QStringLiteral(" 5001 "), student.sid);
         EXPECT_EQ(found.step, PasswordReset::LoggedIn);
         EXPECT_TRUE(takesPassword(student.userid, student.sid));
@@ -65,29 +62,42 @@ TEST_P(PasswordResetTest, AStudentGetsInWithTheIdentityThenAMailedPasswordThatWo
         const PasswordReset::Result mailed = passwordReset.mailNewPassword(noAddress);
         EXPECT_EQ(mailed.step, PasswordReset::Mailed);
         EXPECT_EQ(mailed.message, QStringLiteral("新密碼已成功送至 s5001@cl.edu.tw"));
-        ASSERT_EQ(mail.sent().size(), reset);
-        const MailMessage &sent = mail.sent().last();
-        EXPECT_EQ(sent.recipient, QStringLiteral("s5001@cl.edu.tw"));
+        const QVector<ReceivedMail> received = mail.received();
+        ASSERT_EQ(received.size(), reset);
+        const ReceivedMail &sent = received.last();
+        EXPECT_EQ(sent.recipients, QStringList{"s5001@cl.edu.tw"});
         EXPECT_EQ(sent.subject, QStringLiteral("澄嵐大電腦考試測驗系統--密碼通知"));
-        EXPECT_EQ(sent.contentType, QStringLiteral("Text/html"));
+        EXPECT_TRUE(sent.from.contains(QStringLiteral("ZOTA"))) << sent.from.toStdString();
+        ASSERT_EQ(sent.parts.size(), 1);
+        EXPECT_EQ(sent.parts[0].charset.toLower(), QStringLiteral("big5"));
+        EXPECT_EQ(sent.parts[0].transferEncoding.toLower(), QStringLiteral("quoted-printable"));
         // Each mail holds only its own lines.
-        ASSERT_EQ(sent.bodyLines.size(), 11);
-        EXPECT_EQ(sent.bodyLines.first(), QStringLiteral("<Html>"));
-        EXPECT_EQ(sent.bodyLines.last(), QStringLiteral("</Html>"));
-        EXPECT_EQ(sent.bodyLines.filter(kMailedPassword).size(), 1);
-        EXPECT_EQ(sent.bodyLines.at(2), QStringLiteral("<p>&lt;王&amp;小明&gt; 你好: </p>"));
-        const QString newPassword = mailedPassword(sent.bodyLines.at(3));
-        ASSERT_FALSE(newPassword.isEmpty()) << sent.bodyLines.at(3).toStdString();
+        const QStringList lines = htmlOf(sent).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 11) << htmlOf(sent).toStdString();
+        EXPECT_EQ(lines.first(), QStringLiteral("<Html>"));
+        EXPECT_EQ(lines.last(), QStringLiteral("</Html>"));
+        EXPECT_EQ(lines.filter(kMailedPassword).size(), 1);
+        EXPECT_EQ(lines.at(2), QStringLiteral("<p>&lt;王&amp;小明&gt; 你好: </p>"));
+        const QString newPassword = mailedPassword(lines.at(3));
+        ASSERT_FALSE(newPassword.isEmpty()) << lines.at(3).toStdString();
         EXPECT_GE(newPassword.toInt(), 100000);
         EXPECT_LE(newPassword.toInt(), 999998);
-        EXPECT_TRUE(takenWhileSending);
         EXPECT_TRUE(takesPassword(student.userid, newPassword));
         // Being short, the mailed password leads to the password change.
         EXPECT_EQ(Login(context()).logIn(student.userid, newPassword).step, Login::OpenPasswordChange);
     }
 }
 
-TEST_P(PasswordResetTest, AFailedMailKeepsTheOldPasswordAndTheAddressGiven)
+// The server's mail host takes no connection.
+class FailedResetMailTest : public PasswordResetTest
+{
+protected:
+    QStringList serverArguments() const override { return mail.serverArguments(closed.port()); }
+
+    LoopbackSocket closed{false};
+};
+
+TEST_P(FailedResetMailTest, AFailedMailKeepsTheOldPasswordAndTheAddressGiven)
 {
     const struct
     {
@@ -102,7 +112,6 @@ TEST_P(PasswordResetTest, AFailedMailKeepsTheOldPasswordAndTheAddressGiven)
         {"6003", "", "", PasswordReset::NoAddress, ""},
         {"6004", "t6004@cl.edu.tw", nullptr, PasswordReset::NotMailed, "t6004@cl.edu.tw"},
     };
-    mail.failWith(QStringLiteral("connection refused"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.userid);
         UserRow teacher;
@@ -113,7 +122,7 @@ TEST_P(PasswordResetTest, AFailedMailKeepsTheOldPasswordAndTheAddressGiven)
         teacher.sid = QStringLiteral("B22334");
         addUser(teacher);
 
-        PasswordReset passwordReset(context(), mail);
+        PasswordReset passwordReset(context());
         EXPECT_EQ(passwordReset.findUser(teacher.userid, teacher.sid).step, PasswordReset::Found);
         int asked = 0;
         const PasswordReset::Result result = passwordReset.mailNewPassword([&] {
@@ -130,8 +139,10 @@ TEST_P(PasswordResetTest, AFailedMailKeepsTheOldPasswordAndTheAddressGiven)
                               {{"Q1", teacher.userid}}),
                   QStringList{QString::fromUtf8(c.emailAfter)});
     }
-    EXPECT_EQ(mail.failedCount(), 3);
+    EXPECT_TRUE(mail.received().isEmpty());
 }
+
+XUMEXAM_ON_BOTH_BACKENDS(FailedResetMailTest);
 
 TEST_P(PasswordResetTest, ABarredOrUnknownUserGetsNoNewPassword)
 {
@@ -153,74 +164,16 @@ TEST_P(PasswordResetTest, ABarredOrUnknownUserGetsNoNewPassword)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.userid);
-        PasswordReset passwordReset(context(), mail);
+        PasswordReset passwordReset(context());
         const PasswordReset::Result result = passwordReset.findUser(c.userid, c.identity);
         EXPECT_EQ(result.step, c.step);
         EXPECT_EQ(result.message, QString::fromUtf8(c.message));
     }
-    EXPECT_TRUE(mail.sent().isEmpty());
+    EXPECT_TRUE(mail.received().isEmpty());
     EXPECT_TRUE(takesPassword(barred.userid, barred.storedPassword));
     EXPECT_EQ(CM1->UserID, QStringLiteral("05123"));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(PasswordResetTest);
-
-// The reset mail through the real transport and a real mail server.
-class ResetMailTest : public PasswordResetTest
-{
-protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(peer.start(QStringLiteral("exam-office"), QStringLiteral("mail-secret"), &error))
-            << error.toStdString();
-        PasswordResetTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        smtp = std::make_unique<SmtpMailTransport>(environment->settings());
-    }
-    QVariantMap moreSettings() const override
-    {
-        return {{"mail/host", "localhost"},        {"mail/port", peer.port()},
-                {"mail/user", "exam-office"},      {"mail/password", "mail-secret"},
-                {"mail/sender", "exam@cl.edu.tw"}, {"mail/caFile", peer.certificateFile()}};
-    }
-
-    SmtpTestPeer peer;
-    std::unique_ptr<SmtpMailTransport> smtp;
-};
-
-TEST_P(ResetMailTest, EachResetMailHoldsOnlyItsOwnLinesInBig5QuotedPrintable)
-{
-    UserRow teacher;
-    teacher.userid = QStringLiteral("7001");
-    teacher.usertype = QStringLiteral("2");
-    teacher.storedPassword = PasswordSubstitution::substituteDigits(QStringLiteral("teacher2024"));
-    teacher.email = QStringLiteral("t7001@cl.edu.tw");
-    teacher.username = QStringLiteral("陳老師");
-    addUser(teacher);
-    for (int reset = 1; reset <= 2; ++reset) {
-        PasswordReset passwordReset(context(), *smtp);
-        ASSERT_EQ(passwordReset.findUser(teacher.userid, teacher.sid).step, PasswordReset::Found);
-        EXPECT_EQ(passwordReset.mailNewPassword(noAddress).step, PasswordReset::Mailed);
-        const QVector<ReceivedMail> received = peer.receivedMail();
-        ASSERT_EQ(received.size(), reset);
-        const ReceivedMail &mail = received.last();
-        EXPECT_EQ(mail.subject, QStringLiteral("澄嵐大電腦考試測驗系統--密碼通知"));
-        EXPECT_EQ(mail.recipients, QStringList{"t7001@cl.edu.tw"});
-        EXPECT_TRUE(mail.from.contains(QStringLiteral("ZOTA"))) << mail.from.toStdString();
-        ASSERT_EQ(mail.parts.size(), 1);
-        EXPECT_EQ(mail.parts[0].charset.toLower(), QStringLiteral("big5"));
-        EXPECT_EQ(mail.parts[0].transferEncoding.toLower(), QStringLiteral("quoted-printable"));
-        const QString body = mail.parts[0].text;
-        EXPECT_EQ(body.count(QStringLiteral("<Html>")), 1);
-        EXPECT_TRUE(body.contains(QStringLiteral("陳老師 你好")));
-        const QString sentPassword = mailedPassword(body);
-        ASSERT_FALSE(sentPassword.isEmpty()) << body.toStdString();
-        EXPECT_TRUE(takesPassword(teacher.userid, sentPassword));
-    }
-}
-
-XUMEXAM_ON_BOTH_BACKENDS(ResetMailTest);
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "AccessibleNameCheck.h"
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
-#include "RecordingMailTransport.h"
+#include "ServerMailAccount.h"
 #include "SessionFixture.h"
 #include "TServerMethods1Client.h"
 #include "UniPw.h"
@@ -50,7 +50,9 @@ protected:
 
     bool boxesCleared() const { return form->Edit1->text().isEmpty() && form->MEdit1->text().isEmpty(); }
 
-    RecordingMailTransport mail;
+    QStringList serverArguments() const override { return mail.serverArguments(); }
+
+    mutable ServerMailAccount mail;
     // Class names of the forms opened modally, in order.
     QStringList opened;
     std::function<void(QDialog &)> whileOpen;
@@ -156,7 +158,7 @@ TEST_P(LoginFormTest, AStudentsResetGoesThroughTheMenuThenMails)
     dialogs->answerYes();
     form->LinkForgetClick();
     EXPECT_EQ(opened, QStringList{"TFManu"});
-    ASSERT_EQ(mail.sent().size(), 1);
+    ASSERT_EQ(mail.received().size(), 1);
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("新密碼已成功送至 student@cl.edu.tw"));
 
     // Leaving a preset or saying No ends the reset.
@@ -167,7 +169,7 @@ TEST_P(LoginFormTest, AStudentsResetGoesThroughTheMenuThenMails)
     dialogs->answerNo();
     form->LinkForgetClick();
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("密碼無法透過Email傳送!"));
-    EXPECT_EQ(mail.sent().size(), 1);
+    EXPECT_EQ(mail.received().size(), 1);
 }
 
 TEST_P(LoginFormTest, TheExamOfficePanelsOpenBehindTheProctorPassword)

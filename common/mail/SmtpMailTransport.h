@@ -6,12 +6,20 @@
 
 namespace xumexam {
 
-class Settings;
+// The mail host and the account mail goes out under.
+struct SmtpAccount
+{
+    QString host;
+    int port = 465;
+    QString user;
+    QString password; // never logged or shown
+    QString sender;
+    QString caFile; // empty: the system's store
+};
 
-// Mail over SMTP with TLS from the first byte to the configured mail host (port 465 unless
-// mail/port says otherwise), logged in with the mail account and sent from the configured sender
-// under the name "ZOTA". The server's certificate must verify against mail/caFile when that is
-// set, else against the system's store.
+// Mail over SMTP with TLS from the first byte to the account's host, logged in with the account
+// and sent from its sender under the name "ZOTA". The mail host's certificate must verify against
+// the account's caFile when that is set, else against the system's store.
 class SmtpMailTransport : public MailTransport
 {
 public:
@@ -20,15 +28,14 @@ public:
     static constexpr std::chrono::milliseconds DefaultConnectTimeout{6000};
     static constexpr std::chrono::milliseconds DefaultTotalTimeout{30000};
 
-    // The settings are read at every send.
-    explicit SmtpMailTransport(const Settings &settings,
+    explicit SmtpMailTransport(SmtpAccount account,
                                std::chrono::milliseconds connectTimeout = DefaultConnectTimeout,
                                std::chrono::milliseconds totalTimeout = DefaultTotalTimeout);
 
     bool send(const MailMessage &message, QString *error) override;
 
 private:
-    const Settings &m_settings;
+    SmtpAccount m_account;
     std::chrono::milliseconds m_connectTimeout;
     std::chrono::milliseconds m_totalTimeout;
 };

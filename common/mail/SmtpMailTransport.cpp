@@ -1,7 +1,6 @@
 #include "mail/SmtpMailTransport.h"
 
 #include "mail/MimeMessage.h"
-#include "settings/Settings.h"
 
 #include <cstring>
 #include <memory>
@@ -43,21 +42,21 @@ using CurlList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
 const QString SmtpMailTransport::SenderName = QStringLiteral("ZOTA");
 
-SmtpMailTransport::SmtpMailTransport(const Settings &settings, std::chrono::milliseconds connectTimeout,
+SmtpMailTransport::SmtpMailTransport(SmtpAccount account, std::chrono::milliseconds connectTimeout,
                                      std::chrono::milliseconds totalTimeout)
-    : m_settings(settings), m_connectTimeout(connectTimeout), m_totalTimeout(totalTimeout)
+    : m_account(std::move(account)), m_connectTimeout(connectTimeout), m_totalTimeout(totalTimeout)
 {}
 
 bool SmtpMailTransport::send(const MailMessage &message, QString *error)
 {
-    const QString sender = m_settings.mailSender();
+    const QString sender = m_account.sender;
     QByteArray content;
     if (!MimeMessage::build(message, SenderName, sender, QDateTime::currentDateTime(), &content, error))
         return false;
     QUrl server;
     server.setScheme(QStringLiteral("smtps"));
-    server.setHost(m_settings.mailHost());
-    server.setPort(m_settings.mailPort());
+    server.setHost(m_account.host);
+    server.setPort(m_account.port);
     if (server.host().isEmpty()) {
         *error = QStringLiteral("no usable mail host is configured");
         return false;
@@ -75,15 +74,15 @@ bool SmtpMailTransport::send(const MailMessage &message, QString *error)
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QString caFile = m_settings.mailCaFile();
+    const QString caFile = m_account.caFile;
     if (!caFile.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.toLocal8Bit().constData());
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(m_connectTimeout.count()));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(m_totalTimeout.count()));
-    const QString user = m_settings.mailUser();
+    const QString user = m_account.user;
     if (!user.isEmpty()) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, user.toUtf8().constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, m_settings.mailPassword().reveal().toUtf8().constData());
+        curl_easy_setopt(handle, CURLOPT_PASSWORD, m_account.password.toUtf8().constData());
     }
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, ('<' + sender + '>').toLatin1().constData());
     CurlList recipients(curl_slist_append(nullptr, ('<' + message.recipient + '>').toLatin1().constData()),

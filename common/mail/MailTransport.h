@@ -24,14 +24,11 @@ struct MailMessage
     QVector<MailAttachment> attachments;
 };
 
-// Sends mail; the program installs the SMTP transport, tests a recording one.
+// Sends mail: the server over SMTP with its own mail account.
 class MailTransport
 {
 public:
     virtual ~MailTransport();
-    static MailTransport &current();
-    // Not owned; returns the one installed before.
-    static MailTransport *setCurrent(MailTransport *transport);
 
     // False with a message on any failure: connecting, the TLS handshake, logging in, sending.
     virtual bool send(const MailMessage &message, QString *error) = 0;

@@ -1,0 +1,7 @@
+#include "mail/MailTransport.h"
+
+namespace xumexam {
+
+MailTransport::~MailTransport() = default;
+
+} // namespace xumexam
