@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <limits>
+
 namespace xumexam::StatementRegistry {
 
 namespace {
@@ -40,7 +42,8 @@ void addBankSearches(QVector<Statement> *out, unsigned callers)
     for (const QString &text : BankKeywordSearch::all()) {
         texts << text.toLatin1();
         const bool bank = text.contains(QLatin1String(" Naexam "));
-        out->append(open(bank ? "NaExamProvider" : "ExamitemProvider", callers, texts.last().constData()));
+        out->append(open(bank ? "NaExamProvider" : "ExamitemProvider", callers, texts.last().constData())
+                        .unboundBecause("the item banks are searched across exams"));
     }
 }
 
@@ -131,39 +134,46 @@ QVector<Statement> build()
 
         // Choosing an exam, consenting and starting it.
         open("XumexamidProvider", Examinee,
-             "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)"),
+             "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)")
+            .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
         open("XumexamidProvider", Examinee,
              "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3) and "
-             "(Examdate>:Q4) and (Examdate<:Q5)"),
-        open("XumexamidProvider", Examinee, "Select * from xumexamid where examid = :Q1"),
+             "(Examdate>:Q4) and (Examdate<:Q5)")
+            .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
+        open("XumexamidProvider", Examinee, "Select * from xumexamid where examid = :Q1")
+            .ofExam("Q1", Student)
+            .unboundBecause("staff try any exam as a candidate"),
         open("ExamCourseUserProvider", Examinee,
              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
-        open("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence"),
+            .own("Q2", Office | Admin),
+        open("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
+            .unboundBecause("reads no row"),
         apply("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
             .ofExam("Examid", Student)
-            .own("Userid")
+            .own("Userid", Office | Admin)
             .only(Inserts),
         open("ExamImageProvider", Examinee,
              "select Examimage.* from Examimage where ((Examimage.examid = :Q1) and (Examimage.CFACategory = "
              ":Q2)) "
              "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))")
             .ofExam("Q1"),
-        open("ExamImageProvider", Examinee | Staff, "Select * from Examimage where id = :Q1"),
+        open("ExamImageProvider", Examinee | Staff, "Select * from Examimage where id = :Q1")
+            .ofExam("examid", Student)
+            .unboundBecause("the bank search shows pictures of other teachers' items"),
         open("ExamImageProvider", Examinee | Staff,
              "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
             .ofExam("Q2"),
         call(Examinee | Staff, "TServerMethods1.GetExamimageid"),
         open("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
             .ofExam("Examid", Student)
-            .own("Userid")
+            .own("Userid", Office | Admin)
             .only(Inserts | Modifies),
         open("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
-            .own("userid"),
+            .own("userid", Office | Admin),
 
         // The paper's parts.
         open("ExamFillItemProvider", Examinee, "Select * from ExamFillitem Where examid = :Q1").ofExam("Q1"),
@@ -177,82 +187,83 @@ QVector<Statement> build()
         // Backups, their recovery and the time-up's granted time (used up by deleting it).
         open("DSPExamBackupChoice", Examinee,
              "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee,
               "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("DSPExamBackupFill", Examinee,
              "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee,
               "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("DSPExambackupAns", Examinee,
              "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee,
               "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("DSPExamBackupChoice", Examinee,
              "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee,
               "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("DSPExamBackupFill", Examinee,
              "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee,
               "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("DSPExambackupAns", Examinee,
              "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee,
               "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("ExamDelayProvider", Examinee, "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("ExamDelayProvider", Examinee,
               "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid")
+            .own("Userid", Office | Admin)
             .only(Deletes),
 
         // The hand-in's rows, replaced as a whole.
         open("ExamCheckProvider", Examinee, "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Q1", Teacher | Bank)
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("ExamCheckProvider", Examinee,
               "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Examid")
             .verifying(Verify::ChoiceResults)
             .only(Inserts | Deletes)
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("ExamFillAnswerProvider", Examinee,
              "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Q1", Teacher | Bank)
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("ExamFillAnswerProvider", Examinee,
               "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
             .ofExam("examid")
             .verifying(Verify::FillResults)
-            .own("Userid"),
+            .own("Userid", Office | Admin),
         open("DSPExamAnsScore", Examinee,
              "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Q1", Teacher | Bank)
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("DSPExamAnsScore", Examinee,
               "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Examid")
-            .own("Userid"),
+            .verifying(Verify::EssayAnswers)
+            .own("Userid", Office | Admin),
         open("ExamScoreProvider", Examinee, "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Q1", Teacher | Bank)
-            .own("Q2"),
+            .own("Q2", Office | Admin),
         apply("ExamScoreProvider", Examinee,
               "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Examid")
             .verifying(Verify::ChoiceTotal)
-            .own("Userid"),
+            .own("Userid", Office | Admin),
 
         // The consent form's re-entry, behind the proctor password and a staff code.
         open("XumexamidProvider", Proctor, "SELECT * FROM XUMEXAMID WHERE EXAMID = :Q1 AND EXAMIDKEY = :Q2"),
@@ -269,45 +280,48 @@ QVector<Statement> build()
         // go up) and the practice's own score row.
         open("NaCourseProvider", Practising, "Select * from NaCourse where  dept = :Q1"),
         open("NaExamProvider", Practising,
-             "Select top 80 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)"),
+             "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)"),
         apply("NaExamProvider", Practising,
-              "Select top 80 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)")
+              "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)")
             .writing("usedN,Wrongn")
             .only(Modifies),
         open("NaExamProvider", Practising,
-             "Select Top 80 * from NaExam where (Course =:Q1) order by Newid()"),
+             "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()"),
         apply("NaExamProvider", Practising,
-              "Select Top 80 * from NaExam where (Course =:Q1) order by Newid()")
+              "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
         open("NaExamProvider", Practising,
-             "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') order by Newid()"),
+             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()"),
         apply("NaExamProvider", Practising,
-              "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') order by Newid()")
+              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
-        open("NaExamProvider", Practising,
-             "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
-             "'!') order by Newid()"),
+        open(
+            "NaExamProvider", Practising,
+            "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
+            "'!') order by Newid()"),
         apply("NaExamProvider", Practising,
-              "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 "
+              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 "
               "escape '!') order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
         open("NaExamProvider", Practising,
-             "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
+             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
              "'!') order by Newid()"),
-        apply("NaExamProvider", Practising,
-              "Select Top 80 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
-              "'!') order by Newid()")
+        apply(
+            "NaExamProvider", Practising,
+            "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
+            "'!') order by Newid()")
             .writing("usedN,Wrongn")
             .only(Modifies),
         call(Practising, "TServerMethods1.MailPracticePaper").with(Effect::MailsPracticePaper),
-        open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1"),
+        open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1", Admin),
         apply("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1")
-            .own("Userid")
+            .own("Userid", Admin)
             .only(Inserts)
-            .requiring("ExamCategory=2"),
+            .requiring("ExamCategory=2")
+            .verifying(Verify::PracticeScore),
 
         // The checking form (a student's review of a handed-in paper, the teachers' grading, the
         // merge and the report), the authoring forms and the exam settings.
@@ -364,7 +378,8 @@ QVector<Statement> build()
               "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
               "(ExamSemester = :Q4)")
             .ofExam("Examid"),
-        apply("ExamImageProvider", Staff, "Select * from Examimage where id = :Q1"),
+        apply("ExamImageProvider", Staff, "Select * from Examimage where id = :Q1")
+            .own("creatorid", Office | Admin),
         open("ExamScoreProvider", Staff,
              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
              "(ExamSemester = :Q4) and (Combined < :Q5)")
@@ -415,7 +430,8 @@ QVector<Statement> build()
             .ofExam("Examid", Teacher | Bank)
             .own("Q1"),
         open("XumexamidProvider", Staff | Student,
-             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)"),
+             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)")
+            .unboundBecause("the exams that allow a review; a student's rows lose the bank code"),
         open("XumexamidProvider", Staff,
              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
              "order by CourseName")
@@ -480,9 +496,11 @@ QVector<Statement> build()
         execute("TempExamProvider", Staff, "Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)")
             .ofExam("Q1"),
         open("ExamCourseProvider", Staff,
-             "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)"),
+             "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)")
+            .own("Q1", Office | Admin),
         apply("ExamCourseProvider", Staff,
-              "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)"),
+              "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)")
+            .own("userid", Office | Admin),
         open("XumexamidProvider", Staff,
              "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc")
             .ofExam("examid"),
@@ -579,24 +597,29 @@ QVector<Statement> build()
              "Select * from ExamScore where (Userid = :Q1) and (ExamCategory = :Q2) and (ExamYear = :Q3) "
              "order by Examdate desc")
             .own("Q1", Office | Admin),
-        open("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
-        apply("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)"),
-        open("TempExamProvider", Staff, "Select * from TempExam where isimage = :Q1"),
-        apply("TempExamProvider", Staff, "Select * from TempExam where isimage = :Q1"),
+        // A teacher's own pictures; the upload's look for other rows that use a picture only reads.
+        open("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)")
+            .own("Q1", Office | Admin),
+        apply("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)")
+            .own("creatorid", Office | Admin),
+        open("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)")
+            .unboundBecause("the upload asks whether other items use a picture"),
+        open("TempExamProvider", Staff, "Select * from TempExam where isimage = :Q1")
+            .unboundBecause("the upload asks whether other items use a picture"),
         open("NaExamProvider", Staff, "Select * from NaExam where isimage = :Q1"),
-        apply("NaExamProvider", Staff, "Select * from NaExam where isimage = :Q1"),
-        open("ExamImageProvider", Staff,
-             "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
+        open("ExamImageProvider", Staff, "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)")
+            .ofExam("Q1"),
         apply("ExamImageProvider", Staff,
-              "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
+              "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)")
+            .ofExam("examid"),
         open("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq")
             .ofExam("Q1"),
         apply("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq")
             .ofExam("examid"),
 
-        call(Staff, "TServerMethods1.SaveExamPicture"),
+        call(Staff, "TServerMethods1.SaveExamPicture")
+            .onTable("ExamImageProvider")
+            .ofExam("examid", Teacher | Bank),
         call(Staff, "TServerMethods1.CheckExamComKey"),
         apply("XumexamidProvider", Staff, "Select * from xumexamid where examid = :Q1").ofExam("examid"),
 
@@ -620,16 +643,20 @@ QVector<Statement> build()
               "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4) "
               "and (chapter = :Q5)"),
         open("NaExamProvider", Bank | Admin, "Select * from NaExam where (isimage = :Q1) and (id <> :Q2)"),
-        open("ExamitemProvider", Bank | Admin, "Select * from Examitem where isimage = :Q1"),
+        open("ExamitemProvider", Bank | Admin, "Select * from Examitem where isimage = :Q1")
+            .unboundBecause("the upload asks whether other items use a picture"),
 
         // The exam-setting page's search of the item banks (a ticked item and a picture are read by
         // their id, as the update-error dialog reads a row).
         open("ExamitemProvider", Teacher | Admin,
-             "Select Top 150 * from Examitem where (Category Like :Q1 escape '!') and (Creatorid = :Q2)"),
+             "Select Top 150 * from Examitem where (Category Like :Q1 escape '!') and (Creatorid = :Q2)")
+            .own("Q2", Admin),
         open("ExamitemProvider", Teacher | Admin,
-             "Select Top 5 * from Examitem where (Category like :Q1 escape '!') order by newid()"),
+             "Select Top 100 * from Examitem where (Category like :Q1 escape '!') order by newid()")
+            .unboundBecause("the item banks are drawn from behind the question-bank code"),
         open("ExamImageProvider", Teacher | Admin,
-             "Select * from Examimage where (id = :Q1) and (Examid = :Q2)"),
+             "Select * from Examimage where (id = :Q1) and (Examid = :Q2)")
+            .unboundBecause("the pictures of the items the bank search shows"),
 
         // The data module's exam delete cascade.
         open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)").ofExam("Q1"),
@@ -646,8 +673,9 @@ QVector<Statement> build()
 
 QString key(Kind kind, const QString &provider, const QString &text)
 {
-    return QString::number(int(kind)) + QLatin1Char('|') + provider.toLower() + QLatin1Char('|') +
-           normalised(text);
+    // A method is found by its name alone, whatever packet it carries.
+    return QString::number(int(kind)) + QLatin1Char('|') +
+           (kind == Kind::Call ? QString() : provider.toLower()) + QLatin1Char('|') + normalised(text);
 }
 
 bool isPunctuation(QChar c)
@@ -662,6 +690,13 @@ Statement Statement::own(const char *userParameterOrColumn, unsigned notBound) c
     Statement s = *this;
     s.ownUser = userParameterOrColumn;
     s.unbound = notBound;
+    return s;
+}
+
+Statement Statement::onTable(const char *packetProvider) const
+{
+    Statement s = *this;
+    s.provider = packetProvider;
     return s;
 }
 
@@ -705,6 +740,13 @@ Statement Statement::verifying(Verify what) const
 {
     Statement s = *this;
     s.verify = what;
+    return s;
+}
+
+Statement Statement::unboundBecause(const char *reason) const
+{
+    Statement s = *this;
+    s.freely = reason;
     return s;
 }
 
@@ -762,6 +804,16 @@ QString normalised(const QString &text)
     static const QRegularExpression rowCount(QStringLiteral("\\btop [0-9]+"));
     out.replace(rowCount, QStringLiteral("top #"));
     return out;
+}
+
+int topCount(const QString &text)
+{
+    static const QRegularExpression count(QStringLiteral("\\btop\\s+([0-9]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = count.match(text);
+    bool ok = false;
+    const int rows = match.hasMatch() ? match.captured(1).toInt(&ok) : -1;
+    return match.hasMatch() && !ok ? std::numeric_limits<int>::max() : rows;
 }
 
 const QVector<Statement> &all()

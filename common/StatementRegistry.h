@@ -64,13 +64,15 @@ enum class Verify
     Nothing,
     ChoiceResults, // ExamCheck: each item's key, points and "O" as the stored item gives them
     ChoiceTotal,   // ExamScore: the choice total the stored checks earn, and no teacher's scores
-    FillResults    // ExamFillAnswer: a blank earns nothing or the points of a blank of the exam
+    FillResults,   // ExamFillAnswer: a blank earns nothing or the points of a blank of the exam
+    PracticeScore, // ExamScore of a practice: of no exam, and no teacher's scores
+    EssayAnswers   // ExamAnsScore: the answers only, no essay points
 };
 
 struct Statement
 {
     Kind kind;
-    const char *provider; // empty for a server method
+    const char *provider; // a method's: the provider of the change packet it carries, else empty
     unsigned callers;
     const char *text; // the statement, or the method's dotted name
     // The caller's own rows: the parameter ("Q2") of open and execute, or the column ("Userid")
@@ -93,16 +95,20 @@ struct Statement
     const char *exam = nullptr;
     unsigned examBound = 0; // the callers the exam binds
     Verify verify = Verify::Nothing;
+    // Why a statement on an exam's rows needs no binding (what it reads is no secret of one exam).
+    const char *freely = nullptr;
 
     // The registry is written as one line per statement: open(...).own("Q2").
     Statement own(const char *userParameterOrColumn, unsigned notBound = Staff | Anyone | Proctor) const;
     Statement with(Effect what) const;
+    Statement onTable(const char *packetProvider) const;
     Statement writing(const char *fields) const;
     Statement comparingPassword(const char *parameter) const;
     Statement only(unsigned changeKinds) const;
     Statement requiring(const char *fieldIsValue) const;
     Statement ofExam(const char *parameterOrColumn, unsigned bound = Teacher | Bank | Student) const;
     Statement verifying(Verify what) const;
+    Statement unboundBecause(const char *reason) const;
 };
 
 Statement open(const char *provider, unsigned callers, const char *text);
@@ -113,6 +119,8 @@ Statement call(unsigned callers, const char *method);
 // The text as it is compared: runs of white space made one blank, none beside punctuation,
 // letters outside quotes in lower case, and the row count of TOP n standing for any count.
 QString normalised(const QString &text);
+// The row count of the text's TOP n; -1 when it has none.
+int topCount(const QString &text);
 // The registered statement of that kind, provider and text, or nullptr.
 const Statement *find(Kind kind, const QString &provider, const QString &text);
 const QVector<Statement> &all();

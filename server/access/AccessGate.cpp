@@ -163,13 +163,21 @@ bool AccessGate::isBound(const Statement &statement, const Session &session)
     return free == 0;
 }
 
-bool AccessGate::admitStatement(const CallOrigin &caller, const QString &named, const Statement *statement,
-                                Admission *admission, ServiceError *error)
+bool AccessGate::admitStatement(const CallOrigin &caller, const QString &named, const QString &text,
+                                const Statement *statement, Admission *admission, ServiceError *error)
 {
     if (!statement)
         return refuse(caller, admission->session, named, QStringLiteral("not a statement of the client"),
                       error);
     admission->statement = statement;
+    // Any count stands for the registered one in the lookup, but none may ask for more rows.
+    const int asked = topCount(text);
+    const int registered = topCount(QString::fromLatin1(statement->text));
+    if (asked > registered)
+        return refuse(
+            caller, admission->session, named,
+            QStringLiteral("asks for %1 rows where the statement reads %2").arg(asked).arg(registered),
+            error);
     if ((statement->callers & admission->session.callers()) == 0)
         return refuse(caller, admission->session, named,
                       admission->session.isOpen() ? QStringLiteral("not open to this session")
@@ -186,7 +194,8 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
     if (isServiceCall(caller))
         return true;
     const QString named = statementName(kind, request->provider, request->command);
-    if (!admitStatement(caller, named, find(kind, request->provider, request->command), admission, error))
+    if (!admitStatement(caller, named, request->command, find(kind, request->provider, request->command),
+                        admission, error))
         return false;
     const Statement &statement = *admission->statement;
     if (isBound(statement, admission->session)) {
@@ -264,8 +273,8 @@ bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &reques
     if (isServiceCall(caller))
         return true;
     const QString named = statementName(Kind::Apply, request.provider, request.command);
-    if (!admitStatement(caller, named, find(Kind::Apply, request.provider, request.command), admission,
-                        error))
+    if (!admitStatement(caller, named, request.command, find(Kind::Apply, request.provider, request.command),
+                        admission, error))
         return false;
     const Statement &statement = *admission->statement;
     const QStringList writable =
@@ -459,8 +468,63 @@ bool AccessGate::admitCall(const CallOrigin &caller, const CallRequest &request,
         return false;
     if (isServiceCall(caller))
         return true;
-    return admitStatement(caller, statementName(Kind::Call, {}, request.method),
-                          find(Kind::Call, {}, request.method), admission, error);
+    const QString named = statementName(Kind::Call, {}, request.method);
+    return admitStatement(caller, named, {}, find(Kind::Call, {}, request.method), admission, error) &&
+           admitPictureChanges(caller, named, request, *admission, error);
+}
+
+bool AccessGate::admitPictureChanges(const CallOrigin &caller, const QString &named,
+                                     const CallRequest &request, const Admission &admission,
+                                     ServiceError *error)
+{
+    const Statement &statement = *admission.statement;
+    const Session &session = admission.session;
+    if (statement.kind != Kind::Call || !isExamBound(statement, session))
+        return true;
+    QVector<Change> changes;
+    QString problem;
+    if (request.args.isEmpty() || !wire::changesFromCbor(request.args.at(0), &changes, &problem))
+        return true; // the method itself refuses what it cannot read
+    // A teacher's pictures are their own, of their own exams; a bank user's belong to no exam.
+    QVariantList exams;
+    QList<qint64> rows;
+    for (const Change &change : changes) {
+        if (change.kind != ChangeKind::Insert) {
+            const QVariant *id = valueNamed(change.oldValues, "id");
+            rows << (id ? id->toLongLong() : 0);
+        }
+        if (change.kind == ChangeKind::Delete)
+            continue;
+        const QVariant *creator = valueNamed(change.newValues, "creatorid");
+        if ((creator || change.kind == ChangeKind::Insert) && !(creator && isUser(*creator, session.userId)))
+            return refuse(caller, session, named, QStringLiteral("writes a picture of another user"), error);
+        const QVariant *exam = valueNamed(change.newValues, "examid");
+        qint64 number = 0;
+        if (exam && examNumber(*exam, &number) && number > 0)
+            exams << *exam;
+    }
+    QString reason;
+    if (!examsRefused(session, exams, true, &reason, error))
+        return false;
+    if (!reason.isEmpty())
+        return refuse(caller, session, named, reason, error);
+    bool others = false;
+    if (!whileReading(
+            [&](QSqlDatabase &db, QString *failure) {
+                for (const qint64 row : rows) {
+                    PreparedQuery query = Database::prepare(
+                        db, QStringLiteral("SELECT \"creatorid\" FROM \"examimage\" WHERE \"id\" = ?"),
+                        failure);
+                    if (!query.isValid() || !query.exec({row}, failure))
+                        return false;
+                    others = others || (query->next() && !isUser(query->value(0), session.userId));
+                }
+                return true;
+            },
+            error))
+        return false;
+    return !others ||
+           refuse(caller, session, named, QStringLiteral("changes a picture of another user"), error);
 }
 
 bool AccessGate::showPasswords(const Admission &admission, OpenReply *reply, ServiceError *error)

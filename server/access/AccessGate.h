@@ -72,9 +72,13 @@ private:
     bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error);
     // Whether the caller sent the server's service key, which runs any statement.
     bool isServiceCall(const CallOrigin &caller) const;
-    bool admitStatement(const CallOrigin &caller, const QString &named,
+    // text: the statement as the caller wrote it, whose TOP n may not ask for more rows.
+    bool admitStatement(const CallOrigin &caller, const QString &named, const QString &text,
                         const StatementRegistry::Statement *statement, Admission *admission,
                         ServiceError *error);
+    // SaveExamPicture for a teacher or bank user: only their own pictures, of their own exams.
+    bool admitPictureChanges(const CallOrigin &caller, const QString &named, const CallRequest &request,
+                             const Admission &admission, ServiceError *error);
     // Whether the row scope binds this session for statement.
     static bool isBound(const StatementRegistry::Statement &statement, const Session &session);
     // Whether the statement's exam binds this session.

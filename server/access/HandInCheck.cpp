@@ -138,6 +138,22 @@ bool earned(QSqlDatabase &db, qint64 exam, const QString &user, double *total, Q
     return true;
 }
 
+// What only the checking writes stays empty in a student's rows.
+bool noTeachersScores(const QVector<Change> &changes, std::initializer_list<const char *> fields,
+                      QString *refusal)
+{
+    for (const Change &change : changes) {
+        for (const char *field : fields) {
+            if (change.kind != ChangeKind::Delete && valueOf(change.newValues, field).toDouble() != 0) {
+                *refusal =
+                    QStringLiteral("writes %1, which only the checking writes").arg(QLatin1String(field));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool choiceTotal(QSqlDatabase &db, const QVector<Change> &changes, const QString &user, QString *refusal,
                  QString *problem)
 {
@@ -145,13 +161,8 @@ bool choiceTotal(QSqlDatabase &db, const QVector<Change> &changes, const QString
         if (change.kind == ChangeKind::Delete)
             continue;
         const QVariantMap &row = change.newValues;
-        for (const char *teachers : {"FScore", "QScore", "TScore", "Combined"}) {
-            if (valueOf(row, teachers).toDouble() != 0) {
-                *refusal =
-                    QStringLiteral("writes %1, which only the checking writes").arg(QLatin1String(teachers));
-                return false;
-            }
-        }
+        if (!noTeachersScores({change}, {"FScore", "QScore", "TScore", "Combined"}, refusal))
+            return false;
         bool examGiven = false, scoreGiven = false;
         QVariant exam = valueOf(row, "Examid", &examGiven);
         QVariant score = valueOf(row, "score", &scoreGiven);
@@ -182,11 +193,22 @@ bool choiceTotal(QSqlDatabase &db, const QVector<Change> &changes, const QString
     return true;
 }
 
-// The blanks' own answers are the teachers' to check; a blank earns no more than a blank of the
-// exam is worth.
+// The answer without its four-character blank label, as the workstation compares it with the key.
+QString fillAnswer(const QString &line)
+{
+    return trimmedAsCompared(line.mid(4)).toLower();
+}
+
+// A blank earns its points only where the answer is the blank's key, and no more than the blank
+// is worth.
 bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
 {
-    QHash<qint64, QList<double>> points;
+    struct Blank
+    {
+        QString key;
+        double points = 0;
+    };
+    QHash<qint64, QHash<qint64, Blank>> keys;
     for (const Change &change : changes) {
         if (change.kind == ChangeKind::Delete)
             continue;
@@ -194,19 +216,49 @@ bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refu
         if (earned == 0)
             continue;
         const qint64 exam = valueOf(change.newValues, "examid").toLongLong();
-        if (!points.contains(exam)) {
+        if (!keys.contains(exam)) {
             PreparedQuery query = Database::prepare(
-                db, QStringLiteral("SELECT \"score\" FROM \"examfill\" WHERE \"examid\" = ?"), problem);
+                db,
+                QStringLiteral(
+                    "SELECT \"idseq\", \"fillans\", \"score\" FROM \"examfill\" WHERE \"examid\" = ?"),
+                problem);
             if (!query.isValid() || !query.exec({exam}, problem))
                 return false;
-            QList<double> &blanks = points[exam];
+            QHash<qint64, Blank> &blanks = keys[exam];
             while (query->next())
-                blanks << query->value(0).toDouble();
+                blanks.insert(query->value(0).toLongLong(),
+                              Blank{trimmedAsCompared(query->value(1).toString()).toLower(),
+                                    query->value(2).toDouble()});
         }
-        const QList<double> &blanks = points.value(exam);
-        if (std::none_of(blanks.cbegin(), blanks.cend(), [&](double p) { return sameNumber(p, earned); })) {
+        const qint64 number = valueOf(change.newValues, "idseq").toLongLong();
+        const auto blank = keys.value(exam).constFind(number);
+        if (blank == keys.value(exam).constEnd() || !sameNumber(blank->points, earned)) {
             *refusal =
-                QStringLiteral("gives a blank %1 points, which no blank of the exam is worth").arg(earned);
+                QStringLiteral("gives blank %1 %2 points, which it is not worth").arg(number).arg(earned);
+            return false;
+        }
+        if (fillAnswer(valueOf(change.newValues, "Answer").toString()) != blank->key) {
+            *refusal =
+                QStringLiteral("gives blank %1 its points for an answer that is not its key").arg(number);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A practice's score row names no exam: the teachers' lists of an exam never show it.
+bool practiceScore(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+{
+    if (!noTeachersScores(changes, {"FScore", "QScore", "TScore", "Combined"}, refusal))
+        return false;
+    for (const Change &change : changes) {
+        const QVariant exam = valueOf(change.newValues, "Examid");
+        PreparedQuery query = Database::prepare(
+            db, QStringLiteral("SELECT 1 FROM \"xumexamid\" WHERE \"examid\" = ?"), problem);
+        if (!query.isValid() || !query.exec({exam.toLongLong()}, problem))
+            return false;
+        if (query->next()) {
+            *refusal = QStringLiteral("writes a practice score for exam %1").arg(exam.toLongLong());
             return false;
         }
     }
@@ -226,6 +278,10 @@ bool agrees(QSqlDatabase &db, Verify what, const QVector<Change> &changes, const
         return choiceTotal(db, changes, user, refusal, problem);
     case Verify::FillResults:
         return fillResults(db, changes, refusal, problem);
+    case Verify::PracticeScore:
+        return practiceScore(db, changes, refusal, problem);
+    case Verify::EssayAnswers:
+        return noTeachersScores(changes, {"Qscore"}, refusal);
     case Verify::Nothing:
         break;
     }

@@ -103,6 +103,33 @@ TEST(StatementRegistryTest, TheColumnsOfTheRulesAreFieldsOfTheirTables)
     }
 }
 
+// The tables of an exam's paper, answers and scores: a statement a student or teacher may issue on
+// one of them names what binds it, the caller's own rows or the exams the caller may work on.
+TEST(StatementRegistryTest, EveryStatementOnAnExamsRowsStatesWhatBindsIt)
+{
+    const QSet<QString> examTables = {"examitem",      "examimage", "examfill",         "examfillitem",
+                                      "examans",       "xumexamid", "examcheck",        "examfillanswer",
+                                      "examansscore",  "examscore", "examclick",        "examlog",
+                                      "examorderseq",  "tempexam",  "exambackupchoice", "exambackupfill",
+                                      "exambackupans", "examdelay", "examordersequence"};
+    QStringList unbound;
+    for (const Statement &s : all()) {
+        const TableDef *table = Catalogue::tableForProvider(QString::fromLatin1(s.provider));
+        const bool reachable = s.callers & (Student | Teacher | Bank);
+        if (!table || !reachable || !examTables.contains(table->name.toLower()))
+            continue;
+        const bool studentsBound =
+            !(s.callers & Student) || s.ownUser || (s.exam && (s.examBound & Student)) || s.freely;
+        const bool teachersBound = !(s.callers & (Teacher | Bank)) ||
+                                   (s.exam && (s.examBound & (Teacher | Bank))) ||
+                                   (s.ownUser && !(s.unbound & (Teacher | Bank))) || s.freely;
+        if (!studentsBound || !teachersBound)
+            unbound << kindName(s.kind) + QLatin1Char(' ') + QString::fromLatin1(s.provider) +
+                           QLatin1Char(' ') + QString::fromLatin1(s.text);
+    }
+    EXPECT_TRUE(unbound.isEmpty()) << unbound.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST(StatementRegistryTest, TheWalkFindsAStatementNobodyRegistered)
 {
     const QString source = QStringLiteral(
