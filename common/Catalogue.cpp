@@ -207,6 +207,12 @@ QVector<TableDef> buildServerTables()
     // change can be taken back; ExamUser.userpwd stays empty.
     t << makeTable("XumPassword", {text("userid", 10), text("pwhash", 255), text("previous", 255)},
                    names({"userid"}), "", {});
+    // A student's handed-in paper: the answers as they stood at the hand-in (JSON: item id or blank
+    // number to the answer), which no later backup changes and against which its scores are checked.
+    t << makeTable(
+        "XumHandIn",
+        {integer("examid"), text("userid", 10), memo("choices"), memo("blanks"), dateTime("handedin")},
+        names({"examid", "userid"}), "", {});
     return t;
 }
 

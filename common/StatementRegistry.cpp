@@ -190,37 +190,43 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee,
               "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid", Office | Admin),
+            .own("Userid", Office | Admin)
+            .whilePaper(Paper::Open),
         open("DSPExamBackupFill", Examinee,
              "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
             .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee,
               "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid", Office | Admin),
+            .own("Userid", Office | Admin)
+            .whilePaper(Paper::Open),
         open("DSPExambackupAns", Examinee,
              "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
             .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee,
               "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Userid", Office | Admin),
+            .own("Userid", Office | Admin)
+            .whilePaper(Paper::Open),
         open("DSPExamBackupChoice", Examinee,
              "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
             .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee,
               "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
-            .own("Userid", Office | Admin),
+            .own("Userid", Office | Admin)
+            .whilePaper(Paper::Open),
         open("DSPExamBackupFill", Examinee,
              "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
             .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee,
               "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
-            .own("Userid", Office | Admin),
+            .own("Userid", Office | Admin)
+            .whilePaper(Paper::Open),
         open("DSPExambackupAns", Examinee,
              "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
             .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee,
               "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
-            .own("Userid", Office | Admin),
+            .own("Userid", Office | Admin)
+            .whilePaper(Paper::Open),
         open("ExamDelayProvider", Examinee, "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)")
             .own("Q2", Office | Admin),
         apply("ExamDelayProvider", Examinee,
@@ -228,6 +234,8 @@ QVector<Statement> build()
             .own("Userid", Office | Admin)
             .only(Deletes),
 
+        // The hand-in: the answers frozen, then the exam's keys and the rows scored with them.
+        call(Examinee, "TServerMethods1.HandIn").with(Effect::HandsIn),
         // The hand-in's rows, replaced as a whole.
         open("ExamCheckProvider", Examinee, "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Q1", Teacher | Bank)
@@ -236,6 +244,7 @@ QVector<Statement> build()
               "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Examid")
             .verifying(Verify::ChoiceResults)
+            .whilePaper(Paper::HandedIn)
             .only(Inserts | Deletes)
             .own("Userid", Office | Admin),
         open("ExamFillAnswerProvider", Examinee,
@@ -246,6 +255,7 @@ QVector<Statement> build()
               "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
             .ofExam("examid")
             .verifying(Verify::FillResults)
+            .whilePaper(Paper::HandedIn)
             .own("Userid", Office | Admin),
         open("DSPExamAnsScore", Examinee,
              "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
@@ -255,6 +265,7 @@ QVector<Statement> build()
               "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Examid")
             .verifying(Verify::EssayAnswers)
+            .whilePaper(Paper::HandedIn)
             .own("Userid", Office | Admin),
         open("ExamScoreProvider", Examinee, "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Q1", Teacher | Bank)
@@ -263,6 +274,7 @@ QVector<Statement> build()
               "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
             .ofExam("Examid")
             .verifying(Verify::ChoiceTotal)
+            .whilePaper(Paper::HandedIn)
             .own("Userid", Office | Admin),
 
         // The consent form's re-entry, behind the proctor password and a staff code.
@@ -747,6 +759,13 @@ Statement Statement::unboundBecause(const char *reason) const
 {
     Statement s = *this;
     s.freely = reason;
+    return s;
+}
+
+Statement Statement::whilePaper(Paper stands) const
+{
+    Statement s = *this;
+    s.paper = stands;
     return s;
 }
 

@@ -54,8 +54,17 @@ enum class Effect
     EndsSession,
     ChecksProctor, // the proctor password: grants Proctor on success
     ChecksStaffCode,
-    MailsNewPassword,  // the server draws the reset session user's new password and mails it
-    MailsPracticePaper // the server mails a checked practice paper to the session user
+    MailsNewPassword,   // the server draws the reset session user's new password and mails it
+    MailsPracticePaper, // the server mails a checked practice paper to the session user
+    HandsIn             // a student's answers frozen at the hand-in: the exam's keys open to him
+};
+
+// Where a student's paper must stand for an apply of his rows.
+enum class Paper
+{
+    Any,
+    Open,    // answers are still taken: the backups
+    HandedIn // the hand-in's rows, checked against the frozen answers
 };
 
 // What the server checks of the rows a student's hand-in writes, against the exam's stored items.
@@ -95,6 +104,7 @@ struct Statement
     const char *exam = nullptr;
     unsigned examBound = 0; // the callers the exam binds
     Verify verify = Verify::Nothing;
+    Paper paper = Paper::Any;
     // Why a statement on an exam's rows needs no binding (what it reads is no secret of one exam).
     const char *freely = nullptr;
 
@@ -109,6 +119,7 @@ struct Statement
     Statement ofExam(const char *parameterOrColumn, unsigned bound = Teacher | Bank | Student) const;
     Statement verifying(Verify what) const;
     Statement unboundBecause(const char *reason) const;
+    Statement whilePaper(Paper stands) const;
 };
 
 Statement open(const char *provider, unsigned callers, const char *text);

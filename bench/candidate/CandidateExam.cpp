@@ -11,6 +11,7 @@
 #include "HandInPaper.h"
 #include "HandInUpload.h"
 #include "Login.h"
+#include "PaperHandIn.h"
 #include "PaperLoad.h"
 #include "PaperLoading.h"
 #include "PaperSelection.h"
@@ -203,6 +204,8 @@ bool CandidateExam::handIn()
     HandInScoring::ChoiceScore choice;
     HandInScoring::FillScore fill;
     const UseCaseContext context{*m_module, m_settings, m_workstation};
+    // As the session's hand-in does: the answers frozen, then the keys read.
+    PaperHandIn(context).freezeAndReadKeys(&paper);
     const HandInUpload::Result uploaded = HandInUpload(context).upload(paper, &choice, &fill);
     if (uploaded.step != HandInUpload::Uploaded)
         return fail(QStringLiteral("hand-in"), uploaded.message);

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "CopyDrives.h"
+#include "DataSetSteps.h"
 #include "PaperParts.h"
 #include "RehearsalExam.h"
 #include "ScoreLists.h"
@@ -9,6 +10,10 @@
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "text/TextLines.h"
+#include "TServerMethods1Client.h"
+
+#include <QCborMap>
+#include <QHash>
 
 using namespace xumexam;
 
@@ -24,7 +29,48 @@ QList<double> numbers(const QStringList &texts)
 
 } // namespace
 
-HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed) const
+void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
+{
+    TCM1 &module = m_context.module;
+    QCborMap choices, blanks;
+    for (int i = 0; i < paper->items.size(); ++i)
+        choices.insert(paper->items.at(i).id, paper->answers.value(i));
+    if (paper->hasFill) {
+        for (int k = 0; k < paper->answerLines.size(); ++k)
+            blanks.insert(k + 1, paper->answerLines.at(k));
+    }
+    bool ok = false;
+    if (!module.SQLConnection1->setConnected(true) ||
+        !TServerMethods1Client(module.SQLConnection1).HandIn(module.Examid, choices, blanks, &ok) || !ok)
+        return;
+    QString failure;
+    if (paper->hasChoice) {
+        ClientDataSet keys(QStringLiteral("CDSHandInKeys"), QStringLiteral("ExamitemProvider"));
+        keys.setConnection(module.SQLConnection1);
+        if (!DataSetSteps::openWith(keys, QStringLiteral("Select * from Examitem where Examid = :Q1"),
+                                    {module.Examid}, &failure))
+            return;
+        QHash<int, QString> byItem;
+        for (keys.first(); !keys.eof(); keys.next())
+            byItem.insert(keys.integer(QStringLiteral("id")), keys.text(QStringLiteral("Answer")));
+        for (HandInPaper::Item &item : paper->items)
+            item.key = byItem.value(item.id);
+    }
+    if (paper->hasFill) {
+        ClientDataSet keys(QStringLiteral("CDSHandInBlanks"), QStringLiteral("DSPExamFill"));
+        keys.setConnection(module.SQLConnection1);
+        if (!DataSetSteps::openWith(keys, QStringLiteral("Select * from ExamFill where Examid = :Q1"),
+                                    {module.Examid}, &failure))
+            return;
+        for (keys.first(); !keys.eof(); keys.next()) {
+            const int k = keys.integer(QStringLiteral("idseq")) - 1;
+            if (k >= 0 && k < paper->fillKeys.size())
+                paper->fillKeys[k] = keys.text(QStringLiteral("FillAns"));
+        }
+    }
+}
+
+HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed)
 {
     const TCM1 &module = m_context.module;
     const PaperParts parts = PaperParts::ofSession(module);
@@ -64,6 +110,9 @@ HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, con
     handIn.elapsedMinutes = elapsed.ExamMin;
     handIn.elapsedSeconds = elapsed.ExamSec;
     handIn.examType = module.ExamType;
+    // Only a candidate's paper comes without its keys.
+    if (module.UserRole == 1)
+        freezeAndReadKeys(&handIn);
     return handIn;
 }
 

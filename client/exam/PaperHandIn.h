@@ -37,7 +37,9 @@ public:
     {}
 
     // The paper as the hand-in reads it: the open items in paper order, the answers, the pages.
-    HandInPaper collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed) const;
+    // A candidate's answers are frozen on the server first, which then gives the keys; a server
+    // that cannot be asked leaves them out, and the hand-in is tried again as after any failure.
+    HandInPaper collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed);
     // The two score lists (temporary: the proctor's "...Temp" lists); the exam office's message
     // when a list could not be written.
     QString saveScoreLists(const HandInPaper &paper, bool temporary = false);
@@ -45,6 +47,10 @@ public:
     Uploaded upload(const HandInPaper &paper, const CheckedPaper::Times &times, bool withCheckedPaper);
     // A candidate's paper of an exam that is checked afterwards, not the rehearsal.
     bool offersCheck() const;
+
+    // Freezes the paper's answers on the server and reads the keys it then gives: the items' and
+    // the blanks'. Keys the server does not give stay as they are.
+    void freezeAndReadKeys(HandInPaper *paper);
 
 private:
     UseCaseContext m_context;

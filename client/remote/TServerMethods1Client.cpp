@@ -85,6 +85,11 @@ bool TServerMethods1Client::MailPracticePaper(const QString &course, const QStri
     return callMethod("MailPracticePaper", {course, type, fileName, paper, address}, ok).toBool();
 }
 
+bool TServerMethods1Client::HandIn(int examid, const QCborMap &choices, const QCborMap &blanks, bool *ok)
+{
+    return callMethod("HandIn", {examid, choices, blanks}, ok).toBool();
+}
+
 bool TServerMethods1Client::CheckProctorPassword(const QString &answer, bool *ok)
 {
     return callMethod("CheckProctorPassword", {answer}, ok).toBool();

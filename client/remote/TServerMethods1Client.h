@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCborArray>
+#include <QCborMap>
 #include <QCborValue>
 #include <QDateTime>
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // or, when the user has none, to the one given; the address it went to, empty when there was
     // none. *sent says whether the mail went out.
     QString MailNewPassword(const QString &address, bool *sent, bool *ok = nullptr);
+    // Freezes a student's answers on the server at the hand-in (choices by item id, the blanks'
+    // answer lines by blank number); only then does the server give the exam's keys.
+    bool HandIn(int examid, const QCborMap &choices, const QCborMap &blanks, bool *ok = nullptr);
     // The server mails the checked practice paper to the session user's stored address (the one
     // given is stored first when the user has none); whether it went out.
     bool MailPracticePaper(const QString &course, const QString &type, const QString &fileName,

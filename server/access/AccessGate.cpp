@@ -4,13 +4,16 @@
 #include "Database.h"
 #include "ExamAccess.h"
 #include "HandInCheck.h"
+#include "HandInFreeze.h"
 #include "NameMatch.h"
 #include "PasswordHash.h"
 #include "PasswordStore.h"
 #include "SessionStore.h"
 #include "WireValue.h"
 
+#include <QCborMap>
 #include <QCryptographicHash>
+#include <QSet>
 
 #include <sodium.h>
 
@@ -316,6 +319,7 @@ bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &reques
     if (bound)
         admission->scope = RowScope{QString::fromLatin1(statement.ownUser), user};
     return admitExamChanges(caller, named, request, admission, error) &&
+           admitPaperStanding(caller, named, request, *admission, error) &&
            admitHandIn(caller, named, request, *admission, error);
 }
 
@@ -356,6 +360,59 @@ bool AccessGate::admitExamChanges(const CallOrigin &caller, const QString &named
             creator = -1;
         admission->scope.examColumn = QString::fromLatin1(statement.exam);
         admission->scope.examCreator = creator;
+    }
+    return true;
+}
+
+bool AccessGate::handedIn(const Session &session, const QList<qint64> &exams, QSet<qint64> *frozen,
+                          ServiceError *error)
+{
+    return whileReading(
+        [&](QSqlDatabase &db, QString *problem) {
+            for (const qint64 exam : exams) {
+                HandInFreeze::Answers answers;
+                bool found = false;
+                if (!HandInFreeze::read(db, exam, session.userId, &answers, &found, problem))
+                    return false;
+                if (found)
+                    frozen->insert(exam);
+            }
+            return true;
+        },
+        error);
+}
+
+bool AccessGate::admitPaperStanding(const CallOrigin &caller, const QString &named,
+                                    const ApplyRequest &request, const Admission &admission,
+                                    ServiceError *error)
+{
+    const Statement &statement = *admission.statement;
+    if (statement.paper == Paper::Any || roleCaller(admission.session.role) != Student)
+        return true;
+    QList<qint64> exams;
+    for (const Change &change : request.changes) {
+        const QVariant *given = valueNamed(change.newValues, "examid");
+        if (!given)
+            given = valueNamed(change.oldValues, "examid");
+        qint64 exam = 0;
+        // A change that names no exam finds only rows written after a hand-in, which the checks
+        // below hold to the stored items.
+        if (given && examNumber(*given, &exam) && !exams.contains(exam))
+            exams << exam;
+    }
+    QSet<qint64> frozen;
+    if (!handedIn(admission.session, exams, &frozen, error))
+        return false;
+    for (const qint64 exam : exams) {
+        if (statement.paper == Paper::Open && frozen.contains(exam))
+            return refuse(caller, admission.session, named,
+                          QStringLiteral("writes answers of exam %1, whose paper is handed in").arg(exam),
+                          error);
+        if (statement.paper == Paper::HandedIn && !frozen.contains(exam))
+            return refuse(
+                caller, admission.session, named,
+                QStringLiteral("writes the hand-in of exam %1 before its paper is handed in").arg(exam),
+                error);
     }
     return true;
 }
@@ -445,6 +502,8 @@ bool AccessGate::admitExamRows(const CallOrigin &caller, const Admission &admiss
                 row[code] = QVariant();
         }
     }
+    if (!withholdKeys(admission, request, reply, error))
+        return false;
     if (!isExamBound(statement, admission.session) || isParameter(statement.exam))
         return true;
     const int column = fieldIndex(*reply, statement.exam);
@@ -459,6 +518,36 @@ bool AccessGate::admitExamRows(const CallOrigin &caller, const Admission &admiss
     return reason.isEmpty() ||
            refuse(caller, admission.session, statementName(Kind::Open, request.provider, request.command),
                   reason, error);
+}
+
+bool AccessGate::withholdKeys(const Admission &admission, const CommandRequest &request, OpenReply *reply,
+                              ServiceError *error)
+{
+    if (roleCaller(admission.session.role) != Student)
+        return true;
+    const char *keyField = sameName(request.provider, QStringLiteral("ExamitemProvider")) ? "Answer"
+                           : sameName(request.provider, QStringLiteral("DSPExamFill"))    ? "FillAns"
+                                                                                          : nullptr;
+    const int key = keyField ? fieldIndex(*reply, keyField) : -1;
+    const int examColumn = fieldIndex(*reply, "examid");
+    if (key < 0)
+        return true;
+    QList<qint64> exams;
+    for (const QVector<QVariant> &row : reply->rows) {
+        qint64 exam = 0;
+        if (examColumn >= 0 && examNumber(row.at(examColumn), &exam) && !exams.contains(exam))
+            exams << exam;
+    }
+    QSet<qint64> frozen;
+    if (!handedIn(admission.session, exams, &frozen, error))
+        return false;
+    // The keys of a paper still being answered stay on the server.
+    for (QVector<QVariant> &row : reply->rows) {
+        qint64 exam = 0;
+        if (examColumn < 0 || !examNumber(row.at(examColumn), &exam) || !frozen.contains(exam))
+            row[key] = QVariant();
+    }
+    return true;
 }
 
 bool AccessGate::admitCall(const CallOrigin &caller, const CallRequest &request, Admission *admission,
@@ -685,10 +774,52 @@ bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admissio
         *newToken = session.token;
         return true;
     }
+    case Effect::HandsIn:
+        return handIn(caller, session, named, request, result, error);
     default:
         *handled = false;
         return true;
     }
+}
+
+bool AccessGate::handIn(const CallOrigin &caller, const Session &session, const QString &named,
+                        const CallRequest &request, QCborValue *result, ServiceError *error)
+{
+    qint64 exam = 0;
+    if (request.args.size() != 3 || !request.args.at(0).isInteger() || !request.args.at(1).isMap() ||
+        !request.args.at(2).isMap()) {
+        *error = ServiceError::make(ServiceError::Kind::BadParameter,
+                                    QStringLiteral("the method takes an exam and two maps of answers"));
+        return false;
+    }
+    exam = request.args.at(0).toInteger();
+    *result = QCborValue(true);
+    // Only a student's keys are held back; anyone else's hand-in has nothing to freeze.
+    if (roleCaller(session.role) != Student)
+        return true;
+    QString reason;
+    if (!examsRefused(session, {exam}, true, &reason, error))
+        return false;
+    if (!reason.isEmpty())
+        return refuse(caller, session, named, reason, error);
+    HandInFreeze::Answers answers;
+    const auto read = [](const QCborMap &map, QHash<qint64, QString> *out) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out->insert(it.key().isInteger() ? it.key().toInteger() : it.key().toString().toLongLong(),
+                        it.value().toString());
+    };
+    read(request.args.at(1).toMap(), &answers.choices);
+    read(request.args.at(2).toMap(), &answers.blanks);
+    QString problem;
+    const QDateTime at = QDateTime::currentDateTime();
+    const WriteOutcome outcome = m_database.write(
+        [&](QSqlDatabase &db, QString *failure) {
+            return HandInFreeze::freeze(db, exam, session.userId, answers, at, failure)
+                       ? WriteOutcome::Commit
+                       : WriteOutcome::Failed;
+        },
+        &problem);
+    return outcome == WriteOutcome::Commit || storeFailed(problem, error);
 }
 
 } // namespace xumexam

@@ -8,6 +8,7 @@
 #include "StatementRegistry.h"
 #include "WireMessages.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 
@@ -99,6 +100,17 @@ private:
                 ServiceError *error);
     bool storeFailed(const QString &problem, ServiceError *error) const;
     bool showPasswords(const Admission &admission, OpenReply *reply, ServiceError *error);
+    // The exams of exams whose paper the session's student has handed in.
+    bool handedIn(const Session &session, const QList<qint64> &exams, QSet<qint64> *frozen,
+                  ServiceError *error);
+    // Backups only while the paper is answered, the hand-in's rows only once it is handed in.
+    bool admitPaperStanding(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
+                            const Admission &admission, ServiceError *error);
+    // A student reads the keys of items and blanks only of a paper he has handed in.
+    bool withholdKeys(const Admission &admission, const CommandRequest &request, OpenReply *reply,
+                      ServiceError *error);
+    bool handIn(const CallOrigin &caller, const Session &session, const QString &named,
+                const CallRequest &request, QCborValue *result, ServiceError *error);
     bool studentPasswordReset(const QString &userId, const QString &identity, ServiceError *error);
     // Counts a guess of kind; false with a 429 refusal, logged, while the account or the address waits.
     bool admitGuess(const CallOrigin &caller, const Session &session, const QString &named,

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "HandInFreeze.h"
 #include "NameMatch.h"
 #include "StorageValue.h"
 
@@ -78,8 +79,33 @@ bool itemsOf(QSqlDatabase &db, qint64 exam, QHash<qint64, StoredItem> *items, QS
     return true;
 }
 
-bool choiceResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+// The answers frozen at the hand-in of each exam the changes name, read once.
+class FrozenAnswers
 {
+public:
+    FrozenAnswers(QSqlDatabase &db, const QString &user) : m_db(db), m_user(user) {}
+    const HandInFreeze::Answers *of(qint64 exam, QString *problem)
+    {
+        if (!m_answers.contains(exam)) {
+            HandInFreeze::Answers answers;
+            bool found = false;
+            if (!HandInFreeze::read(m_db, exam, m_user, &answers, &found, problem))
+                return nullptr;
+            m_answers.insert(exam, answers);
+        }
+        return &m_answers[exam];
+    }
+
+private:
+    QSqlDatabase &m_db;
+    QString m_user;
+    QHash<qint64, HandInFreeze::Answers> m_answers;
+};
+
+bool choiceResults(QSqlDatabase &db, const QVector<Change> &changes, const QString &user, QString *refusal,
+                   QString *problem)
+{
+    FrozenAnswers frozen(db, user);
     QHash<qint64, QHash<qint64, StoredItem>> exams;
     QSet<QPair<qint64, qint64>> checked;
     for (const Change &change : changes) {
@@ -102,6 +128,14 @@ bool choiceResults(QSqlDatabase &db, const QVector<Change> &changes, QString *re
             return false;
         }
         checked.insert({exam, item});
+        const HandInFreeze::Answers *answers = frozen.of(exam, problem);
+        if (!answers)
+            return false;
+        if (trimmedAsCompared(valueOf(row, "StudAns").toString()) !=
+            trimmedAsCompared(answers->choices.value(item)).left(1)) {
+            *refusal = QStringLiteral("checks item %1 with another answer than the one handed in").arg(item);
+            return false;
+        }
         const QString result = valueOf(row, "Result").toString().trimmed();
         const bool right =
             trimmedAsCompared(stored->key) == trimmedAsCompared(valueOf(row, "StudAns").toString());
@@ -201,8 +235,10 @@ QString fillAnswer(const QString &line)
 
 // A blank earns its points only where the answer is the blank's key, and no more than the blank
 // is worth.
-bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, const QString &user, QString *refusal,
+                 QString *problem)
 {
+    FrozenAnswers frozen(db, user);
     struct Blank
     {
         QString key;
@@ -237,7 +273,11 @@ bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, QString *refu
                 QStringLiteral("gives blank %1 %2 points, which it is not worth").arg(number).arg(earned);
             return false;
         }
-        if (fillAnswer(valueOf(change.newValues, "Answer").toString()) != blank->key) {
+        const HandInFreeze::Answers *answers = frozen.of(exam, problem);
+        if (!answers)
+            return false;
+        // The answer handed in earns the points, whatever the row says it was.
+        if (fillAnswer(answers->blanks.value(number)) != blank->key) {
             *refusal =
                 QStringLiteral("gives blank %1 its points for an answer that is not its key").arg(number);
             return false;
@@ -273,11 +313,11 @@ bool agrees(QSqlDatabase &db, Verify what, const QVector<Change> &changes, const
     refusal->clear();
     switch (what) {
     case Verify::ChoiceResults:
-        return choiceResults(db, changes, refusal, problem);
+        return choiceResults(db, changes, user, refusal, problem);
     case Verify::ChoiceTotal:
         return choiceTotal(db, changes, user, refusal, problem);
     case Verify::FillResults:
-        return fillResults(db, changes, refusal, problem);
+        return fillResults(db, changes, user, refusal, problem);
     case Verify::PracticeScore:
         return practiceScore(db, changes, refusal, problem);
     case Verify::EssayAnswers:

@@ -4,6 +4,7 @@
 #include "TestRows.h"
 
 #include <functional>
+#include <QCborMap>
 #include <QThread>
 
 using namespace xumexam;
@@ -384,9 +385,46 @@ const QString kHandInChecks =
 const QString kHandInScore =
     QStringLiteral("SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)");
 
-TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreIt)
+// The keys stay on the server until the candidate's answers are frozen at the hand-in; then the
+// hand-in is taken only as the stored items score the frozen answers, and no backup any more.
+TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreTheFrozenAnswers)
 {
     const auto student = loggedIn("4100001", "alphapass");
+    insertRows("DSPExamFill", {row({{"examid", 7}, {"idseq", 1}, {"FillAns", "肝"}, {"Score", 5}})});
+    const auto keys = [&] {
+        QStringList shown;
+        for (const char *provider : {"ExamitemProvider", "DSPExamFill"}) {
+            const auto rows = student->open(
+                provider,
+                QString::fromLatin1(*provider == 'E' ? "Select * from Examitem where Examid = :Q1"
+                                                     : "Select * from ExamFill where Examid = :Q1"),
+                {{"Q1", 7}});
+            for (int r = 0; r < rows.reply.rows.size(); ++r)
+                shown << fieldOf(rows.reply, r, *provider == 'E' ? "Answer" : "FillAns").trimmed();
+        }
+        return shown;
+    };
+    EXPECT_EQ(keys(), QStringList({"", "", ""}));
+    EXPECT_EQ(applyAs(*student, "ExamCheckProvider", kHandInChecks, {check(101, "A", "A", 2.5, "O")}), 403)
+        << "no hand-in row before the hand-in";
+    EXPECT_EQ(
+        applyAs(*student, "DSPExamBackupChoice", kChoices,
+                {WireTestClient::insert({{"Examid", 7}, {"Userid", "4100001"}, {"Id", 102}, {"Ans", "C"}})}),
+        200);
+    const auto handedIn = student->call("TServerMethods1.HandIn",
+                                        {7, QCborMap{{101, QStringLiteral("A")}, {102, QStringLiteral("C")}},
+                                         QCborMap{{1, QStringLiteral("( 1)肝")}}});
+    ASSERT_TRUE(handedIn.ok() && handedIn.reply.toBool()) << handedIn.error.message.toStdString();
+    EXPECT_EQ(keys(), QStringList({"A", "C", "肝"}));
+    EXPECT_EQ(
+        applyAs(*student, "DSPExamBackupChoice", kChoices,
+                {WireTestClient::insert({{"Examid", 7}, {"Userid", "4100001"}, {"Id", 102}, {"Ans", "D"}})}),
+        403)
+        << "no answer after the hand-in";
+    // A second hand-in keeps the answers of the first.
+    ASSERT_TRUE(
+        student->call("TServerMethods1.HandIn", {7, QCborMap{{101, QStringLiteral("B")}}, QCborMap{}}).ok());
+
     const struct
     {
         const char *what;
@@ -394,9 +432,9 @@ TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreIt)
         int status;
     } checks[] = {
         {"a right answer", check(101, "A", "A", 2.5, "O"), 200},
-        {"a wrong answer", check(102, "C", "B", 10, "X"), 200},
         {"the key's trailing blank", check(102, "C", "C", 10, "O"), 200},
-        {"no answer", check(101, "A", "", 2.5, "X"), 200},
+        {"another answer than the one handed in", check(102, "C", "B", 10, "X"), 403},
+        {"no answer where one was handed in", check(101, "A", "", 2.5, "X"), 403},
         {"an O for a wrong answer", check(101, "A", "B", 2.5, "O"), 403},
         {"the answer given as key", check(101, "B", "B", 2.5, "O"), 403},
         {"more points", check(101, "A", "A", 25, "O"), 403},
@@ -410,7 +448,7 @@ TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreIt)
               403)
         << "one item checked twice";
 
-    // Stored now: item 101 right (twice over, from the cases above) and item 102 right once.
+    // Stored now: items 101 and 102 right once each.
     EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore, {score(13)}), 403);
     EXPECT_EQ(applyAs(*student, "ExamScoreProvider", kHandInScore, {score(12.5, 5)}), 403)
         << "the fill-in total is the checking's";
@@ -429,7 +467,6 @@ TEST_P(ExamAccessTest, AHandInIsTakenOnlyAsTheStoredItemsScoreIt)
                       {WireTestClient::modify({{"id", id}}, {{"score", 2.5}})}),
               200);
 
-    insertRows("DSPExamFill", {row({{"examid", 7}, {"idseq", 1}, {"FillAns", "肝"}, {"Score", 5}})});
     const QString blanks =
         QStringLiteral("SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)");
     for (const auto &[earned, status] : {std::pair{5.0, 200}, std::pair{0.0, 200}, std::pair{50.0, 403}}) {

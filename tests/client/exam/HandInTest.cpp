@@ -3,6 +3,7 @@
 #include "HandInScoring.h"
 #include "HandInUpload.h"
 #include "ModuleFixture.h"
+#include "PaperHandIn.h"
 #include "ScoreLists.h"
 #include "TestRows.h"
 #include "text/TextFile.h"
@@ -104,8 +105,10 @@ protected:
         paper.examType = QStringLiteral("期中考");
     }
 
+    // As the hand-in does, the answers frozen on the server first.
     HandInUpload upload()
     {
+        PaperHandIn(context()).freezeAndReadKeys(&paper);
         return HandInUpload(context(), [] {});
     }
 
@@ -156,7 +159,7 @@ TEST_P(HandInTest, AServerGoneBetweenTwoTablesLeavesWholeTablesAndARepeatEndsWit
     HandInScoring::ChoiceScore choice;
     HandInScoring::FillScore fill;
     ASSERT_EQ(upload().upload(paper, &choice, &fill).step, HandInUpload::Uploaded);
-    paper.answers = {"C", "C"};
+    // The repeat hands in the answers frozen at the first hand-in.
     const int port = server->port();
     CM1->CDSExamFillAnswer->afterPost = [&](ClientDataSet &) { server->stop(); };
     const HandInUpload::Result failed = upload().upload(paper, &choice, &fill);
@@ -165,15 +168,15 @@ TEST_P(HandInTest, AServerGoneBetweenTwoTablesLeavesWholeTablesAndARepeatEndsWit
     CM1->CDSExamFillAnswer->afterPost = nullptr;
     QString error;
     ASSERT_TRUE(server->start({"--port", QString::number(port)}, &error)) << error.toStdString();
-    // The new choice rows went in whole; the blanks and the score are still the old ones.
-    EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"X", "O"}));
+    // The choice rows went in whole; the blanks and the score are those of the first upload.
+    EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"O", "X"}));
     EXPECT_EQ(column("ExamFillAnswerProvider", "ExamFillAnswer", "Answer").size(), 2);
     EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{2.5});
 
     EXPECT_EQ(upload().upload(paper, &choice, &fill).step, HandInUpload::Uploaded);
-    EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"X", "O"}));
+    EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"O", "X"}));
     EXPECT_EQ(column("ExamFillAnswerProvider", "ExamFillAnswer", "Answer").size(), 2);
-    EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{10.0});
+    EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{2.5});
 }
 
 TEST_P(HandInTest, TheCheckedPaperEscapesWhatItShowsAndKeepsTheEssays)

@@ -19,7 +19,8 @@ TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
     PaperLoading loading(context());
     ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
     EXPECT_EQ(loading.loadChoiceItems(paper, true), 3);
-    EXPECT_EQ(paper.QAns, QStringList({"C", "D", "A"}));
+    // A candidate's paper comes without its keys: the server gives them at the hand-in.
+    EXPECT_EQ(paper.QAns, QStringList({"", "", ""}));
     EXPECT_EQ(paper.TChoiceScore, QStringList({"2.5", "1", "2"}));
     EXPECT_EQ(paper.QStudAns, QStringList({"", "", ""}));
     EXPECT_EQ(paper.QMark, QStringList({"", "", ""}));
@@ -51,7 +52,7 @@ TEST_P(PaperLoadingTest, TheFillInPartIsThePassageAndItsBlanksByNumber)
     ASSERT_EQ(loaded.step, PaperLoading::Loaded) << loaded.message.toStdString();
     EXPECT_TRUE(paper.FillCheck);
     EXPECT_EQ(passage, QStringLiteral("台灣的首都是(1)，最高的山是(2)。"));
-    EXPECT_EQ(paper.TFillAns, QStringList({"台北", "玉山"}));
+    EXPECT_EQ(paper.TFillAns, QStringList({"", ""})) << "the blanks' keys come at the hand-in";
     EXPECT_EQ(paper.AnsList, paper.TFillAns);
     EXPECT_EQ(paper.TFillScore, QStringList({"6.5", "4"}));
     EXPECT_EQ(paper.ScoreList, paper.TFillScore);

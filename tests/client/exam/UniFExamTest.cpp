@@ -92,7 +92,7 @@ TEST_P(SessionFormTest, CreationShowsTheSessionTheFirstItemAndTheNotice)
     EXPECT_EQ(form->ItemPoints->text(), "2");
     EXPECT_EQ(form->QuestionText->toPlainText(), QStringLiteral("一加一"));
     EXPECT_EQ(form->ChoiceText[3]->toPlainText(), QStringLiteral("一加一 D"));
-    EXPECT_EQ(form->Paper.QAns, QStringList({"B", "D"}));
+    EXPECT_EQ(form->Paper.QAns, QStringList({"", ""})) << "the keys come at the hand-in";
     EXPECT_EQ(form->RadioGroup2->checkedId(), -1);
     EXPECT_FALSE(form->AnswerMarker->isVisible());
     EXPECT_TRUE(form->NavigationTop.frame->isEnabled());
