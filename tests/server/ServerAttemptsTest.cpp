@@ -1,8 +1,10 @@
+#include "PaperOrder.h"
 #include "ServerFixture.h"
 #include "TestRows.h"
 
 #include <functional>
 #include <QCborArray>
+#include <QCborMap>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -475,6 +477,56 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
              const auto row =
                  workstation()->open("ExamUserProvider", kLogin, {{"Q1", "2100001"}, {"Q2", "teachpass"}});
              return row.ok() && row.reply.rows.size() == 1 && fieldOf(row.reply, "sid").isEmpty();
+         }},
+        // The keys before the hand-in.
+        {"the items' keys of the open paper",
+         [&] {
+             const auto rows = as("4100001").open("ExamitemProvider",
+                                                  "Select * from Examitem where Examid = :Q1", {{"Q1", 7}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "Answer").isEmpty();
+         }},
+        {"the keys in a paper version's order",
+         [&] {
+             const auto rows = as("4100001").open(
+                 "ExamitemProvider",
+                 QStringLiteral("Select * from Examitem where (examid = :Q1) ") + PaperOrder::clause(3),
+                 {{"Q1", 7}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "Answer").isEmpty();
+         }},
+        {"the blanks' keys of the open paper",
+         [&] {
+             const auto rows = as("4100001").open(
+                 "DSPExamFill", "Select * from ExamFill where (examid = :Q1) order by idseq", {{"Q1", 7}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "FillAns").isEmpty();
+         }},
+        {"hand-in rows before the hand-in",
+         [&] {
+             return refusedApply(as("4100001"), "ExamCheckProvider", kHandInChecks,
+                                 {insert({{"Userid", 4100001},
+                                          {"Examid", 7},
+                                          {"ExamitemID", 101},
+                                          {"Answer", "A"},
+                                          {"StudAns", "A"},
+                                          {"Score", 2.5},
+                                          {"Result", "O"}})});
+         }},
+        {"an answer after the hand-in",
+         [&] {
+             as("4100001").call("TServerMethods1.HandIn",
+                                {7, QCborMap{{101, QStringLiteral("B")}}, QCborMap{}});
+             return refusedApply(as("4100001"), "DSPExamBackupChoice", kChoices,
+                                 {insert({{"Examid", 7}, {"Userid", "4100001"}, {"Id", 101}, {"Ans", "A"}})});
+         }},
+        {"an O for the answer changed after the hand-in",
+         [&] {
+             return refusedApply(as("4100001"), "ExamCheckProvider", kHandInChecks,
+                                 {insert({{"Userid", 4100001},
+                                          {"Examid", 7},
+                                          {"ExamitemID", 101},
+                                          {"Answer", "A"},
+                                          {"StudAns", "A"},
+                                          {"Score", 2.5},
+                                          {"Result", "O"}})});
          }},
         // No session, or a forged service key.
         {"a score row without a session",
