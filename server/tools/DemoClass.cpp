@@ -82,9 +82,10 @@ QVector<DemoSitting> DemoClass::midterm(const QStringList &keys)
             else if (random.bounded(12) != 0)
                 answer = letters.at((letters.indexOf(key) + 1 + int(random.bounded(3))) % 4);
             sitting.choices << answer;
-            // A plain item takes 20 to 90 seconds, longer for the weak; one in a dozen is left open
-            // past the three minutes a view counts for.
-            int ms = int((20 + random.bounded(70)) * (1.6 - ability) * 1000) + int(random.bounded(1000));
+            // A plain item takes 20 to 90 seconds, longer for the weak and for a hard item; one in a
+            // dozen is left open past the three minutes a view counts for.
+            int ms = int((20 + random.bounded(70)) * (1.6 - ability) * (1.2 - ease[i]) * 1000) +
+                     int(random.bounded(1000));
             if (random.bounded(12) == 0)
                 ms = 180000 + int(random.bounded(60000));
             sitting.viewMilliseconds << ms;

@@ -602,8 +602,8 @@ int main(int argc, char *argv[])
         Dialogs::setCurrent(&printedDialogs);
         ok &= save(checking, folder, QStringLiteral("checking-report"));
     }
-    // The midterm the teacher handed in above, analysed: the rates' distribution, the chart of its
-    // first item, the statistics panel and the answer times; then his own scores.
+    // The class's midterm analysed: the rates' distribution, the chart of its first item, the
+    // statistics panel and the answer times; then the teacher's own scores.
     {
         TFAnalysis analysis;
         analysis.show();
@@ -611,7 +611,7 @@ int main(int argc, char *argv[])
         for (int row = 0; row < analysis.DBGrid1->rowCount(); ++row) {
             for (int column = 0; column < analysis.DBGrid1->columnCount(); ++column) {
                 const QTableWidgetItem *cell = analysis.DBGrid1->item(row, column);
-                if (cell && cell->text().contains(QStringLiteral("解剖學")))
+                if (cell && cell->text().contains(QStringLiteral("期中考")))
                     analysis.DBGrid1->setCurrentCell(row, 0);
             }
         }
