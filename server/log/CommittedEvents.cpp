@@ -80,7 +80,11 @@ void logCommittedChanges(const CallOrigin &caller, const Admission &admission, c
         if (entries && change.kind == ChangeKind::Insert)
             EventLog::examEntered(address, user, exam);
         else if (entries && change.kind == ChangeKind::Delete)
-            EventLog::reEntryAllowed(address, actor(admission.session), user, exam);
+            EventLog::entryCleared(address, actor(admission.session), user, exam);
+        // The consent form's re-entry grants its time on the candidate's own session; the login
+        // form's panel on the proctor's alone.
+        else if (delays && change.kind != ChangeKind::Delete && !admission.session.userId.isEmpty())
+            EventLog::reEntered(address, user, exam, fieldOf(change, "ExamDelayTime"));
         else if (delays && change.kind != ChangeKind::Delete)
             EventLog::extensionGranted(address, actor(admission.session), user, exam,
                                        fieldOf(change, "ExamDelayTime"));

@@ -118,11 +118,20 @@ void examEntered(const QString &address, const QString &user, const QString &exa
                                          {QStringLiteral("address"), address}});
 }
 
-void reEntryAllowed(const QString &address, const QString &by, const QString &user, const QString &exam)
+void entryCleared(const QString &address, const QString &by, const QString &user, const QString &exam)
+{
+    write(QStringLiteral("entry-cleared"), {{QStringLiteral("user"), user},
+                                            {QStringLiteral("exam"), exam},
+                                            {QStringLiteral("by"), orNone(by)},
+                                            {QStringLiteral("address"), address}});
+}
+
+void reEntered(const QString &address, const QString &user, const QString &exam, const QString &minutes)
 {
     write(QStringLiteral("re-entry"), {{QStringLiteral("user"), user},
                                        {QStringLiteral("exam"), exam},
-                                       {QStringLiteral("by"), orNone(by)},
+                                       {QStringLiteral("minutes"), minutes},
+                                       {QStringLiteral("by"), QStringLiteral("proctor")},
                                        {QStringLiteral("address"), address}});
 }
 

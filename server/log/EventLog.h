@@ -22,8 +22,11 @@ void loginSucceeded(const QString &address, const QString &user, int role);
 void loginFailed(const QString &address, const QString &user, const QString &reason);
 void sessionEnded(const QString &address, const QString &user, int role);
 void examEntered(const QString &address, const QString &user, const QString &exam);
-// The exam office deleted a candidate's entry record, so the candidate may enter again.
-void reEntryAllowed(const QString &address, const QString &by, const QString &user, const QString &exam);
+// The exam office deleted a candidate's entry record, so the candidate may enter afresh.
+void entryCleared(const QString &address, const QString &by, const QString &user, const QString &exam);
+// The proctor let a candidate whose exam was interrupted back in, with that much extra time.
+void reEntered(const QString &address, const QString &user, const QString &exam, const QString &minutes);
+// The exam office granted extra time from the login form's panel.
 void extensionGranted(const QString &address, const QString &by, const QString &user, const QString &exam,
                       const QString &minutes);
 // One part of a hand-in (ExamCheck, ExamFillAnswer, ExamAnsScore, ExamScore) is committed.

@@ -16,6 +16,7 @@ const QString kLogin = QStringLiteral("Select * from ExamUser Where Userid = :Q1
 const QString kEntry = QStringLiteral("Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)");
 const QString kDeskEntry = QStringLiteral("Select * From ExamLog Where Examid = :Q1 and Userid = :Q2");
 const QString kDeskDelay = QStringLiteral("Select * from ExamDelay where (Userid = :Q1) and (Examid = :Q2)");
+const QString kReEntryDelay = QStringLiteral("SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2");
 const QString kEssayScores =
     QStringLiteral("SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)");
 
@@ -84,6 +85,13 @@ TEST_P(ServerEventLogTest, EachEventTheExamOfficeAsksAboutIsOneLineNamingWhoWhat
     EXPECT_EQ(
         station->open(QStringLiteral("ExamDeptProvider"), QStringLiteral("Select * from ExamDept")).status,
         403);
+    // The consent form's re-entry: the proctor password on the candidate's session, then the time.
+    ASSERT_TRUE(
+        station->call(QStringLiteral("TServerMethods1.CheckProctorPassword"), {QStringLiteral("proctor-77")})
+            .reply.toBool());
+    ASSERT_TRUE(
+        committed(*station, "ExamDelayProvider", kReEntryDelay,
+                  {WireTestClient::insert({{"examid", exam}, {"Userid", "4100023"}, {"ExamDelayTime", 5}})}));
     ASSERT_TRUE(station->call(QStringLiteral("TServerMethods1.EndSession"), {}).ok());
 
     // The exam office at the login form: the proctor password, extra time, the entry record cleared.
@@ -119,9 +127,10 @@ TEST_P(ServerEventLogTest, EachEventTheExamOfficeAsksAboutIsOneLineNamingWhoWhat
         QStringLiteral("hand-in user=4100023 exam=%1 table=ExamAnsScore rows=2").arg(exam) + address,
         QStringLiteral("refused user=4100023 role=1") + address +
             QStringLiteral(" statement=\"open ExamDeptProvider"),
+        QStringLiteral("re-entry user=4100023 exam=%1 minutes=5 by=proctor").arg(exam) + address,
         QStringLiteral("logout user=4100023 role=1") + address,
         QStringLiteral("extension user=4100023 exam=%1 minutes=10 by=proctor").arg(exam) + address,
-        QStringLiteral("re-entry user=4100023 exam=%1 by=proctor").arg(exam) + address,
+        QStringLiteral("entry-cleared user=4100023 exam=%1 by=proctor").arg(exam) + address,
         QStringLiteral("login user=2100001 role=2") + address,
     };
     // Each line is a time stamp and one event, in the order they happened.
