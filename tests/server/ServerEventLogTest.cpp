@@ -147,6 +147,38 @@ TEST_P(ServerEventLogTest, EachEventTheExamOfficeAsksAboutIsOneLineNamingWhoWhat
     EXPECT_FALSE(server->output().contains(QLatin1String("login user="))) << server->output().toStdString();
 }
 
+// Under systemd standard error is the journal's stream: the journal stamps the lines itself and
+// takes their priority from the prefix, so that failed logins and refusals are warnings.
+class ServerJournalLogTest : public ServerFixture
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("JOURNAL_STREAM", "8:12345");
+        startServer({});
+        qunsetenv("JOURNAL_STREAM");
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        insertRows("ExamUserProvider",
+                   {row({{"userid", "4100023"}, {"usertype", "1"}, {"userpwd", "alphapass"}})});
+    }
+};
+
+TEST_P(ServerJournalLogTest, LinesCarryTheirPriorityAndNoTimeStamp)
+{
+    WireTestClient station(server->port(), WireTestClient::Workstation);
+    station.open("ExamUserProvider", kLogin, {{"Q1", "4100023"}, {"Q2", "wrong-secret"}});
+    station.open("ExamUserProvider", kLogin, {{"Q1", "4100023"}, {"Q2", "alphapass"}});
+    server->stop();
+    const QStringList lines = server->output().split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("<4>login-failed user=4100023 address=127.0.0.1 reason=\"wrong password\"")))
+        << server->output().toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("<6>login user=4100023 role=1 address=127.0.0.1")))
+        << server->output().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, ServerEventLogTest, ::testing::Values(Backend::Sqlite), backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ServerJournalLogTest, ::testing::Values(Backend::Sqlite), backendName);
 
 } // namespace
