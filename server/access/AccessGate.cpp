@@ -513,7 +513,7 @@ bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admissio
     case Effect::EndsSession:
         if (!m_sessions.end(session.token, &problem))
             return storeFailed(problem, error);
-        if (session.isOpen())
+        if (!session.userId.isEmpty())
             EventLog::sessionEnded(caller.address, session.userId, session.role);
         *result = QCborValue(true);
         return true;

@@ -21,9 +21,12 @@ bool toJournal()
     return s_descriptor == STDERR_FILENO && qEnvironmentVariableIsSet("JOURNAL_STREAM");
 }
 
+// A caller's text (a typed user id, a refused statement) may be as long as a request.
+constexpr qsizetype kLongestValue = 2000;
+
 QString quoted(const QString &value)
 {
-    QString text = value;
+    QString text = value.size() > kLongestValue ? value.left(kLongestValue) + QStringLiteral("...") : value;
     for (QChar &c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = QLatin1Char(' ');

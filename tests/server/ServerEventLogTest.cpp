@@ -169,8 +169,15 @@ TEST_P(ServerJournalLogTest, LinesCarryTheirPriorityAndNoTimeStamp)
     WireTestClient station(server->port(), WireTestClient::Workstation);
     station.open("ExamUserProvider", kLogin, {{"Q1", "4100023"}, {"Q2", "wrong-secret"}});
     station.open("ExamUserProvider", kLogin, {{"Q1", "4100023"}, {"Q2", "alphapass"}});
+    station.open("ExamUserProvider", kLogin, {{"Q1", QString(100000, QLatin1Char('9'))}, {"Q2", "x"}});
     server->stop();
     const QStringList lines = server->output().split(QLatin1Char('\n'));
+    // A typed id as long as a request is cut short rather than flooding the journal.
+    const auto flood = std::find_if(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(QLatin1String("<4>login-failed user=999"));
+    });
+    ASSERT_NE(flood, lines.cend());
+    EXPECT_LT(flood->size(), 2100);
     EXPECT_TRUE(lines.contains(
         QStringLiteral("<4>login-failed user=4100023 address=127.0.0.1 reason=\"wrong password\"")))
         << server->output().toStdString();
