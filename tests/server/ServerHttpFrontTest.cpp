@@ -143,7 +143,8 @@ TEST_P(ServerHttpFrontTest, TheHealthCheckAnswersAMonitorWithoutASession)
     startServer({});
     RawHttpConnection connection(server->port());
     for (const char *target : {"/health", "/health?from=balancer"}) {
-        ASSERT_TRUE(connection.send(QByteArray("GET ") + target + " HTTP/1.1\r\nHost: test\r\n\r\n")) << target;
+        ASSERT_TRUE(connection.send(QByteArray("GET ") + target + " HTTP/1.1\r\nHost: test\r\n\r\n"))
+            << target;
         const RawHttpConnection::Answer answer = connection.readAnswer();
         EXPECT_EQ(answer.status, 200) << target;
         EXPECT_EQ(answer.body, QByteArray("ok\n")) << target;
