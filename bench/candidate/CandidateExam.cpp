@@ -213,7 +213,7 @@ bool CandidateExam::recovered(QStringList *choices, QStringList *blanks, QString
 {
     AnswerRecovery recovery({*m_module, m_settings, m_workstation});
     QString failure;
-    if (!recovery.choices(itemCount(), choices, &failure) ||
+    if (!recovery.choices(m_paper.ItemIds, choices, &failure) ||
         !recovery.fills(m_paper.blankCount(), blanks, &failure) ||
         !recovery.essays(m_paper.essayCount(), essays, &failure))
         return fail(QStringLiteral("recovery"), failure);

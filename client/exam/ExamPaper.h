@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
 
 // The paper of one attempt as the session holds it: the keys, points and the candidate's answers
@@ -13,7 +14,8 @@ struct ExamPaper
     bool AnsCheck = false;
     bool FillCheck = false;
 
-    // Multiple-choice items: key, answer ("", "A" to "D"), mark ("", "▲", "●", "■"), points.
+    // Multiple-choice items: id, key, answer ("", "A" to "D"), mark ("", "▲", "●", "■"), points.
+    QList<int> ItemIds;
     QStringList QAns;
     QStringList QStudAns;
     QStringList QMark;

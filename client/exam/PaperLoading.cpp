@@ -40,7 +40,9 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
     if (!choicePart)
         return n;
     paper.QAns.clear();
+    paper.ItemIds.clear();
     for (int i = 0; i < n; ++i) {
+        paper.ItemIds << items.valueAt(i, items.fieldIndex(QStringLiteral("id"))).toInt();
         paper.QAns << textAt(items, i, QStringLiteral("Answer"));
         paper.TChoiceScore[i] = pointsText(items, i, QStringLiteral("score"));
     }

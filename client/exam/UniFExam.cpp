@@ -9,6 +9,7 @@
 #include "ExamNotice.h"
 #include "FillAnswerLine.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "MediaLink.h"
 #include "MediaPanel.h"
 #include "PaperTextBox.h"
@@ -49,7 +50,6 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTimer>
-#include <QWindow>
 
 using namespace xumexam;
 using namespace PaperWidgets;
@@ -145,7 +145,7 @@ TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
         });
         connect(FAnswer, &TFAnswer::sheetHidden, this, [this] {
             AnswerMarker->hide();
-            setStayOnTop(true);
+            WindowStyle::setStayOnTop(this, true);
         });
     }
 
@@ -740,28 +740,8 @@ void TFQuestion::FormClose()
 
 void TFQuestion::Button25Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     close();
-}
-
-void TFQuestion::setStayOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-        changeWindowFlags(flags);
-    }
-    if (onTop && isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
-void TFQuestion::changeWindowFlags(Qt::WindowFlags flags)
-{
-    overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
-        window->setFlags(flags);
 }
 
 QSize TFQuestion::screenSize() const
@@ -881,7 +861,7 @@ void TFQuestion::goToItem(int index)
 
 void TFQuestion::Button3Click()
 {
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     GetClickTime();
     restartClickTime();
     keepSelectedAnswer();
@@ -893,7 +873,7 @@ void TFQuestion::Button3Click()
 
 void TFQuestion::Button4Click()
 {
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     GetClickTime();
     restartClickTime();
     keepSelectedAnswer();
@@ -1284,7 +1264,7 @@ void TFQuestion::iniTFAnswer()
 
 void TFQuestion::BitBtn1Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (!FAnswer || currentItem() < 0)
         return;
     FAnswer->showSheet(Paper.QStudAns.mid(0, m_itemCount), Paper.QMark, currentItem());
@@ -1358,7 +1338,7 @@ void TFQuestion::RecoverAnswer()
     QString failure;
     if (parts.choice && m_itemCount > 0) {
         QStringList answers;
-        if (recovery.choices(m_itemCount, &answers, &failure)) {
+        if (recovery.choices(Paper.ItemIds, &answers, &failure)) {
             for (int i = 0; i < m_itemCount; ++i) {
                 if (answers.at(i).isEmpty())
                     continue;
@@ -1531,7 +1511,7 @@ void TFQuestion::BitBtn3Click()
     flags &= ~(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
              Qt::WindowTitleHint;
-    changeWindowFlags(flags);
+    WindowStyle::setFlags(this, flags);
 }
 
 void TFQuestion::freeze()
@@ -1575,7 +1555,7 @@ void TFQuestion::BitBtn2Click()
     const PaperHandIn::Uploaded uploaded =
         m_handIn.upload(m_handIn.collect(Paper, pages(), Elapsed), printedTimes(), true);
     QGuiApplication::restoreOverrideCursor();
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     ProgressBar1->setValue(100);
     if (uploaded.result.step != HandInUpload::Uploaded) {
         ProgressBar1->hide();
@@ -1603,7 +1583,7 @@ void TFQuestion::BitBtn4Click()
 {
     TCM1 &module = m_context.module;
     module.AnsCheck = true;
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (m_handIn.offersCheck()) {
         for (ClientDataSet *rows : {module.CDSExamitem, module.CDSExamCheck, module.CDSExamScore,
                                     module.CDSExamAnsScore, module.CDSExamAns})
@@ -1624,7 +1604,7 @@ void TFQuestion::Image6Click()
 
 void TFQuestion::N21Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     const bool proctor = ProctorPrompt::askUntilAccepted(
         QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
         [this](const QString &answer) { return ProctorCheck::isProctorPassword(m_context.module, answer); });

@@ -238,8 +238,6 @@ public:
     void Image6Click();
     void N21Click();
 
-    void setStayOnTop(bool onTop);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -279,7 +277,6 @@ private:
     CheckedPaper::Times printedTimes() const;
     void showResultPanel(const HandInScoring::ResultPanel &panel);
     // Flags changed in place: changing them the usual way hides the window and ends its modal run.
-    void changeWindowFlags(Qt::WindowFlags flags);
     QString selectedAnswer() const;
     // Leaving an item with "⇚上一題" or "下一題⇛": the selector's letter is kept for the item.
     void keepSelectedAnswer();

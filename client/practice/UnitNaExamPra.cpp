@@ -5,6 +5,7 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "mail/MailTransport.h"
 #include "PaperNavigation.h"
 #include "PaperTextBox.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QWindow>
 
 using namespace xumexam;
 using namespace PaperWidgets;
@@ -76,7 +76,7 @@ TFNaExamPra::TFNaExamPra(QWidget *parent)
         });
         connect(FNaAnswer, &TFAnswer::sheetHidden, this, [this] {
             AnswerMarker->hide();
-            setStayOnTop(true);
+            WindowStyle::setStayOnTop(this, true);
         });
     }
     FormCreate();
@@ -317,22 +317,6 @@ void TFNaExamPra::done(int result)
     QDialog::done(result);
 }
 
-void TFNaExamPra::setStayOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-        // Re-styling a shown dialog the usual way would hide it and end its modal run.
-        overrideWindowFlags(flags);
-        if (QWindow *window = windowHandle())
-            window->setFlags(flags);
-    }
-    if (onTop && isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
 // The item on screen
 
 int TFNaExamPra::currentItem() const
@@ -447,7 +431,7 @@ void TFNaExamPra::Button9Click()
 void TFNaExamPra::Button3Click()
 {
     keepSelectedAnswer();
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     const int item = currentItem();
     if (item <= 0) {
         QApplication::beep();
@@ -459,7 +443,7 @@ void TFNaExamPra::Button3Click()
 void TFNaExamPra::Button4Click()
 {
     keepSelectedAnswer();
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     const int item = currentItem();
     if (item < 0 || item + 1 >= m_session.itemCount()) {
         QApplication::beep();
@@ -486,7 +470,7 @@ void TFNaExamPra::ComboBox5Change()
 
 void TFNaExamPra::BitBtn1Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (!FNaAnswer || currentItem() < 0)
         return;
     FNaAnswer->showSheet(m_session.paper().QStudAns, m_session.paper().QMark, currentItem());
@@ -601,6 +585,6 @@ void TFNaExamPra::BitBtn5Click()
     if (FNaAnswer)
         FNaAnswer->hide();
     m_session.leave();
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     close();
 }
