@@ -1477,6 +1477,8 @@ void TFQuestion::handInAutomatically()
           static_cast<QWidget *>(ComboBox5)})
         control->setEnabled(false);
     Paper.MustCheck = true;
+    // A hand-in question left open is answered by the time-up.
+    CloseOpenQuestions();
     BitBtn3Click();
 }
 
@@ -1491,13 +1493,19 @@ void TFQuestion::BitBtn3Click()
             ShowMessage(HandInScoring::tooEarlyMessage());
             return;
         }
-        if (parts.fill && MessageDlg(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")) != Dialogs::Yes)
+        // The clock runs under the questions: a time-up hand-in in the meantime is the one hand-in.
+        const int handInsBefore = m_handIns;
+        const auto confirmed = [&](const QString &question) {
+            return MessageDlg(question) == Dialogs::Yes && m_handIns == handInsBefore;
+        };
+        if (parts.fill && !confirmed(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")))
             return;
-        if (parts.essay && MessageDlg(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")) != Dialogs::Yes)
+        if (parts.essay && !confirmed(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")))
             return;
-        if (MessageDlg(HandInScoring::confirmation(unansweredCount())) != Dialogs::Yes)
+        if (!confirmed(HandInScoring::confirmation(unansweredCount())))
             return;
     }
+    ++m_handIns;
     freeze();
     if (parts.choice && m_itemCount > 0)
         m_saving.handIn(Paper);

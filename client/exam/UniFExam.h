@@ -300,6 +300,8 @@ private:
     int m_itemCount = 0;
     // Seconds since a time-up could not ask the server; -1 while none waits.
     int m_timeUpWaited = -1;
+    // Hand-ins begun; the proctor may start another after one stopped half-way.
+    int m_handIns = 0;
     bool m_shown = false;
     bool m_closed = false;
 };

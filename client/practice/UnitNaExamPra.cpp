@@ -517,6 +517,8 @@ void TFNaExamPra::Timer1Timer()
     if (!timeUp || m_session.isChecked())
         return;
     Timer1->stop();
+    // The check's question, if open, is answered by the time-up.
+    CloseOpenQuestions();
     ShowMessage(QStringLiteral("考試時間已到，開始核對成績!"));
     stopAnswering(false);
     BitBtn2Click();
