@@ -139,7 +139,7 @@ bool CandidateExam::openPaper()
     if (items.step != PaperLoading::Loaded)
         return fail(QStringLiteral("items"), items.message);
     loading.loadChoiceItems(m_paper, true);
-    const PaperLoading::Result fill = loading.loadFillIn(m_paper, &m_passage);
+    const PaperLoading::Result fill = loading.loadFillIn(m_paper);
     if (fill.step != PaperLoading::Loaded)
         return fail(QStringLiteral("fill-in"), fill.message);
     const PaperLoading::Result essays = loading.loadEssays(m_paper);
@@ -191,7 +191,7 @@ bool CandidateExam::handIn()
     }
     paper.answers = m_paper.QStudAns;
     paper.fillOpened = m_paper.FillCheck;
-    paper.passage = m_passage;
+    paper.passage = m_paper.FillPassage;
     paper.fillKeys = m_paper.AnsList;
     for (const QString &points : m_paper.ScoreList)
         paper.fillPoints << points.toDouble();

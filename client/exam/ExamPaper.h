@@ -21,6 +21,8 @@ struct ExamPaper
     QStringList QMark;
     QStringList TChoiceScore;
 
+    // The fill-in passage as stored, its CR LF line breaks kept for the checked paper.
+    QString FillPassage;
     // Fill-in blanks: key, answer, points; the key and points again as the hand-in reads them,
     // and the points earned, filled at hand-in.
     QStringList TFillAns;
@@ -35,6 +37,8 @@ struct ExamPaper
     QStringList QAnswerList;
     QStringList QAnsScoreList;
     int QFlag = 0;
+    // The overview of every essay answer as last rebuilt (EssayOverview), for the files and the hand-in.
+    QString Overview;
 
     int blankCount() const { return int(TFillAns.size()); }
     int essayCount() const { return int(QItemList.size()); }

@@ -51,7 +51,7 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
     return n;
 }
 
-PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper, QString *passage)
+PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper)
 {
     TCM1 &module = m_context.module;
     QString failure;
@@ -77,9 +77,9 @@ PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper, QString *passage
     loaded.ScoreList = loaded.TFillScore;
     loaded.GetFillScoreList = QStringList(loaded.blankCount(), QString());
     loaded.SFillAns = QStringList(loaded.blankCount(), QString());
+    loaded.FillPassage = text;
     loaded.FillCheck = true;
     paper = loaded;
-    *passage = text;
     return {Loaded, {}};
 }
 

@@ -27,7 +27,7 @@ public:
     // items.
     int loadChoiceItems(ExamPaper &paper, bool choicePart);
     // The passage (ExamFillItem) and the blanks (ExamFill, by idseq); sets FillCheck.
-    Result loadFillIn(ExamPaper &paper, QString *passage);
+    Result loadFillIn(ExamPaper &paper);
     // The essay questions (ExamAns, by idseq), with empty answers, the first on screen; sets AnsCheck.
     Result loadEssays(ExamPaper &paper);
 

@@ -188,6 +188,7 @@ void TFQuestion::buildStatusBand()
     AnsweredCount = addCaptionedValue(StatusBand, QStringLiteral("已作答題數: "));
     UnansweredCount = addCaptionedValue(StatusBand, QStringLiteral("未作答題數: "));
     ElapsedTime = addCaptionedValue(StatusBand, QStringLiteral("考試已過時間: "));
+    TimeLeft = addCaptionedValue(StatusBand, QStringLiteral("剩餘時間: "));
     ExamLength = addCaptionedValue(StatusBand, QStringLiteral("考試時間(分): "));
     StudentId = addCaptionedValue(StatusBand, QStringLiteral("學號: "));
     StudentName = addCaptionedValue(StatusBand, QStringLiteral("姓名:"));
@@ -634,7 +635,7 @@ void TFQuestion::FormCreate()
 
     const AttemptStart::Result started = m_start.begin(m_rehearsal);
     Elapsed = started.elapsed;
-    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
+    showElapsed();
     ShowMessageIfAny(started.message);
     Button25->setVisible(module.UserRole != 1);
     Timer1->start();
@@ -972,11 +973,10 @@ void TFQuestion::Button1Click()
 
 void TFQuestion::loadFillPage()
 {
-    QString passage;
-    const PaperLoading::Result loaded = m_loading.loadFillIn(Paper, &passage);
+    const PaperLoading::Result loaded = m_loading.loadFillIn(Paper);
     if (loaded.step == PaperLoading::Loaded) {
         const QSignalBlocker blockList(ListBox1);
-        Memo4->setPlainText(passage);
+        Memo4->setPlainText(Paper.FillPassage);
         ComboBox13->clear();
         ListBox1->clear();
         for (int k = 1; k <= Paper.blankCount(); ++k) {
@@ -1105,7 +1105,7 @@ void TFQuestion::Button12Click()
     restartClickTime();
     ItemPicture->setVisible(currentItemHasPicture());
     if (Paper.AnsCheck)
-        m_saving.writeTimedQuizFile(EssayOverview->toPlainText());
+        m_saving.writeTimedQuizFile(Paper.Overview);
 }
 
 void TFQuestion::showEssayQuestion()
@@ -1307,9 +1307,10 @@ void TFQuestion::EssayAnswerChange()
 
 void TFQuestion::rebuildOverview()
 {
-    const QString overview = ::EssayOverview::build(Paper.QAnsScoreList, Paper.QAnswerList);
-    EssayOverview->setPlainText(overview);
-    const int line = ::EssayOverview::lineToShow(overview, EssayAnswer->toPlainText());
+    Paper.Overview = ::EssayOverview::build(Paper.QAnsScoreList, Paper.QAnswerList);
+    EssayOverview->setPlainText(
+        QString(Paper.Overview).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const int line = ::EssayOverview::lineToShow(Paper.Overview, EssayAnswer->toPlainText());
     if (line < 0)
         return;
     QTextCursor cursor(EssayOverview->document()->findBlockByNumber(line));
@@ -1391,10 +1392,10 @@ void TFQuestion::Timer1Timer()
         clockCheck();
     if (tick.lastMinute)
         lastMinuteWarning();
-    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
+    showElapsed();
     InformationLine->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
     if (EssayPage->isVisibleTo(this) && tick.essayFileDue)
-        m_saving.writeQuizFile(EssayOverview->toPlainText());
+        m_saving.writeQuizFile(Paper.Overview);
     m_saving.tick();
     if (tick.timeUp) {
         if (m_timeUpWaited < 0)
@@ -1402,6 +1403,13 @@ void TFQuestion::Timer1Timer()
         else if (ExamTimeUp::isRetryDue(++m_timeUpWaited))
             timeUp(m_timeUpWaited);
     }
+}
+
+void TFQuestion::showElapsed()
+{
+    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
+    TimeLeft->setText(
+        SessionCaptions::timeLeft(m_context.module.ExamDuration, Elapsed.ExamMin, Elapsed.ExamSec));
 }
 
 void TFQuestion::clockCheck()
@@ -1452,6 +1460,7 @@ void TFQuestion::timeUp(int secondsWaited)
     case ExamTimeUp::Extended:
         m_timeUpWaited = -1;
         ExamLength->setText(QString::number(m_context.module.ExamDuration));
+        showElapsed();
         ShowMessageIfAny(result.message);
         Timer1->start();
         return;
@@ -1538,7 +1547,7 @@ void TFQuestion::freeze()
 
 PaperHandIn::Pages TFQuestion::pages() const
 {
-    return {answerLines(), Memo4->toPlainText(), EssayOverview->toPlainText()};
+    return {answerLines(), Paper.FillPassage, Paper.Overview};
 }
 
 CheckedPaper::Times TFQuestion::printedTimes() const

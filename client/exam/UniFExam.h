@@ -74,6 +74,7 @@ public:
     QLabel *AnsweredCount;   // "已作答題數: "
     QLabel *UnansweredCount; // "未作答題數: "
     QLabel *ElapsedTime;     // "考試已過時間: "
+    QLabel *TimeLeft;        // "剩餘時間: ", beside it
     QLabel *ExamLength;      // "考試時間(分): "
     QLabel *StudentId;       // "學號: "
     QLabel *StudentName;     // "姓名:"
@@ -283,6 +284,7 @@ private:
     void restartClickTime();
     void goToItem(int index);
     void noteCompletion();
+    void showElapsed();
     void showBlank(int index);
     void showEssayQuestion();
     void moveEssay(PaperNavigation::EssayMove move);
