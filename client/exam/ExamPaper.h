@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaperItem.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -14,8 +16,9 @@ struct ExamPaper
     bool AnsCheck = false;
     bool FillCheck = false;
 
-    // Multiple-choice items: id, key, answer ("", "A" to "D"), mark ("", "▲", "●", "■"), points.
-    QList<int> ItemIds;
+    // Multiple-choice items in the paper's order as loaded; the key, the answer ("", "A" to "D"),
+    // the mark ("", "▲", "●", "■") and the points of each.
+    QList<PaperItem> Items;
     QStringList QAns;
     QStringList QStudAns;
     QStringList QMark;
@@ -40,6 +43,13 @@ struct ExamPaper
     // The overview of every essay answer as last rebuilt (EssayOverview), for the files and the hand-in.
     QString Overview;
 
+    QList<int> itemIds() const
+    {
+        QList<int> ids;
+        for (const PaperItem &item : Items)
+            ids << item.id;
+        return ids;
+    }
     int blankCount() const { return int(TFillAns.size()); }
     int essayCount() const { return int(QItemList.size()); }
 };

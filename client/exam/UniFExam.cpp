@@ -1,6 +1,5 @@
 #include "UniFExam.h"
 
-#include "AnswerRecovery.h"
 #include "AnswerSheet.h"
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
@@ -112,8 +111,9 @@ QPixmap decoration(const QSize &size)
 
 TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_rehearsal(rehearsal), m_context(UseCaseContext::current()), m_loading(m_context), m_start(m_context),
-      m_pictures(m_context), m_saving(m_context), m_timeUp(m_context), m_handIn(m_context)
+      m_context(UseCaseContext::current()), m_session(m_context, rehearsal), Paper(m_session.Paper),
+      Elapsed(m_session.Elapsed), m_rehearsal(rehearsal), m_pictures(m_context), m_saving(m_session.saving()),
+      m_timeUp(m_context), m_handIn(m_context)
 {
     setObjectName(QStringLiteral("FQuestion"));
     FQuestion = this;
@@ -606,9 +606,9 @@ void TFQuestion::FormCreate()
     iniTFAnswer();
     NewRes(1024, 768);
     TCM1 &module = m_context.module;
-    ShowMessageIfAny(m_loading.openItems().message);
+    const QString notStarted = m_session.begin();
     const PaperParts parts = PaperParts::ofSession(module);
-    m_itemCount = m_loading.loadChoiceItems(Paper, parts.choice);
+    m_itemCount = m_session.itemCount();
     fillHeader();
     if (parts.choice && m_itemCount > 0) {
         ItemPicture->setGeometry(PictureGeometry::itemPanel());
@@ -623,7 +623,6 @@ void TFQuestion::FormCreate()
             ComboBox5->addItem(QString::number(k));
         ComboBox5->setCurrentIndex(0);
         ItemNumber->setText(QStringLiteral("1"));
-        module.CDSExamitem->first();
         DataSource1DataChange();
     } else {
         module.CDSExamitem->close();
@@ -633,10 +632,8 @@ void TFQuestion::FormCreate()
         ItemPicture->hide();
     }
 
-    const AttemptStart::Result started = m_start.begin(m_rehearsal);
-    Elapsed = started.elapsed;
     showElapsed();
-    ShowMessageIfAny(started.message);
+    ShowMessageIfAny(notStarted);
     Button25->setVisible(module.UserRole != 1);
     Timer1->start();
     CopyDrives->setText(SessionCaptions::copyDrives(module.SaveArray, module.HardDiskArray));
@@ -753,34 +750,27 @@ QSize TFQuestion::screenSize() const
 
 // The multiple-choice page
 
-int TFQuestion::currentItem() const
-{
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    return items.isActive() && !items.isEmpty() ? items.recordNo() - 1 : -1;
-}
-
 bool TFQuestion::currentItemHasPicture() const
 {
-    return currentItem() >= 0 && m_context.module.CDSExamitem->integer(QStringLiteral("isimage")) > 0;
+    const PaperItem *item = m_session.currentItem();
+    return item && item->picture > 0;
 }
 
 void TFQuestion::DataSource1DataChange()
 {
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (currentItem() < 0)
+    const PaperItem *item = m_session.currentItem();
+    if (!item)
         return;
-    ItemPoints->setText(QString::number(items.number(QStringLiteral("score"))));
-    QuestionText->setPlainText(trimmedEnd(items.text(QStringLiteral("question"))));
-    const char *choices[4] = {"choicea", "choiceb", "choicec", "choiced"};
+    ItemPoints->setText(QString::number(item->points));
+    QuestionText->setPlainText(trimmedEnd(item->question));
     for (int i = 0; i < 4; ++i)
-        ChoiceText[i]->setPlainText(trimmedEnd(items.text(QString::fromLatin1(choices[i]))));
+        ChoiceText[i]->setPlainText(trimmedEnd(item->choices.value(i)));
     CheckImageitem();
 }
 
 void TFQuestion::CheckImageitem()
 {
-    const int id =
-        currentItemHasPicture() ? m_context.module.CDSExamitem->integer(QStringLiteral("isimage")) : 0;
+    const int id = currentItemHasPicture() ? m_session.currentItem()->picture : 0;
     ItemPicture->clearPicture();
     if (id > 0) {
         // The download placed the item's picture beside the program; a missing file stays empty.
@@ -836,9 +826,7 @@ QString TFQuestion::selectedAnswer() const
 
 void TFQuestion::keepSelectedAnswer()
 {
-    const int item = currentItem();
-    if (item >= 0 && item < Paper.QStudAns.size())
-        Paper.QStudAns[item] = selectedAnswer();
+    m_session.keep(selectedAnswer());
 }
 
 void TFQuestion::restartClickTime()
@@ -848,8 +836,7 @@ void TFQuestion::restartClickTime()
 
 void TFQuestion::goToItem(int index)
 {
-    ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (!items.setRecordNo(index + 1))
+    if (!m_session.goTo(index))
         return;
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
@@ -911,9 +898,8 @@ void TFQuestion::Button8Click()
 void TFQuestion::ComboBox5Change()
 {
     update();
-    ClientDataSet &items = *m_context.module.CDSExamitem;
     const int index = ComboBox5->currentIndex();
-    if (!items.isActive() || !items.setRecordNo(index + 1))
+    if (!m_session.goTo(index))
         return;
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
@@ -923,11 +909,9 @@ void TFQuestion::ComboBox5Change()
     setMarkSelector(Paper.QMark.value(index), false);
 }
 
-// The minute at which every item had an answer, as the counters show it.
 void TFQuestion::noteCompletion()
 {
-    if (ItemCount->text() == AnsweredCount->text() && UnansweredCount->text() == QLatin1String("0"))
-        Elapsed.ExamMinute = Elapsed.ExamMin;
+    m_session.noteCompletion();
 }
 
 void TFQuestion::ItemTextDblClick(PaperTextBox *box)
@@ -973,7 +957,7 @@ void TFQuestion::Button1Click()
 
 void TFQuestion::loadFillPage()
 {
-    const PaperLoading::Result loaded = m_loading.loadFillIn(Paper);
+    const PaperLoading::Result loaded = m_session.loadFillIn();
     if (loaded.step == PaperLoading::Loaded) {
         const QSignalBlocker blockList(ListBox1);
         Memo4->setPlainText(Paper.FillPassage);
@@ -1092,7 +1076,7 @@ void TFQuestion::Button11Click()
 
 void TFQuestion::loadEssayPage()
 {
-    const PaperLoading::Result loaded = m_loading.loadEssays(Paper);
+    const PaperLoading::Result loaded = m_session.loadEssays();
     if (loaded.step == PaperLoading::Loaded)
         showEssayQuestion();
     ShowMessageIfAny(loaded.message);
@@ -1203,11 +1187,9 @@ void TFQuestion::EssayQuestionDblClick()
 
 void TFQuestion::RadioGroup2Click()
 {
-    const int item = currentItem();
-    if (item < 0)
+    if (currentItem() < 0)
         return;
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    m_saving.choose(Paper, item, items.integer(QStringLiteral("id")), selectedAnswer());
+    m_session.answer(selectedAnswer());
     ChangeAnsPos();
     FillAns();
     countAnswers();
@@ -1215,12 +1197,10 @@ void TFQuestion::RadioGroup2Click()
 
 void TFQuestion::RadioGroup1Click()
 {
-    const int item = currentItem();
-    if (item < 0 || item >= Paper.QMark.size())
-        return;
     const int entry = RadioGroup1->checkedId();
-    Paper.QMark[item] =
-        entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text();
+    if (currentItem() < 0 || entry < 0)
+        return;
+    m_session.mark(entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text());
     FillAns();
 }
 
@@ -1235,18 +1215,10 @@ void TFQuestion::MarkChoice(int choice, bool marked)
     CheckMark();
 }
 
-int TFQuestion::unansweredCount() const
-{
-    return int(std::count(Paper.QStudAns.cbegin(),
-                          Paper.QStudAns.cbegin() + qMin<qsizetype>(m_itemCount, Paper.QStudAns.size()),
-                          QString()));
-}
-
 void TFQuestion::countAnswers()
 {
-    const int unanswered = unansweredCount();
-    UnansweredCount->setText(QString::number(unanswered));
-    AnsweredCount->setText(QString::number(m_itemCount - unanswered));
+    UnansweredCount->setText(QString::number(m_session.unansweredCount()));
+    AnsweredCount->setText(QString::number(m_session.answeredCount()));
 }
 
 void TFQuestion::FillAns()
@@ -1269,7 +1241,7 @@ void TFQuestion::BitBtn1Click()
         return;
     FAnswer->showSheet(Paper.QStudAns.mid(0, m_itemCount), Paper.QMark, currentItem());
     FillAns();
-    FAnswer->setWindowTitle(AnswerSheet::caption(m_itemCount - unansweredCount()));
+    FAnswer->setWindowTitle(AnswerSheet::caption(m_session.answeredCount()));
     FAnswer->raise();
     FAnswer->activateWindow();
 }
@@ -1320,10 +1292,7 @@ void TFQuestion::rebuildOverview()
 
 void TFQuestion::GetClickTime()
 {
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (currentItem() >= 0)
-        m_saving.leaveItem(items.integer(QStringLiteral("id")), items.text(QStringLiteral("Answer")),
-                           selectedAnswer());
+    m_session.leaveItem(selectedAnswer());
 }
 
 void TFQuestion::sendExamAns()
@@ -1335,16 +1304,11 @@ void TFQuestion::sendExamAns()
 void TFQuestion::RecoverAnswer()
 {
     const PaperParts parts = PaperParts::ofSession(m_context.module);
-    AnswerRecovery recovery(m_context);
-    QString failure;
     if (parts.choice && m_itemCount > 0) {
-        QStringList answers;
-        if (recovery.choices(Paper.ItemIds, &answers, &failure)) {
+        const QString failure = m_session.recoverChoices();
+        if (failure.isEmpty()) {
             for (int i = 0; i < m_itemCount; ++i) {
-                if (answers.at(i).isEmpty())
-                    continue;
-                Paper.QStudAns[i] = answers.at(i);
-                if (FAnswer)
+                if (FAnswer && !Paper.QStudAns.at(i).isEmpty())
                     FAnswer->showCell(i + 1, Paper.QStudAns.at(i), Paper.QMark.value(i));
             }
             ReturnAns();
@@ -1355,28 +1319,19 @@ void TFQuestion::RecoverAnswer()
     }
     if (parts.fill) {
         loadFillPage();
-        QStringList answers;
-        if (Paper.FillCheck && recovery.fills(Paper.blankCount(), &answers, &failure)) {
-            for (int k = 1; k <= Paper.blankCount(); ++k) {
-                if (answers.at(k - 1).isEmpty())
-                    continue;
-                Paper.SFillAns[k - 1] = answers.at(k - 1);
-                ListBox1->item(k - 1)->setText(FillAnswerLine::compose(k, answers.at(k - 1)));
-            }
+        const QString failure = m_session.recoverFills();
+        for (int k = 1; failure.isEmpty() && k <= Paper.blankCount(); ++k) {
+            if (!Paper.SFillAns.at(k - 1).isEmpty())
+                ListBox1->item(k - 1)->setText(FillAnswerLine::compose(k, Paper.SFillAns.at(k - 1)));
         }
         ShowMessageIfAny(failure);
     }
     if (parts.essay) {
         Paper.QFlag = 0;
         loadEssayPage();
-        QStringList answers;
-        if (Paper.AnsCheck && recovery.essays(Paper.essayCount(), &answers, &failure)) {
-            for (int q = 0; q < Paper.essayCount(); ++q) {
-                if (!answers.at(q).isEmpty())
-                    Paper.QAnswerList[q] = answers.at(q);
-            }
+        const QString failure = m_session.recoverEssays();
+        if (failure.isEmpty() && Paper.AnsCheck)
             showEssayQuestion();
-        }
         ShowMessageIfAny(failure);
     }
 }
@@ -1503,18 +1458,18 @@ void TFQuestion::BitBtn3Click()
             return;
         }
         // The clock runs under the questions: a time-up hand-in in the meantime is the one hand-in.
-        const int handInsBefore = m_handIns;
+        const int handInsBefore = m_session.handIns();
         const auto confirmed = [&](const QString &question) {
-            return MessageDlg(question) == Dialogs::Yes && m_handIns == handInsBefore;
+            return MessageDlg(question) == Dialogs::Yes && m_session.handIns() == handInsBefore;
         };
         if (parts.fill && !confirmed(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")))
             return;
         if (parts.essay && !confirmed(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")))
             return;
-        if (!confirmed(HandInScoring::confirmation(unansweredCount())))
+        if (!confirmed(HandInScoring::confirmation(m_session.unansweredCount())))
             return;
     }
-    ++m_handIns;
+    m_session.beginHandIn();
     freeze();
     if (parts.choice && m_itemCount > 0)
         m_saving.handIn(Paper);

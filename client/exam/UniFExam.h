@@ -1,12 +1,8 @@
 #pragma once
 
-#include "AnswerSaving.h"
-#include "AttemptStart.h"
-#include "ExamElapsed.h"
-#include "ExamPaper.h"
+#include "ExamSession.h"
 #include "ExamTimeUp.h"
 #include "PaperHandIn.h"
-#include "PaperLoading.h"
 #include "PaperNavigation.h"
 #include "PaperParts.h"
 #include "PaperPictures.h"
@@ -42,6 +38,10 @@ class QTimer;
 class TFQuestion : public QDialog
 {
     Q_OBJECT
+    // Before everything that refers to the attempt.
+    UseCaseContext m_context;
+    ExamSession m_session;
+
 public:
     static constexpr int ToChecking = 3;
     static constexpr int EndProgram = 4;
@@ -153,13 +153,13 @@ public:
     MediaPanel *Media;
     QTimer *Timer1;
 
-    // The attempt
-    ExamPaper Paper;
-    ExamElapsed Elapsed;
+    // The attempt, as the session holds it.
+    ExamPaper &Paper;
+    ExamElapsed &Elapsed;
     bool rehearsal() const { return m_rehearsal; }
     int itemCount() const { return m_itemCount; }
     // The item on screen, from 0; -1 without items.
-    int currentItem() const;
+    int currentItem() const { return m_session.current(); }
 
     void FormCreate();
     void FormShow();
@@ -262,7 +262,6 @@ private:
     bool currentItemHasPicture() const;
     void showCurrentItem();
     void setMarkSelector(const QString &mark, bool noMarkEntry);
-    int unansweredCount() const;
     void countAnswers();
     QStringList answerLines() const;
     // The fill-in page's passage and blanks, read once.
@@ -292,18 +291,13 @@ private:
     QSize screenSize() const;
 
     bool m_rehearsal;
-    UseCaseContext m_context;
-    PaperLoading m_loading;
-    AttemptStart m_start;
     PaperPictures m_pictures;
-    AnswerSaving m_saving;
+    AnswerSaving &m_saving;
     ExamTimeUp m_timeUp;
     PaperHandIn m_handIn;
     int m_itemCount = 0;
     // Seconds since a time-up could not ask the server; -1 while none waits.
     int m_timeUpWaited = -1;
-    // Hand-ins begun; the proctor may start another after one stopped half-way.
-    int m_handIns = 0;
     bool m_shown = false;
     bool m_closed = false;
 };

@@ -17,9 +17,14 @@ TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
     CM1->ItemB = {1, 1};
     ExamPaper paper;
     PaperLoading loading(context());
-    ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
     EXPECT_EQ(loading.loadChoiceItems(paper, true), 3);
     EXPECT_EQ(paper.QAns, QStringList({"C", "D", "A"}));
+    ASSERT_EQ(paper.Items.size(), 3);
+    EXPECT_EQ(paper.Items.at(0).question.trimmed(), QStringLiteral("乙"));
+    EXPECT_EQ(paper.Items.at(0).key, QStringLiteral("C"));
+    EXPECT_DOUBLE_EQ(paper.Items.at(0).points, 2.5);
+    EXPECT_EQ(paper.itemIds().size(), 3);
+    EXPECT_EQ(paper.Items.at(0).choices.size(), 4);
     EXPECT_EQ(paper.TChoiceScore, QStringList({"2.5", "1", "2"}));
     EXPECT_EQ(paper.QStudAns, QStringList({"", "", ""}));
     EXPECT_EQ(paper.QMark, QStringList({"", "", ""}));
@@ -34,10 +39,11 @@ TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
     EXPECT_EQ(noChoice.TChoiceScore.size(), 3);
     EXPECT_TRUE(noChoice.QAns.isEmpty());
 
-    // A closed item data set is opened on its own command.
+    // A closed item data set is no paper: it is not opened again on whatever command it was left with.
     CM1->CDSExamitem->close();
-    ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
-    EXPECT_EQ(CM1->CDSExamitem->recordCount(), 3);
+    ExamPaper none;
+    EXPECT_EQ(loading.loadChoiceItems(none, true), 0);
+    EXPECT_FALSE(CM1->CDSExamitem->isActive());
 }
 
 TEST_P(PaperLoadingTest, TheFillInPartIsThePassageAndItsBlanksByNumber)
