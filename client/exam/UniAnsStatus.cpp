@@ -157,6 +157,19 @@ bool TFAnswer::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+void TFAnswer::follow(QWidget *form, QComboBox *itemSelector, const std::function<void()> &showItem,
+                      QWidget *marker)
+{
+    connect(this, &TFAnswer::itemChosen, form, [itemSelector, showItem](int index) {
+        itemSelector->setCurrentIndex(index);
+        showItem();
+    });
+    connect(this, &TFAnswer::sheetHidden, form, [form, marker] {
+        marker->hide();
+        WindowStyle::setStayOnTop(form, true);
+    });
+}
+
 void TFAnswer::NumberLabelClick(int k)
 {
     Questionid = k - 1;

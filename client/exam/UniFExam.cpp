@@ -138,16 +138,9 @@ TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFQuestion::Timer1Timer);
     AccessibleNames::nameButtonsByCaption(this);
-    if (FAnswer) {
-        connect(FAnswer, &TFAnswer::itemChosen, this, [this](int index) {
-            ComboBox5->setCurrentIndex(index);
-            ComboBox5Change();
-        });
-        connect(FAnswer, &TFAnswer::sheetHidden, this, [this] {
-            AnswerMarker->hide();
-            WindowStyle::setStayOnTop(this, true);
-        });
-    }
+    if (FAnswer)
+        FAnswer->follow(
+            this, ComboBox5, [this] { ComboBox5Change(); }, AnswerMarker);
 
     FormCreate();
 }
@@ -197,22 +190,9 @@ void TFQuestion::buildStatusBand()
     ControlBand = makeBand(this, QRect(0, 58, kDesign.width(), 32));
     ControlBand->setObjectName(QStringLiteral("ControlBand"));
     auto *controls = static_cast<QHBoxLayout *>(ControlBand->layout());
-    MarkSelector = new QFrame(ControlBand);
-    MarkSelector->setObjectName(QStringLiteral("MarkSelector"));
-    MarkSelector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    MarkSelector->setToolTip(QStringLiteral("▲: 不確定   ● : 需檢查    ■: 不知道"));
-    auto *marks = new QHBoxLayout(MarkSelector);
-    marks->setContentsMargins(6, 0, 6, 0);
-    marks->addWidget(new QLabel(QStringLiteral("輔助作答註記"), MarkSelector));
     RadioGroup1 = new QButtonGroup(this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    const QStringList markEntries = {QStringLiteral("▲"), QStringLiteral("●"), QStringLiteral("■"),
-                                     QStringLiteral("不註記")};
-    for (int i = 0; i < markEntries.size(); ++i) {
-        auto *entry = new QRadioButton(markEntries.at(i), MarkSelector);
-        RadioGroup1->addButton(entry, i);
-        marks->addWidget(entry);
-    }
+    MarkSelector = makeMarkSelector(ControlBand, RadioGroup1);
+    MarkSelector->setToolTip(QStringLiteral("▲: 不確定   ● : 需檢查    ■: 不知道"));
     connect(RadioGroup1, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RadioGroup1Click();

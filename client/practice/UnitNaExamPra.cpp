@@ -69,16 +69,9 @@ TFNaExamPra::TFNaExamPra(QWidget *parent)
         group.first->setAccessibleName(QStringLiteral("到第一題"));
         group.last->setAccessibleName(QStringLiteral("到最後一題"));
     }
-    if (FNaAnswer) {
-        connect(FNaAnswer, &TFAnswer::itemChosen, this, [this](int index) {
-            ComboBox5->setCurrentIndex(index);
-            ComboBox5Change();
-        });
-        connect(FNaAnswer, &TFAnswer::sheetHidden, this, [this] {
-            AnswerMarker->hide();
-            WindowStyle::setStayOnTop(this, true);
-        });
-    }
+    if (FNaAnswer)
+        FNaAnswer->follow(
+            this, ComboBox5, [this] { ComboBox5Change(); }, AnswerMarker);
     FormCreate();
 }
 
@@ -137,21 +130,8 @@ void TFNaExamPra::buildBands()
     QFrame *controls = makeBand(this, QRect(0, 58, kDesign.width(), 36));
     controls->setObjectName(QStringLiteral("ControlBand"));
     auto *layout = static_cast<QHBoxLayout *>(controls->layout());
-    MarkSelector = new QFrame(controls);
-    MarkSelector->setObjectName(QStringLiteral("MarkSelector"));
-    MarkSelector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto *marks = new QHBoxLayout(MarkSelector);
-    marks->setContentsMargins(6, 0, 6, 0);
-    marks->addWidget(new QLabel(QStringLiteral("輔助作答註記"), MarkSelector));
     RadioGroup1 = new QButtonGroup(this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    const QStringList markEntries = {QStringLiteral("▲"), QStringLiteral("●"), QStringLiteral("■"),
-                                     QStringLiteral("不註記")};
-    for (int i = 0; i < markEntries.size(); ++i) {
-        auto *entry = new QRadioButton(markEntries.at(i), MarkSelector);
-        RadioGroup1->addButton(entry, i);
-        marks->addWidget(entry);
-    }
+    MarkSelector = makeMarkSelector(controls, RadioGroup1);
     connect(RadioGroup1, &QButtonGroup::idClicked, this, &TFNaExamPra::RadioGroup1Click);
     layout->addWidget(MarkSelector);
     layout->addStretch();
