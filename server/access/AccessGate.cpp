@@ -153,9 +153,11 @@ bool AccessGate::isBound(const Statement &statement, const Session &session)
     if (!statement.ownUser)
         return false;
     unsigned free = statement.callers & session.callers() & statement.unbound & ~(Student | Reset);
-    // The proctor acts for the candidate of the session, and a user is never anyone else.
+    // The proctor acts for the candidate of the session, and a user is never anyone else; exam
+    // office staff and administrators who gave the proctor password act for any candidate, as
+    // the login form's panels do before anyone logs in.
     if (!session.userId.isEmpty())
-        free &= ~(Proctor | Anyone);
+        free &= (session.callers() & (Office | Admin)) ? ~Anyone : ~(Proctor | Anyone);
     return free == 0;
 }
 
