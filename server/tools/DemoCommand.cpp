@@ -183,47 +183,42 @@ QVector<DemoCommand::ExamPlan> DemoCommand::examPlans(const QStringList &courseI
 {
     const QVector<DemoCourse> courses = DemoContent::courses();
 
-    // Last week's midterm of the same course, closed since its class handed in.
-    ExamPlan sat;
-    sat.course = courses[0].name;
-    sat.courseId = courseIds[0];
+    // The anatomy paper: 30 choice items, three of them pictures, a fill-in passage and essays.
+    ExamPlan anatomy;
+    anatomy.course = courses[0].name;
+    anatomy.courseId = courseIds[0];
+    anatomy.minutes = 60;
+    anatomy.teacher = account(courses[0].teacherId);
+    anatomy.items = DemoContent::midtermItems();
+    anatomy.itemPoints = 2;
+    anatomy.pictureDots = {3, 5, 6};
+    anatomy.withFillAndEssays = true;
+    const QDateTime thisMinute(m_now.date(), QTime(m_now.time().hour(), m_now.time().minute()));
+
+    // Last week's midterm, closed since its class handed in.
+    ExamPlan sat = anatomy;
     sat.type = QStringLiteral("期中考");
     sat.start = QDateTime(m_now.date().addDays(-7), QTime(9, 0));
-    sat.minutes = 60;
-    sat.teacher = account(courses[0].teacherId);
-    sat.items = DemoContent::midtermItems();
-    sat.itemPoints = 2;
-    sat.pictureDots = {3, 5, 6};
-    sat.withFillAndEssays = true;
     sat.isOpen = false;
     sat.satByClass = true;
 
     // Five minutes ahead: listed for students at once, and open for consent right away.
-    ExamPlan midterm;
-    midterm.course = courses[0].name;
-    midterm.courseId = courseIds[0];
-    midterm.type = QStringLiteral("隨堂測驗");
-    midterm.start =
-        QDateTime(m_now.date(), QTime(m_now.time().hour(), m_now.time().minute())).addSecs(5 * 60);
-    midterm.minutes = 60;
-    midterm.teacher = account(courses[0].teacherId);
-    midterm.items = DemoContent::midtermItems();
-    midterm.itemPoints = 2;
-    midterm.pictureDots = {3, 5, 6};
-    midterm.withFillAndEssays = true;
-    midterm.withClickLog = true;
+    ExamPlan test = anatomy;
+    test.type = QStringLiteral("隨堂測驗");
+    test.start = thisMinute.addSecs(5 * 60);
+    test.withClickLog = true;
 
     ExamPlan quiz;
     quiz.course = courses[1].name;
     quiz.courseId = courseIds[1];
     quiz.type = QStringLiteral("小考");
     // Begun half an hour ago and running well past now: whoever tries it may hand in at once.
-    quiz.start = QDateTime(m_now.date(), QTime(m_now.time().hour(), m_now.time().minute())).addSecs(-30 * 60);
+    quiz.start = thisMinute.addSecs(-30 * 60);
     quiz.minutes = 150;
     quiz.teacher = account(courses[1].teacherId);
     quiz.items = DemoContent::quizItems();
     quiz.itemPoints = 10;
-    return {sat, midterm, quiz};
+    return {sat, test, quiz};
 }
 
 DemoCommand::ExamPlan DemoCommand::rehearsalPlan() const
