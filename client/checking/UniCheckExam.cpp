@@ -316,10 +316,11 @@ TFCheckExam::TFCheckExam(QWidget *parent)
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu3->popup(StringGrid1->viewport()->mapToGlobal(at)); });
     Button29 = new QPushButton(QStringLiteral("關    閉"), PanelReport);
-    report->addWidget(MemoReport);
-    report->addWidget(StringGrid1, 1);
+    report->addWidget(MemoReport, 1);
+    report->addWidget(StringGrid1, 2);
     report->addWidget(Button29);
-    layout->addWidget(PanelReport, 1);
+    // The score table takes most of the height while the report is shown.
+    layout->addWidget(PanelReport, 3);
 
     PanelCover = new QFrame(this);
     PanelCover->hide();
