@@ -359,14 +359,13 @@ bool DemoCommand::seedExam(TransactionWriter &writer, const ExamPlan &plan, QStr
     if (plan.satByClass && !seedSittings(writer, plan, examId, items, itemIds, &sitting, error))
         return false;
 
-    const QString when = plan.fixedId == RehearsalExamId
-                             ? QStringLiteral("the rehearsal, open to every student at any time")
-                         : plan.start < m_now ? QStringLiteral("began %1 for %2 minutes")
-                                                    .arg(plan.start.toString(kDateTimeShown))
-                                                    .arg(plan.minutes)
-                                              : QStringLiteral("starts %1 for %2 minutes")
-                                                    .arg(plan.start.toString(kDateTimeShown))
-                                                    .arg(plan.minutes);
+    const QString when =
+        plan.fixedId == RehearsalExamId
+            ? QStringLiteral("the rehearsal, open to every student at any time")
+            : QStringLiteral("%1 %2 for %3 minutes")
+                  .arg(plan.start < m_now ? QStringLiteral("began") : QStringLiteral("starts"),
+                       plan.start.toString(kDateTimeShown))
+                  .arg(plan.minutes);
     *summary = QStringLiteral("  exam %1 %2 %3: %4; %5 choice items%6; exam code %7")
                    .arg(examId)
                    .arg(plan.course, plan.type, when)
