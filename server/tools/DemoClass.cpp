@@ -72,7 +72,7 @@ QVector<DemoSitting> DemoClass::midterm(const QStringList &keys)
         sitting.version = 1 + (s * 7) % 30;
         // Ability from 0.3 to 0.98, most of the class in the middle; every tenth student weak.
         const double ability = s % 10 == 9 ? 0.3 + random.bounded(20) / 100.0
-                                           : 0.55 + (random.bounded(22) + random.bounded(22)) / 100.0;
+                                           : 0.6 + (random.bounded(20) + random.bounded(20)) / 100.0;
         for (int i = 0; i < keys.size(); ++i) {
             const QChar key = keys[i].isEmpty() ? QChar(u'A') : keys[i].at(0);
             const double chance = qBound(0.05, ability + ease[i], 0.99);
@@ -106,7 +106,7 @@ QVector<DemoSitting> DemoClass::midterm(const QStringList &keys)
         if (s < students.size() - 12) {
             for (int q = 0; q < essays.size(); ++q) {
                 const double share =
-                    qBound(0.0, ability - 0.15 * depth + (random.bounded(21) - 10) / 100.0, 1.0);
+                    qBound(0.0, ability - 0.05 * depth + (random.bounded(21) - 10) / 100.0, 1.0);
                 sitting.essayPoints << qRound(share * essays[q].points);
             }
         }
