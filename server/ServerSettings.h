@@ -40,6 +40,7 @@ struct ServerSettings
     // The mail account the reset's and the practice's mails go out under; its password from
     // mail/passwordFile (the first line) when that is set, else mail/password.
     SmtpAccount mail;
+    QString logFile; // event lines appended here; empty: standard error
 
     // False with a message on a bad option or file; --help and --version set *textRequested
     // and put the text to print in *error.

@@ -36,8 +36,8 @@ public:
         : m_context(context), m_pause(std::move(pause))
     {}
 
-    // The paper as the hand-in reads it: the open items in paper order, the answers, the pages.
-    // A candidate's answers are frozen on the server first, which then gives the keys; a server
+    // The paper as the hand-in reads it: the items in paper order, the answers, the pages. A
+    // candidate's answers are frozen on the server first, which then gives the keys; a server
     // that cannot be asked leaves them out, and the hand-in is tried again as after any failure.
     HandInPaper collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed);
     // The two score lists (temporary: the proctor's "...Temp" lists); the exam office's message

@@ -6,12 +6,8 @@ namespace xumexam {
 
 struct Session;
 
-// One line on the server's error output, stamped with the time: every refusal, failed guess and
-// database failure the server notes is written here, and only here.
-void writeEventLine(const QString &text);
-
-// One line on the server's error output per refused call: when, from which address, whose
-// session, which statement and why. Parameter values are never written, so neither is a password.
+// One event line per refused call (EventLog::refused): from which address, whose session,
+// which statement and why. Parameter values are never written, so neither is a password.
 class RefusalLog
 {
 public:

@@ -2,11 +2,11 @@
 
 #include "Database.h"
 #include "DriverFailure.h"
+#include "EventLog.h"
 #include "NameMatch.h"
 #include "PasswordHash.h"
 #include "PasswordStore.h"
 #include "QueryRunner.h"
-#include "RefusalLog.h"
 #include "SchemaBuilder.h"
 #include "StorageValue.h"
 #include "TableDef.h"
@@ -371,7 +371,8 @@ ChangeResolver::RowOutcome ChangeResolver::runRow(QSqlDatabase &db, const TableD
             return RowOutcome::Failed;
         // The driver's words are for the operator: each backend phrases them its own way, and they
         // tell a workstation the schema.
-        writeEventLine(QStringLiteral("the database refused a row of %1: %2").arg(table.name, *problem));
+        EventLog::write(QStringLiteral("row-refused"),
+                        {{QStringLiteral("table"), table.name}, {QStringLiteral("reason"), *problem}}, true);
         *problem = QStringLiteral("the database refused the values of this row of %1").arg(table.name);
         return RowOutcome::Refused;
     }

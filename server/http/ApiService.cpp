@@ -3,9 +3,11 @@
 #include "Catalogue.h"
 #include "ChangePacket.h"
 #include "ChangeResolver.h"
+#include "CommittedEvents.h"
+#include "EventLog.h"
+#include "HealthCheck.h"
 #include "MailMethods.h"
 #include "QueryRunner.h"
-#include "RefusalLog.h"
 #include "ServerMethods.h"
 
 namespace xumexam {
@@ -27,8 +29,9 @@ bool fieldsMatched(ApplyRequest *request, ServiceError *error)
 } // namespace
 
 ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
-                       MailMethods &mail, AccessGate &gate)
-    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_mail(mail), m_gate(gate)
+                       MailMethods &mail, AccessGate &gate, HealthCheck *health)
+    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_mail(mail), m_gate(gate),
+      m_health(health)
 {}
 
 bool ApiService::mailCall(const Admission &admission, const CallRequest &request, QCborValue *result,
@@ -87,6 +90,8 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
     QByteArray replyBody;
     QString newToken;
     Admission admission;
+    if (m_health && path == QLatin1String(HealthCheck::Path))
+        return m_health->answer();
     if (path == QLatin1String("/open") || path == QLatin1String("/execute")) {
         CommandRequest request;
         const bool opens = path == QLatin1String("/open");
@@ -111,8 +116,10 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
         else if (fieldsMatched(&request, &error) && m_gate.admitApply(caller, request, &admission, &error) &&
-                 (ok = m_resolver.apply(request, &reply, &error, admission.scope)))
+                 (ok = m_resolver.apply(request, &reply, &error, admission.scope))) {
+            logCommittedChanges(caller, admission, request, reply);
             replyBody = wire::encode(reply);
+        }
     } else if (path == QLatin1String("/call")) {
         CallRequest request;
         QCborValue result;
@@ -131,8 +138,11 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         return ApiReply{200, replyBody, newToken};
     if (error.kind == ServiceError::Kind::Database) {
         // What the driver said stays in the server's log.
-        writeEventLine(
-            QStringLiteral("database failure on %1 from %2: %3").arg(path, caller.address, error.message));
+        EventLog::write(QStringLiteral("database-failure"),
+                        {{QStringLiteral("path"), path},
+                         {QStringLiteral("address"), caller.address},
+                         {QStringLiteral("reason"), error.message}},
+                        true);
         error.message = QStringLiteral("the database could not carry out the request");
     }
     return errorReply(error);

@@ -8,6 +8,7 @@
 namespace xumexam {
 
 class ChangeResolver;
+class HealthCheck;
 struct ServiceError;
 class MailMethods;
 class QueryRunner;
@@ -18,6 +19,7 @@ struct ApiReply
     int status = 200;
     QByteArray body;
     QString session; // a session this call opened: its token goes back in the session header
+    QByteArray contentType = "application/cbor";
 };
 
 // The HTTP headers that carry the session token both ways, and the service key.
@@ -30,7 +32,7 @@ class ApiService
 {
 public:
     ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods, MailMethods &mail,
-               AccessGate &gate);
+               AccessGate &gate, HealthCheck *health = nullptr);
 
     ApiReply handle(const QString &path, const QByteArray &body, const CallOrigin &caller);
     // The reply to a request the HTTP layer refused before handle() saw it, by the status it
@@ -50,6 +52,7 @@ private:
     ServerMethods &m_methods;
     MailMethods &m_mail;
     AccessGate &m_gate;
+    HealthCheck *m_health;
 };
 
 } // namespace xumexam

@@ -1,10 +1,10 @@
 #include "MailMethods.h"
 
 #include "Database.h"
+#include "EventLog.h"
 #include "mail/MailTransport.h"
 #include "PasswordHash.h"
 #include "PasswordStore.h"
-#include "RefusalLog.h"
 #include "ServerMails.h"
 
 #include <QCborArray>
@@ -128,8 +128,11 @@ bool MailMethods::mailNewPassword(const Session &session, const QCborArray &args
     const bool sent =
         m_transport.send(ServerMails::newPassword(address, user.name, password, m_clock.now()), &failure);
     if (!sent) {
-        writeEventLine(
-            QStringLiteral("the new password of user %1 was not mailed: %2").arg(session.userId, failure));
+        EventLog::write(QStringLiteral("mail-failed"),
+                        {{QStringLiteral("user"), session.userId},
+                         {QStringLiteral("mail"), QStringLiteral("new-password")},
+                         {QStringLiteral("reason"), failure}},
+                        true);
         // The user keeps the password they had.
         if (!write(
                 [&](QSqlDatabase &db, QString *problem) {
@@ -171,8 +174,11 @@ bool MailMethods::mailPracticePaper(const Session &session, const QCborArray &ar
     QString failure;
     const bool sent = m_transport.send(message, &failure);
     if (!sent)
-        writeEventLine(
-            QStringLiteral("the practice paper of user %1 was not mailed: %2").arg(session.userId, failure));
+        EventLog::write(QStringLiteral("mail-failed"),
+                        {{QStringLiteral("user"), session.userId},
+                         {QStringLiteral("mail"), QStringLiteral("practice-paper")},
+                         {QStringLiteral("reason"), failure}},
+                        true);
     *result = QCborValue(sent);
     return true;
 }

@@ -137,9 +137,10 @@ TEST_P(ServerAccessTest, TheProbesLeaksAreRefusedAndNoReplyHoldsAPassword)
     // Each refusal is logged with when, where, who and what, never a parameter's value.
     server->stop();
     const QString log = server->output();
-    EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.1 user 4100001 role 1: open ExamDeptProvider")))
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("refused user=4100001 role=1 address=127.0.0.1 statement=\"open ExamDeptProvider")))
         << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("execute ExamDeptProvider \"%1\"").arg(update)));
+    EXPECT_TRUE(log.contains(QStringLiteral("execute ExamDeptProvider \\\"%1\\\"").arg(update)));
     EXPECT_FALSE(log.contains(QLatin1String("secret-parameter-value")));
     EXPECT_FALSE(log.contains(QLatin1String("alphapass")));
 }
@@ -245,13 +246,17 @@ TEST_P(ServerAccessTest, RepeatedMissesMakeTheAccountAndTheAddressWait)
         for (int miss = 1; miss <= 5; ++miss)
             EXPECT_EQ(kind.guess("typed-guess-value"), 200) << miss;
         EXPECT_EQ(kind.guess(kind.right), 429);
+        if (&kind != &kinds[0])
+            continue;
+        // Within the first wait, whatever else the others' guesses take.
+        const auto refused =
+            station->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", "alphapass"}});
+        EXPECT_EQ(refused.error.code, QStringLiteral("too-many-guesses"));
+        EXPECT_EQ(refused.error.message, QStringLiteral("嘗試次數過多，請於 1 秒後再試!"));
+        // The address waits for any account.
+        EXPECT_EQ(station->open("ExamUserProvider", kLogin, {{"Q1", "2100001"}, {"Q2", "teachpass"}}).status,
+                  429);
     }
-    const auto refused = station->open("ExamUserProvider", kLogin, {{"Q1", "4100001"}, {"Q2", "alphapass"}});
-    EXPECT_EQ(refused.error.code, QStringLiteral("too-many-guesses"));
-    EXPECT_EQ(refused.error.message, QStringLiteral("嘗試次數過多，請於 1 秒後再試!"));
-    // The address waits for any account.
-    EXPECT_EQ(station->open("ExamUserProvider", kLogin, {{"Q1", "2100001"}, {"Q2", "teachpass"}}).status,
-              429);
 
     // After the wait one more miss, and the next wait is twice as long.
     QThread::msleep(1100);
@@ -264,7 +269,7 @@ TEST_P(ServerAccessTest, RepeatedMissesMakeTheAccountAndTheAddressWait)
 
     server->stop();
     const QString log = server->output();
-    EXPECT_EQ(log.count(QStringLiteral("a wrong password for user 4100001")), 6);
+    EXPECT_EQ(log.count(QStringLiteral("login-failed user=4100001 ")), 6);
     EXPECT_EQ(log.count(QStringLiteral("no user 4100002 with that identity number")), 5);
     EXPECT_EQ(log.count(QStringLiteral("wrong proctor password")), 5);
     EXPECT_TRUE(log.contains(QStringLiteral("a guess for user 4100001 1 s before its wait")));

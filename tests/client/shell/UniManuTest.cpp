@@ -3,6 +3,7 @@
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
 #include "RadioGroup.h"
+#include "ScreenFitCheck.h"
 #include "SessionFixture.h"
 #include "text/TextFile.h"
 #include "UniCheckExam.h"
@@ -48,7 +49,7 @@ TEST_F(MenuOfferTest, EachRoleSeesItsEntriesWithItsFirstChoiceSelected)
          "考題編製",
          false},
         {3, {"國考練習", "密碼修改", "國考輸題", "登出"}, "國考輸題", false},
-        {4, {"試卷設定", "密碼修改", "登出"}, "試卷設定", false},
+        {4, {"試卷設定", "考場監看", "密碼修改", "登出"}, "試卷設定", false},
         {5,
          {"電腦測驗", "國考練習", "成績查詢", "密碼修改", "國考輸題", "考題編製", "考題核對", "考題分析",
           "試卷設定", "登出"},
@@ -65,6 +66,9 @@ TEST_F(MenuOfferTest, EachRoleSeesItsEntriesWithItsFirstChoiceSelected)
         EXPECT_EQ(menu.RadioGroup1->selectedItem(), c.selected);
         EXPECT_EQ(!menu.BitBtn2->isHidden(), c.identityChange);
         EXPECT_EQ(menu.RadioGroup1->toolTip(), QStringLiteral("Menu"));
+        menu.setWindowState(Qt::WindowNoState);
+        menu.show();
+        expectFitsScreen(menu, ScreenSize::Menu, "the role's menu");
     }
 }
 
