@@ -195,6 +195,11 @@ QVector<Statement> build()
         open("ExamCourseUserProvider", Examinee,
              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (Userid = :Q2)")
             .own("Q2"),
+        // The version the attempt already has, read at every entry and at the proctor's restart.
+        open("DSPExamOrderSequence", Examinee | Proctor,
+             "SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY EXAMTIME")
+            .ofExam("Q1", Teacher)
+            .own("Q2"),
         open("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence"),
         apply("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
             .ofExam("Examid", Student)
@@ -317,9 +322,6 @@ QVector<Statement> build()
         apply("ExamDelayProvider", Proctor, "SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2")
             .own("Userid")
             .only(Inserts | Modifies),
-        open("DSPExamOrderSequence", Proctor,
-             "SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY EXAMTIME")
-            .own("Q2"),
 
         // The national-exam practice: the subjects, the bank items drawn (whose use and miss counts
         // go up) and the practice's own score row.

@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "mail/MailTransport.h"
 #include "PasswordReset.h"
 #include "text/Trim.h"
@@ -341,7 +342,7 @@ bool TFEnter::FormActivate()
 
 bool TFEnter::activateOnce()
 {
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     const Login::Activation activation = m_login.activate();
     if (!activation.ok)
         return false;
@@ -384,7 +385,7 @@ void TFEnter::BitBtn1Click()
         return;
     case Login::OpenMenu:
     case Login::OpenPasswordChange:
-        setStayOnTop(false);
+        WindowStyle::setStayOnTop(this, false);
         clearLoginBoxes();
         break;
     }
@@ -419,7 +420,7 @@ void TFEnter::closeEvent(QCloseEvent *event)
 
 void TFEnter::LinkForgetClick()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     const QString userId =
         InputBox(QStringLiteral("告訴我身份"), QStringLiteral("請輸入你的學/職號"), kHiddenPreset);
     if (userId == kHiddenPreset)
@@ -457,12 +458,12 @@ void TFEnter::MenuDelayClick()
 
 void TFEnter::unlockPanel(QFrame *panel, QLineEdit *firstBox)
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (askProctorPassword()) {
         showPanel(panel);
         firstBox->setFocus();
     }
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
 }
 
 bool TFEnter::askProctorPassword()
@@ -514,15 +515,4 @@ void TFEnter::clearLoginBoxes()
 {
     Edit1->clear();
     MEdit1->clear();
-}
-
-// Changing the flag takes a shown window down; it comes back at once with the new style.
-void TFEnter::setStayOnTop(bool onTop)
-{
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown)
-        show();
 }
