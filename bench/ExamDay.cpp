@@ -8,7 +8,6 @@
 #include "Database.h"
 #include "DatabaseConfig.h"
 #include "MonitorWatch.h"
-#include "PasswordSubstitution.h"
 #include "RecordingProxy.h"
 #include "ScriptReplay.h"
 #include "ServerUsage.h"
@@ -35,8 +34,7 @@ using namespace xumexam::bench;
 namespace {
 
 constexpr int kFirstUserid = 6000001;
-// The exam office user whose monitor watches the exam, refreshing as its form does.
-constexpr int kMonitorUserid = 4000001;
+// The exam office's monitor watches the exam, refreshing as its form does.
 constexpr double kMonitorIntervalSeconds = 10;
 
 struct Options
@@ -164,14 +162,7 @@ int run(const Options &options)
     if (!record(options, seed, examid, &script))
         return 1;
     MonitorWatch monitor(first.at(0), first.at(1).toInt());
-    if (!seed.insert("ExamUserProvider",
-                     {{{QStringLiteral("userid"), QString::number(kMonitorUserid)},
-                       {QStringLiteral("username"), QStringLiteral("試務人員")},
-                       {QStringLiteral("usertype"), QStringLiteral("4")},
-                       {QStringLiteral("userpwd"), PasswordSubstitution::apply(seed.password())},
-                       {QStringLiteral("status"), QStringLiteral("1")}}},
-                     &error) ||
-        !monitor.logIn(QString::number(kMonitorUserid), seed.password(), &error)) {
+    if (!monitor.logInAsOffice(seed, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

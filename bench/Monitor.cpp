@@ -6,7 +6,6 @@
 
 #include "CampusSeed.h"
 #include "MonitorWatch.h"
-#include "PasswordSubstitution.h"
 #include "ServerUsage.h"
 #include "ServiceKeyFile.h"
 
@@ -20,7 +19,6 @@ using namespace xumexam::bench;
 namespace {
 
 constexpr int kFirstUserid = 6000001;
-constexpr int kMonitorUserid = 4000001;
 constexpr int kAnswered = 40; // of CampusSeed::Items, each backed up once and some twice
 
 QVector<QVariantMap> choiceRows(int examid, int first, int count, int fromItem, int items,
@@ -126,15 +124,7 @@ int main(int argc, char *argv[])
     MonitorWatch monitor(address.at(0), address.at(1).toInt());
     if (!seed.seedStudents(kFirstUserid, candidates, &error) ||
         !seed.seedExam(examid, QDateTime::currentDateTime().addSecs(-1320), &exam, &error) ||
-        !seedHalfway(seed, examid, candidates, &error) ||
-        !seed.insert("ExamUserProvider",
-                     {{{QStringLiteral("userid"), QString::number(kMonitorUserid)},
-                       {QStringLiteral("username"), QStringLiteral("試務人員")},
-                       {QStringLiteral("usertype"), QStringLiteral("4")},
-                       {QStringLiteral("userpwd"), PasswordSubstitution::apply(seed.password())},
-                       {QStringLiteral("status"), QStringLiteral("1")}}},
-                     &error) ||
-        !monitor.logIn(QString::number(kMonitorUserid), seed.password(), &error)) {
+        !seedHalfway(seed, examid, candidates, &error) || !monitor.logInAsOffice(seed, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

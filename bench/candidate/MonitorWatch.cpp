@@ -1,5 +1,6 @@
 #include "MonitorWatch.h"
 
+#include "CampusSeed.h"
 #include "ClientDataSet.h"
 #include "ExamMonitor.h"
 #include "PasswordSubstitution.h"
@@ -24,13 +25,23 @@ MonitorWatch::~MonitorWatch()
     stop();
 }
 
-bool MonitorWatch::logIn(const QString &userid, const QString &password, QString *error)
+bool MonitorWatch::logInAsOffice(CampusSeed &seed, QString *error)
 {
+    const QString userid = QStringLiteral("4000001");
+    const QString password = PasswordSubstitution::apply(seed.password());
+    if (!seed.insert("ExamUserProvider",
+                     {{{QStringLiteral("userid"), userid},
+                       {QStringLiteral("username"), QStringLiteral("試務人員")},
+                       {QStringLiteral("usertype"), QStringLiteral("4")},
+                       {QStringLiteral("userpwd"), password},
+                       {QStringLiteral("status"), QStringLiteral("1")}}},
+                     error))
+        return false;
     ClientDataSet user(QStringLiteral("CDSExamUser"), QStringLiteral("ExamUserProvider"));
     user.setConnection(m_connection.get());
     user.setCommandText(QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"));
     user.setParam(QStringLiteral("Q1"), userid);
-    user.setParam(QStringLiteral("Q2"), PasswordSubstitution::apply(password));
+    user.setParam(QStringLiteral("Q2"), password);
     if (!user.open() || user.recordCount() != 1) {
         *error = QStringLiteral("the monitor's login failed: ") + user.lastError();
         return false;

@@ -15,6 +15,7 @@ class RemoteConnection;
 
 namespace xumexam::bench {
 
+class CampusSeed;
 class ServerUsage;
 
 // The exam office's monitor during an exam day: a logged-in staff user whose view reads the
@@ -25,8 +26,8 @@ public:
     MonitorWatch(const QString &host, int port);
     ~MonitorWatch();
 
-    // The login of a staff user through the login statement.
-    bool logIn(const QString &userid, const QString &password, QString *error);
+    // An exam-office user of the seed's password, logged in through the login statement.
+    bool logInAsOffice(CampusSeed &seed, QString *error);
     // Refreshes every intervalSeconds on a thread of its own until stop.
     void start(int examid, double intervalSeconds);
     void stop();
