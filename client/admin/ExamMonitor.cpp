@@ -52,8 +52,8 @@ struct Opening
 
 // The monitor's statements, one per table and refresh; the course's are bound to Q1 to Q3, the
 // exam's to Q1. The enrolment and its names are read once; the logins and the backups in full
-// the first time, then only what came since (the unary plus keeps SQLite on the row numbers rather
-// than the exam's index, which would read every row of the exam again).
+// the first time, then only what came since: the track's newest row, whoever's, starts the
+// logins' window, and the backups' (Examid, row number) index finds the exam's new rows.
 const Opening kEnrolment{
     "ExamCourseUserProvider",
     "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"};
@@ -63,11 +63,13 @@ const Opening kNames{
     "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"};
 const Opening kLogins{
     "DSPExamTrack",
-    "Select id, userid, Event from examtrack where id in (select max(id) from examtrack where "
+    "Select id, userid, Event, EventDate from examtrack where id in (select max(id) from examtrack where "
     "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
-    "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid)"};
-const Opening kLoginsSince{"DSPExamTrack", "Select id, userid, Event from examtrack where (id > :Q1) and "
-                                           "(EventDate >= :Q2) and (Event like 'Login:%') order by id"};
+    "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid) or id in "
+    "(select max(id) from examtrack)"};
+const Opening kLoginsSince{"DSPExamTrack",
+                           "Select id, userid, Event, EventDate from examtrack where (id > :Q1) and "
+                           "(EventDate >= :Q2) and (Event like 'Login:%') order by id"};
 const Opening kEntries{"DSPExamLog", "Select Userid, logdate from ExamLog where (Examid = :Q1)"};
 const Opening kDelays{"ExamDelayProvider",
                       "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)"};
@@ -92,19 +94,19 @@ const BackupOpenings kBackups[Tally::Tables] = {
      "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid",
      "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
      "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-     "ExamBackupChoice where (+Examid = :Q1) and (BID > :Q2)) group by Userid"},
+     "ExamBackupChoice where (Examid = :Q1) and (BID > :Q2)) group by Userid"},
     {"DSPExamBackupFill", "Id", "Examid",
      "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
      "ExamBackupFill where (Examid = :Q1) and (Ans <> '') group by Userid",
      "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
      "ExamBackupFill where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-     "ExamBackupFill where (+Examid = :Q1) and (BFID > :Q2)) group by Userid"},
+     "ExamBackupFill where (Examid = :Q1) and (BFID > :Q2)) group by Userid"},
     {"DSPExambackupAns", "Id", "Examid",
      "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
      "ExamBackupAns where (Examid = :Q1) and (Ans <> '') group by Userid",
      "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
      "ExamBackupAns where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-     "ExamBackupAns where (+Examid = :Q1) and (BAID > :Q2)) group by Userid"},
+     "ExamBackupAns where (Examid = :Q1) and (BAID > :Q2)) group by Userid"},
 };
 
 // Moves the tally's window on: rows above the newest of the refresh before are read again.
@@ -252,10 +254,15 @@ Reading read(RemoteConnection &connection, int examid, Tally *tally)
     qint64 newestLogin = 0;
     for (logins->first(); !logins->eof(); logins->next()) {
         const qint64 id = logins->value(QStringLiteral("id")).toLongLong();
+        newestLogin = qMax(newestLogin, id);
+        // The track's newest row may be anyone's doing anything on any day.
+        const QString event = logins->text(QStringLiteral("Event"));
+        if (!event.startsWith(QLatin1String("Login:")) ||
+            logins->value(QStringLiteral("EventDate")).toDateTime() < examDay)
+            continue;
         Tally::Login &login = tally->logins[idKey(logins->text(QStringLiteral("userid")))];
         if (id > login.id)
-            login = {id, addressOf(logins->text(QStringLiteral("Event")))};
-        newestLogin = qMax(newestLogin, id);
+            login = {id, addressOf(event)};
     }
     advance(tally, kTrack, newestLogin);
     // A candidate with a backup since is counted again over all his rows, so rows read twice
