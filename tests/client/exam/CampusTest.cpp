@@ -226,6 +226,17 @@ TEST_P(CampusTest, ASessionWhoseServerStopsCarriesOnAtTheOther)
         handedIn << answer.toString().trimmed();
     EXPECT_EQ(handedIn, QStringList({"B", "B", "B"}));
     EXPECT_EQ(ofExam("ExamScoreProvider", "ExamScore", "Userid", "5003").size(), 1);
+
+    // Outside a session the server choice alone decides: a stopped AP Server 1 is an error.
+    workstation.SQLConnection1->forgetSession();
+    workstation.SQLConnection1->close();
+    EXPECT_EQ(server->stop(), 0);
+    EXPECT_FALSE(workstation.SQLConnection1->setConnected(true));
+    EXPECT_TRUE(workstation.SQLConnection1->lastError().contains(QLatin1String("127.0.0.1")));
+    EXPECT_EQ(moves.size(), 1);
+    ASSERT_TRUE(server->start(
+        {"--clock-start", "2024-02-01T09:00:00", "--port", QString::number(standby->port())}, &error))
+        << error.toStdString();
 }
 
 // One PostgreSQL behind many servers is the campus layout; SQLite serves one room from one server.
