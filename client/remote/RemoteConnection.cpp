@@ -202,10 +202,12 @@ bool RemoteConnection::setConnected(bool connected)
                            : first == chosen                                    ? standby
                                                                                 : chosen;
     QString problem;
-    if (openAt(first, &problem))
+    const int status = openAt(first, &problem);
+    if (status == 200)
         return true;
     const QString firstProblem = problem;
-    if (!second.isEmpty() && openAt(second, &problem)) {
+    // Only a server that does not answer is left; one that answers with a refusal has spoken.
+    if (status == 0 && !second.isEmpty() && openAt(second, &problem) == 200) {
         m_movedTo = second == chosen ? QString() : second;
         m_movedFrom = first;
         qWarning("xumexam: the server at %s stopped answering (%s); the session carries on at %s",
@@ -218,7 +220,7 @@ bool RemoteConnection::setConnected(bool connected)
     return false;
 }
 
-bool RemoteConnection::openAt(const QString &host, QString *problem)
+int RemoteConnection::openAt(const QString &host, QString *problem)
 {
     m_serverHost = host;
     d->client = d->makeClient(host, port(), paramValue(QStringLiteral("CaFile")));
@@ -227,13 +229,14 @@ bool RemoteConnection::openAt(const QString &host, QString *problem)
     const CallRequest probe{QStringLiteral("TServerMethods1.GetServerTime"),
                             QCborArray{toCbor(QDateTime::currentDateTime())}};
     QByteArray reply;
-    if (exchange("/call", wire::encode(probe), &reply, problem) != 200) {
+    const int status = exchange("/call", wire::encode(probe), &reply, problem);
+    if (status != 200) {
         drop();
-        return false;
+        return status;
     }
     m_connected = true;
     m_lastError.clear();
-    return true;
+    return status;
 }
 
 void RemoteConnection::close()

@@ -90,7 +90,8 @@ signals:
     void moved(const QString &fromHost, const QString &toHost);
 
 private:
-    bool openAt(const QString &host, QString *problem);
+    // The probe's HTTP status at host (0: no answer); connected on 200.
+    int openAt(const QString &host, QString *problem);
     // Whether a failed single exchange can go to the other server at once: nothing of it reached
     // a server, and the session has somewhere to move.
     bool maySendElsewhere(const QVector<Exchange> &exchanges, bool unsent) const;
