@@ -456,7 +456,7 @@ int FailoverDrill::run() const
         movedOut +=
             logged(QStringLiteral("candidates-%1.log").arg(g), "the server at 127.0.0.1 stopped answering");
     std::printf("sessions moved to AP Server 2: %d in the workstations' logs, %d in its own\n", movedOut,
-                logged("server-2.log", "moved here from the server at 127.0.0.1"));
+                logged("server-2.log", "from=127.0.0.1"));
     std::printf("hand-ins: %d acknowledged, %d whole of %d\n", handedIn, whole, candidates);
     std::printf("backup rows acknowledged: %d, rows lost: %d\n", acked, lost);
     const bool passed = restarted && serverHeal.longest >= 0 && serverHeal.longest <= kServerHealLimitMs &&

@@ -166,6 +166,19 @@ int RemoteConnection::readTimeoutMs() const
     return d->readMs;
 }
 
+void RemoteConnection::shareSessionOf(const RemoteConnection &other)
+{
+    if (m_params != other.m_params || m_movedTo != other.m_movedTo)
+        close();
+    m_params = other.m_params;
+    m_connectionName = other.m_connectionName;
+    m_sessionToken = other.m_sessionToken;
+    m_serviceKey = other.m_serviceKey;
+    m_standbyHost = other.m_standbyHost;
+    m_movedTo = other.m_movedTo;
+    setTimeouts(other.connectTimeoutMs(), other.readTimeoutMs());
+}
+
 void RemoteConnection::setTimeouts(int connectMs, int readMs)
 {
     d->connectMs = qMax(1, connectMs);

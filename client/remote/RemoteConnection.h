@@ -81,6 +81,9 @@ public:
         m_movedTo.clear();
         m_movedFrom.clear();
     }
+    // Where other connects (the server its session moved to included), its bounds and its session
+    // (or service key): a second connection that may run beside it on another thread.
+    void shareSessionOf(const RemoteConnection &other);
     // The server's service key, for the tools that seed or measure a server through the client's
     // data access; under it the server runs any statement its providers take. Workstations have none.
     void setServiceKey(const QString &key) { m_serviceKey = key; }

@@ -68,7 +68,7 @@ public:
                      QCborValue *result, QString *newToken, bool *handled, ServiceError *error);
 
 private:
-    // One line on the error output for a session that came over from another server.
+    // The event of a session that came over from another server.
     static void logMove(const CallOrigin &caller, const Session &session);
     bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error);
     // Whether the caller sent the server's service key, which runs any statement.

@@ -1,11 +1,11 @@
 #include "Database.h"
 
 #include "DriverFailure.h"
+#include "EventLog.h"
 #include "StatementCache.h"
 #include "WriteGroup.h"
 
 #include <chrono>
-#include <cstdio>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -66,14 +66,6 @@ thread_local int t_threadSerial = ++s_threadSerial;
 // Waits between attempts to open a lost connection again, within the request that found it lost:
 // a restart or a standby's promotion takes seconds, and the client retries what waits longer.
 constexpr int kReconnectDelaysMs[] = {100, 250, 500, 1000, 2000};
-
-void logLine(const QString &text)
-{
-    const QByteArray line =
-        (QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + text).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
-    std::fflush(stderr);
-}
 
 } // namespace
 
@@ -162,13 +154,15 @@ bool Database::open(Role role, QSqlDatabase *db, QString *error)
                 break;
         }
         if (!opened)
-            logLine(QStringLiteral("database connection still lost after waiting %1 ms: %2")
-                        .arg(waited.elapsed())
-                        .arg(*error));
+            EventLog::write(QStringLiteral("database-still-lost"),
+                            {{QStringLiteral("waited_ms"), QString::number(waited.elapsed())},
+                             {QStringLiteral("reason"), *error}},
+                            true);
     }
     if (opened && held.lostAt) {
-        logLine(QStringLiteral("database connection opened again, %1 ms after it was lost")
-                    .arg(QDateTime::currentMSecsSinceEpoch() - held.lostAt));
+        EventLog::write(QStringLiteral("database-back"),
+                        {{QStringLiteral("lost_ms"),
+                          QString::number(QDateTime::currentMSecsSinceEpoch() - held.lostAt)}});
         held.lostAt = 0;
     }
     held.wasOpen = held.wasOpen || opened;
@@ -209,8 +203,10 @@ bool Database::dropIfLost(QSqlDatabase &db)
         held->lostAt = held->lostAt ? held->lostAt : QDateTime::currentMSecsSinceEpoch();
     }
     db.close();
-    logLine(standby ? QStringLiteral("database connection reaches a standby; opening one to the primary")
-                    : QStringLiteral("database connection lost (%1); opening it again").arg(failure));
+    if (standby)
+        EventLog::write(QStringLiteral("database-standby"), {}, true);
+    else
+        EventLog::write(QStringLiteral("database-lost"), {{QStringLiteral("reason"), failure}}, true);
     return true;
 }
 

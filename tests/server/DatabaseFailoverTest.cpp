@@ -165,7 +165,7 @@ TEST(DatabaseFailoverTest, AServerCarriesOnThroughItsDatabaseRestarting)
     ASSERT_TRUE(cluster.script(QStringLiteral("restart"), &error)) << error.toStdString();
     for (const char *name : {"藥學系", "護理系", "牙醫系"})
         EXPECT_TRUE(addDept(client, name, &error)) << error.toStdString();
-    EXPECT_TRUE(server->readOutput().contains(QLatin1String("database connection lost")));
+    EXPECT_TRUE(server->readOutput().contains(QLatin1String("database-lost reason=")));
 
     // Down for longer than a call waits: the call fails in bounded time, and once the database
     // is back the server carries on without being restarted.
@@ -180,7 +180,7 @@ TEST(DatabaseFailoverTest, AServerCarriesOnThroughItsDatabaseRestarting)
     all.sort();
     EXPECT_EQ(depts(client, &wireError), all) << wireError.message.toStdString();
     EXPECT_TRUE(addDept(client, "中醫系", &error)) << error.toStdString();
-    EXPECT_TRUE(server->readOutput().contains(QLatin1String("database connection opened again")));
+    EXPECT_TRUE(server->readOutput().contains(QLatin1String("database-back lost_ms=")));
     EXPECT_EQ(server->stop(), 0);
 }
 

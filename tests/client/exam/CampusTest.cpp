@@ -209,8 +209,7 @@ TEST_P(CampusTest, ASessionWhoseServerStopsCarriesOnAtTheOther)
     EXPECT_EQ(backup.waitingChoices(), 0) << "the answers waiting went to the other server at once";
     EXPECT_EQ(moves, QStringList({"127.0.0.1 -> 127.0.0.2"}));
     EXPECT_EQ(workstation.SQLConnection1->serverHost(), QStringLiteral("127.0.0.2"));
-    const QRegularExpression logged(
-        QStringLiteral("session of user 5003 from \\S+ moved here from the server at 127.0.0.1"));
+    const QRegularExpression logged(QStringLiteral("session-moved user=5003 address=\\S+ from=127.0.0.1"));
     EXPECT_TRUE(standby->readOutput().contains(logged)) << standby->output().toStdString();
 
     // The first server back does not move the session again: it stays where it went.
