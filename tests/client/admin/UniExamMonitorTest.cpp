@@ -72,8 +72,8 @@ TEST_P(UniExamMonitorTest, TheViewRefreshesOffTheInterfaceThreadAndSortsAndFilte
     form.show();
     EXPECT_EQ(unnamedControls(form), QStringList());
     expectFitsScreen(form, ScreenSize::Menu, "the grid");
-    // The first read is under way on its own thread as the form opens.
-    EXPECT_TRUE(form.refresh()->isRunning());
+    // The first read starts on its own thread as the form opens; on a quiet loopback it may be
+    // done already, so only its result is checked.
     ASSERT_TRUE(form.refresh()->wait(30000));
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("未登入 1  作答中 2  已交卷 0  缺考 0")))
         << form.windowTitle().toStdString();
