@@ -132,6 +132,41 @@ QVector<Statement> build()
             .own("Userid")
             .only(Inserts | Modifies),
 
+        // The exam monitor: each table read once for the whole exam, never per candidate.
+        open("XumexamidProvider", Office | Admin,
+             "Select examid, CourseID, examyear, Semester, coursename, examtype, examdate, examtime, "
+             "Examidkey from XumExamid where (examid = :Q1)")
+            .ofExam("Q1"),
+        open("ExamCourseUserProvider", Office | Admin,
+             "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"),
+        open("ExamUserProvider", Office | Admin,
+             "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
+             "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"),
+        open("DSPExamTrack", Office | Admin,
+             "Select userid, Event from examtrack where id in (select max(id) from examtrack where "
+             "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
+             "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid)"),
+        open("DSPExamLog", Office | Admin, "Select Userid, logdate from ExamLog where (Examid = :Q1)")
+            .ofExam("Q1"),
+        open("ExamDelayProvider", Office | Admin,
+             "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)")
+            .ofExam("Q1"),
+        open("ExamScoreProvider", Office | Admin,
+             "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)")
+            .ofExam("Q1"),
+        open("DSPExamBackupChoice", Office | Admin,
+             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime from ExamBackupChoice "
+             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExamBackupFill", Office | Admin,
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupFill "
+             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExambackupAns", Office | Admin,
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupAns "
+             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+
         // Choosing an exam, consenting and starting it.
         open("XumexamidProvider", Examinee,
              "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)"),

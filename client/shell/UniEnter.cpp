@@ -39,7 +39,6 @@ const QSize kClientSize(524, 399);
 const QSize kPanelSize(360, 176);
 const int kPanelTop = 166;
 const QString kHiddenPreset = QStringLiteral("******");
-const QString kProctorPreset = QStringLiteral("****");
 const QString kMailPreset = QStringLiteral("**@****");
 
 // Empty when the user leaves the placeholder or cancels.
@@ -467,17 +466,9 @@ void TFEnter::unlockPanel(QFrame *panel, QLineEdit *firstBox)
     WindowStyle::setStayOnTop(this, true);
 }
 
-// Asks until the proctor password is given; false when the user leaves the preset or cancels.
 bool TFEnter::askProctorPassword()
 {
-    for (;;) {
-        QString answer = kProctorPreset;
-        if (!InputQuery(QStringLiteral("試務密碼驗證"), QStringLiteral("請輸入試務密碼!"), answer, true) ||
-            answer == kProctorPreset)
-            return false;
-        if (m_desk.isProctorPassword(answer))
-            return true;
-    }
+    return m_desk.askProctorPassword();
 }
 
 void TFEnter::BitBtn2Click()
