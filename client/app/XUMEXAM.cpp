@@ -11,6 +11,7 @@
 #include "UniEnter.h"
 #include "Uniflogo.h"
 #include "UniNaAnsStatus.h"
+#include "UpdateErrorDialog.h"
 
 #include <cstdio>
 #include <memory>
@@ -105,6 +106,9 @@ int XUMEXAM::run(int argc, char *argv[])
     instance.answerLaterStarts(showRunningWindow);
     DesktopPlatform platform(Settings::current());
 
+    TCM1::askUpdateError = [](xumexam::ReconcileError &error) {
+        return xumexam::UpdateErrorDialog::ask(error);
+    };
     auto module = std::make_unique<TCM1>();
     CM1 = module.get();
     if (!CM1->SQLConnection1->isConnected()) {

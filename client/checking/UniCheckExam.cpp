@@ -410,7 +410,8 @@ void TFCheckExam::FormCreate()
 {
     m_view = 'C';
     if (isStudent()) {
-        setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        WindowStyle::setFlags(this,
+                              windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         MySec = 1;
         LabelCountdown->show();
         Timer1->start();
