@@ -523,6 +523,10 @@ QVector<Statement> build()
              "userid"),
         open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Q1"),
         open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
+        open("ExamUserProvider", Teacher | Admin,
+             "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
+             "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))")
+            .ofExam("Q2"),
         apply("ExamImageProvider", Staff,
               "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
             .ofExam("examid"),
