@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
 #include "forms/NamedWidgets.h"
+#include "forms/TypedText.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
 #include "SymbolPanel.h"
@@ -348,7 +349,7 @@ void TFAdditem::DataSource1DataChange()
 
 QStringList TFAdditem::boxLines() const
 {
-    return TextLines::split(Memo1->toPlainText());
+    return TextLines::split(typedText(*Memo1));
 }
 
 void TFAdditem::showBoxLines(const QStringList &lines)
