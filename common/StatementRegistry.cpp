@@ -92,13 +92,13 @@ QVector<Statement> build()
             .only(Modifies),
 
         // The login's and the menu's track rows; an administrator acting as another user writes theirs.
-        open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
+        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
             .own("Q1", 0),
-        apply("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
+        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
             .own("userid", 0)
             .only(Inserts),
-        open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack"),
-        apply("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack")
+        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack"),
+        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack")
             .own("userid", Admin)
             .only(Inserts),
 
