@@ -1,4 +1,5 @@
 #include "ListedExams.h"
+#include "DateTimeText.h"
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
@@ -63,7 +64,7 @@ QString dateText(const QDate &day)
 
 QString dateTimeText(const QDateTime &at)
 {
-    return at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return xumexam::dateTimeText(at);
 }
 
 } // namespace ListedExams

@@ -6,6 +6,7 @@
 #include "dialogs/ModalRunner.h"
 #include "settings/Settings.h"
 #include "SingleInstance.h"
+#include "text/QtChineseTexts.h"
 #include "UniAnsStatus.h"
 #include "UniEnter.h"
 #include "Uniflogo.h"
@@ -49,6 +50,7 @@ int XUMEXAM::run(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xumexam"));
     QApplication::setApplicationDisplayName(kTitle);
+    installQtChineseTexts();
     DesktopPlatform platform(Settings::current());
 
     auto module = std::make_unique<TCM1>();

@@ -8,13 +8,14 @@
 #include "DayListing.h"
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
-#include "ImportPanel.h"
 #include "dialogs/Dialogs.h"
+#include "ImportPanel.h"
 #include "Login.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
+#include "text/QtChineseTexts.h"
 #include "text/TextFile.h"
 #include "UniAdditem.h"
 #include "UniAnsStatus.h"
@@ -205,6 +206,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("澄嵐大電腦線上測驗系統"));
+    xumexam::installQtChineseTexts();
     // A blinking caret would be drawn or not depending on the moment of the picture.
     QApplication::setCursorFlashTime(0);
     QCommandLineParser parser;
