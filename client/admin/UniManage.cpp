@@ -1,4 +1,5 @@
 #include "UniManage.h"
+#include "forms/HeaderSorting.h"
 
 #include "AnswerKeyListing.h"
 #include "AuthoringSelection.h"
@@ -131,6 +132,7 @@ TFManage::TFManage(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("試卷資料"));
     DBGrid1->setModel(m_grid);
+    sortByHeaderClick(DBGrid1);
     DBGrid1->setItemDelegate(new GridDelegate(DBGrid1));
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setToolTip(ExamGrid::hint());

@@ -1,4 +1,5 @@
 #include "UniCreateExam.h"
+#include "forms/HeaderSorting.h"
 
 #include "BankSearchPanel.h"
 #include "ClientModuleUnit1.h"
@@ -331,6 +332,7 @@ void TFCreateExam::buildPanels()
                                       {QStringLiteral("ExamCheck"), QStringLiteral("試卷核對")}},
                                      QColor(Qt::lightGray), QColor(0xff, 0xff, 0xe0), this);
     DBGrid1->setModel(m_examGrid);
+    sortByHeaderClick(DBGrid1);
     connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex &index) {
         m_examModel->setCurrentRow(index.row());
         DBGrid1CellClick();

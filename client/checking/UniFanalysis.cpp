@@ -1,4 +1,6 @@
 #include "UniFanalysis.h"
+#include "DateTimeText.h"
+#include "forms/HeaderSorting.h"
 
 #include "AnalysisChartView.h"
 #include "ClientModuleUnit1.h"
@@ -25,6 +27,9 @@
 using namespace xumexam;
 
 namespace {
+
+// Where the first cell of a row keeps the index of its exam.
+constexpr int kExamIndex = Qt::UserRole;
 
 PaperTextBox *readOnlyBox(const QString &name, QWidget *parent)
 {
@@ -57,6 +62,7 @@ TFAnalysis::TFAnalysis(QWidget *parent) : QDialog(parent), m_analysis(UseCaseCon
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    sortByHeaderClick(DBGrid1);
     DBGrid1->setMaximumHeight(200);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setStyleSheet(QStringLiteral(
@@ -93,6 +99,8 @@ TFAnalysis::TFAnalysis(QWidget *parent) : QDialog(parent), m_analysis(UseCaseCon
     Chart1 = new AnalysisChartView(QStringLiteral("試題答題分布分析"), this);
     Chart1->setAccessibleName(QStringLiteral("試題答題分布分析"));
     Chart1->setMinimumHeight(300);
+    Chart1->setHint(
+        QStringLiteral("請先在上方選一份試卷，再按「答對率分析*」或「成績分布*」(右鍵有更多功能)"));
     layout->addWidget(Chart1, 3);
     auto *lower = new QHBoxLayout;
     Memo1 = readOnlyBox(QStringLiteral("分析報告"), this);
@@ -225,6 +233,7 @@ void TFAnalysis::listExams(int row)
     ShowMessageIfAny(exams.message);
     m_exams = exams.exams;
     m_listing = true;
+    DBGrid1->setRowCount(0);
     DBGrid1->setRowCount(int(m_exams.size()));
     for (int r = 0; r < m_exams.size(); ++r) {
         const ExamAnalysis::Exam &exam = m_exams.at(r);
@@ -234,15 +243,17 @@ void TFAnalysis::listExams(int row)
                                 exam.courseId,
                                 exam.course.trimmed(),
                                 exam.type.trimmed(),
-                                exam.date.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                                dateTimeText(exam.date),
                                 QString::number(exam.minutes),
                                 flag(exam.choice),
                                 flag(exam.fill),
                                 flag(exam.essay)};
         for (int c = 0; c < cells.size(); ++c) {
-            auto *cell = new QTableWidgetItem(cells.at(c));
-            if (c == 0)
+            auto *cell = new SortableItem(cells.at(c));
+            if (c == 0) {
                 cell->setBackground(Qt::yellow);
+                cell->setData(kExamIndex, r); // the exam of the row, wherever a sort puts it
+            }
             DBGrid1->setItem(r, c, cell);
         }
     }
@@ -263,10 +274,16 @@ void TFAnalysis::gridRowChanged()
     PanelItem->hide();
 }
 
+int TFAnalysis::currentExamIndex() const
+{
+    const QTableWidgetItem *cell = DBGrid1->item(DBGrid1->currentRow(), 0);
+    return cell ? cell->data(kExamIndex).toInt() : -1;
+}
+
 const ExamAnalysis::Exam *TFAnalysis::currentExam() const
 {
-    const int row = DBGrid1->currentRow();
-    return row >= 0 && row < m_exams.size() ? &m_exams.at(row) : nullptr;
+    const int index = currentExamIndex();
+    return index >= 0 && index < m_exams.size() ? &m_exams.at(index) : nullptr;
 }
 
 void TFAnalysis::Button1Click()
@@ -275,7 +292,7 @@ void TFAnalysis::Button1Click()
     if (!exam)
         return;
     const ExamAnalysis::Exam chosen = *exam;
-    const int row = DBGrid1->currentRow();
+    const int row = currentExamIndex();
     setOnTop(true);
     m_anaTflag = false;
     m_showFlag = false;
@@ -437,7 +454,7 @@ void TFAnalysis::showDistribution(ScoreDistribution::Kind kind)
     if (!exam)
         return;
     const ExamAnalysis::Exam chosen = *exam;
-    const int row = DBGrid1->currentRow();
+    const int row = currentExamIndex();
     ScoreDistribution::Result result;
     const Outcome<ExamAnalysis::Step> outcome = m_analysis.distribution(kind, chosen, &result);
     if (outcome.step == ExamAnalysis::Done) {
