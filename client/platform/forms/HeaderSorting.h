@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <QHeaderView>
 #include <QTableView>
-#include <QTableWidgetItem>
+#include <QTableWidget>
 
 namespace xumexam {
 
@@ -21,6 +21,8 @@ inline void sortByHeaderClick(QTableView *grid)
                          if (column >= 0)
                              grid->model()->sort(column, order);
                      });
+    if (!qobject_cast<QTableWidget *>(grid))
+        return;
     QObject::connect(grid->model(), &QAbstractItemModel::rowsInserted, grid, [header] {
         const QSignalBlocker quiet(header);
         header->setSortIndicator(-1, Qt::AscendingOrder);
