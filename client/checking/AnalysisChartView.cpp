@@ -24,12 +24,14 @@ QString valueText(const AnalysisChart &chart, double value)
     return chart.counts ? QString::number(qRound64(value)) : ItemAnalysis::fixed2(value);
 }
 
-// The value axis from low to above top, its ticks on whole numbers where the values are counts.
+// The value axis from low to above top, its ticks on round numbers, whole ones where the values
+// are counts.
 void placeTicks(QValueAxis *axis, const AnalysisChart &chart, double low, double top)
 {
     if (!chart.counts) {
         axis->setRange(low, top > 0 ? top * 1.1 : 1);
         axis->applyNiceNumbers();
+        axis->setLabelFormat(QStringLiteral("%g")); // 10 rather than 10.0
         return;
     }
     const int highest = std::max(1, int(std::ceil(top)));

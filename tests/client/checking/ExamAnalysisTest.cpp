@@ -236,6 +236,13 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     EXPECT_GE(axis->max(), 1);
     form.N1Click();
     EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QString(75, '=')));
+    // Seconds per item: the ticks fall on round numbers, written without decimals.
+    const auto *seconds = qobject_cast<QValueAxis *>(form.Chart1->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(seconds, nullptr);
+    const double secondsStep = (seconds->max() - seconds->min()) / (seconds->tickCount() - 1);
+    EXPECT_EQ(secondsStep, std::round(secondsStep));
+    EXPECT_GE(seconds->max(), 30);
+    EXPECT_EQ(seconds->labelFormat(), QStringLiteral("%g"));
     form.Button6Click();
     EXPECT_TRUE(form.PanelAdvanced->isVisible());
     EXPECT_TRUE(form.Memo5->toPlainText().contains(QStringLiteral("KR-20")));
