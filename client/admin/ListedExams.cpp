@@ -1,8 +1,8 @@
 #include "ListedExams.h"
-#include "DateTimeText.h"
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "DateTimeText.h"
 #include "text/Trim.h"
 
 using namespace xumexam;

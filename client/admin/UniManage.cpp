@@ -1,5 +1,4 @@
 #include "UniManage.h"
-#include "forms/HeaderSorting.h"
 
 #include "AnswerKeyListing.h"
 #include "AuthoringSelection.h"
@@ -14,6 +13,7 @@
 #include "ExamGridModel.h"
 #include "ExamTimeChange.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/NamedWidgets.h"
 #include "ManageActivation.h"
 #include "ManageLeaving.h"

@@ -1,5 +1,4 @@
 #include "UniCreateExam.h"
-#include "forms/HeaderSorting.h"
 
 #include "BankSearchPanel.h"
 #include "ClientModuleUnit1.h"
@@ -9,6 +8,7 @@
 #include "dialogs/ModalRunner.h"
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/NamedWidgets.h"
 #include "ImportPanel.h"
 #include "PaperTextBox.h"

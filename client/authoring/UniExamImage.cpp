@@ -1,5 +1,4 @@
 #include "UniExamImage.h"
-#include "forms/HeaderSorting.h"
 
 #include "ClientModuleUnit1.h"
 #include "DataGridColumns.h"
@@ -7,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/NamedWidgets.h"
 #include "UniSHowImg.h"
 

@@ -1,11 +1,11 @@
 #include "UniCheckExam.h"
-#include "DateTimeText.h"
-#include "forms/HeaderSorting.h"
 
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "HandInScoring.h"
 #include "PaperKeys.h"
 #include "PaperTextBox.h"

@@ -1,9 +1,9 @@
 #include "UniScoreQuery.h"
-#include "DateTimeText.h"
-#include "forms/HeaderSorting.h"
 
+#include "DateTimeText.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "AnswerFiles.h"
-#include "DateTimeText.h"
 
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "text/TextLines.h"
 
 using namespace xumexam;

@@ -1,7 +1,7 @@
 #include "CheckedPaper.h"
-#include "DateTimeText.h"
 
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "settings/Settings.h"
 #include "text/TextFile.h"
 #include "text/TextLines.h"

@@ -1,6 +1,6 @@
 #include "CheckedPracticePaper.h"
-#include "DateTimeText.h"
 
+#include "DateTimeText.h"
 #include "text/NumberText.h"
 
 using namespace xumexam;
