@@ -135,11 +135,9 @@ bool CandidateExam::openPaper()
     if (attempt.step != AttemptStart::Started)
         return fail(QStringLiteral("attempt"), attempt.message);
     PaperLoading loading(context);
-    const PaperLoading::Result items = loading.openItems();
-    if (items.step != PaperLoading::Loaded)
-        return fail(QStringLiteral("items"), items.message);
-    loading.loadChoiceItems(m_paper, true);
-    const PaperLoading::Result fill = loading.loadFillIn(m_paper, &m_passage);
+    if (loading.loadChoiceItems(m_paper, true) == 0)
+        return fail(QStringLiteral("items"), QStringLiteral("the paper has no items"));
+    const PaperLoading::Result fill = loading.loadFillIn(m_paper);
     if (fill.step != PaperLoading::Loaded)
         return fail(QStringLiteral("fill-in"), fill.message);
     const PaperLoading::Result essays = loading.loadEssays(m_paper);
@@ -191,7 +189,7 @@ bool CandidateExam::handIn()
     }
     paper.answers = m_paper.QStudAns;
     paper.fillOpened = m_paper.FillCheck;
-    paper.passage = m_passage;
+    paper.passage = m_paper.FillPassage;
     paper.fillKeys = m_paper.AnsList;
     for (const QString &points : m_paper.ScoreList)
         paper.fillPoints << points.toDouble();
@@ -213,7 +211,7 @@ bool CandidateExam::recovered(QStringList *choices, QStringList *blanks, QString
 {
     AnswerRecovery recovery({*m_module, m_settings, m_workstation});
     QString failure;
-    if (!recovery.choices(itemCount(), choices, &failure) ||
+    if (!recovery.choices(m_paper.itemIds(), choices, &failure) ||
         !recovery.fills(m_paper.blankCount(), blanks, &failure) ||
         !recovery.essays(m_paper.essayCount(), essays, &failure))
         return fail(QStringLiteral("recovery"), failure);

@@ -7,6 +7,7 @@
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
 #include "forms/HeaderSorting.h"
+#include "forms/WindowStyle.h"
 #include "PaperRows.h"
 #include "PaperTextBox.h"
 #include "UniSHowImg.h"
@@ -22,7 +23,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace xumexam;
 
@@ -217,16 +217,6 @@ void TFAnalysis::FormActivate()
     listExams(0);
 }
 
-// Re-styling a shown dialog would hide it and end its modal run: the window itself is changed.
-void TFAnalysis::setOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
-        window->setFlags(flags);
-}
-
 void TFAnalysis::listExams(int row)
 {
     const ExamAnalysis::Exams exams = m_analysis.exams();
@@ -293,7 +283,7 @@ void TFAnalysis::Button1Click()
         return;
     const ExamAnalysis::Exam chosen = *exam;
     const int row = currentExamIndex();
-    setOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     m_anaTflag = false;
     m_showFlag = false;
     PanelItem->hide();
@@ -310,7 +300,7 @@ void TFAnalysis::Button1Click()
         ShowMessageIfAny(analysis.message);
     }
     listExams(row);
-    setOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
 }
 
 void TFAnalysis::Button2Click()
@@ -436,7 +426,7 @@ void TFAnalysis::Memo4DblClick()
     PaperRows rows(UseCaseContext::current());
     if (!rows.showPicture(Memo4->selectedText()))
         return;
-    setOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     TFShowImg viewer;
     ShowModal(viewer);
 }
