@@ -4,6 +4,7 @@
 #include "CheckingFixture.h"
 #include "PaperTextBox.h"
 #include "ScoreQuery.h"
+#include "ScreenFitCheck.h"
 #include "UniFanalysis.h"
 #include "UniScoreQuery.h"
 
@@ -204,6 +205,8 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
         saved << folder.filePath("stats." + suffix);
         return saved.last();
     };
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(ScreenSize::Menu);
     form.show();
     EXPECT_TRUE(unnamedControls(form).isEmpty()) << unnamedControls(form).join(", ").toStdString();
     ASSERT_EQ(form.DBGrid1->rowCount(), 1);
@@ -234,8 +237,10 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
     EXPECT_EQ(step, std::round(step));
     EXPECT_GE(axis->max(), 1);
+    expectFitsScreen(form, ScreenSize::Menu, "the rates' distribution");
     form.N1Click();
     EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QString(75, '=')));
+    expectFitsScreen(form, ScreenSize::Menu, "the answer times");
     // Seconds per item: the ticks fall on round numbers, written without decimals.
     const auto *seconds = qobject_cast<QValueAxis *>(form.Chart1->chart()->axes(Qt::Vertical).value(0));
     ASSERT_NE(seconds, nullptr);
@@ -245,6 +250,7 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     EXPECT_EQ(seconds->labelFormat(), QStringLiteral("%g"));
     form.Button6Click();
     EXPECT_TRUE(form.PanelAdvanced->isVisible());
+    expectFitsScreen(form, ScreenSize::Menu, "the statistics panel");
     EXPECT_TRUE(form.Memo5->toPlainText().contains(QStringLiteral("KR-20")));
     EXPECT_TRUE(form.Memo5->toPlainText().contains(QStringLiteral("考生數少於 30 人，統計結果僅供參考")));
     form.Button11Click();
@@ -259,7 +265,10 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     CM1->UserID = QStringLiteral("4100002");
     CM1->ExamYear = 112;
     TFScoreQuery query;
+    query.setWindowState(Qt::WindowNoState);
+    query.resize(ScreenSize::Menu);
     query.show();
+    expectFitsScreen(query, ScreenSize::Menu, "the score query");
     EXPECT_TRUE(unnamedControls(query).isEmpty()) << unnamedControls(query).join(", ").toStdString();
     EXPECT_EQ(query.ComboBox1->currentText(), QStringLiteral("112"));
     ASSERT_EQ(query.DBGrid1->rowCount(), 1);
