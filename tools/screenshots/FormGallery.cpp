@@ -12,6 +12,7 @@
 #include "forms/ScreenFit.h"
 #include "ImportPanel.h"
 #include "Login.h"
+#include "MonitorRefresh.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
@@ -25,6 +26,7 @@
 #include "UniCreateExam.h"
 #include "UniEnter.h"
 #include "UniExamImage.h"
+#include "UniExamMonitor.h"
 #include "UniFanalysis.h"
 #include "UniFChoice.h"
 #include "UniFExam.h"
@@ -555,6 +557,14 @@ int main(int argc, char *argv[])
         const QVector<DayPrintout::Page> pages =
             DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
         ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
+    }
+    // The exam office watching today's midterm over the demo's class.
+    {
+        TFExamMonitor monitor;
+        monitor.show();
+        ok &= monitor.refresh()->wait(30000);
+        settle();
+        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
     }
     ok &= logInAs("9100001", "admin0001");
     {
