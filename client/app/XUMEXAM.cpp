@@ -7,6 +7,7 @@
 #include "dialogs/ModalRunner.h"
 #include "settings/Settings.h"
 #include "SingleInstance.h"
+#include "text/QtChineseTexts.h"
 #include "UniAnsStatus.h"
 #include "UniEnter.h"
 #include "Uniflogo.h"
@@ -103,6 +104,7 @@ int XUMEXAM::run(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xumexam"));
     QApplication::setApplicationDisplayName(kTitle);
+    installQtChineseTexts();
     instance.answerLaterStarts(showRunningWindow);
     DesktopPlatform platform(Settings::current());
 

@@ -17,6 +17,7 @@
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
+#include "text/QtChineseTexts.h"
 #include "text/TextFile.h"
 #include "UniAdditem.h"
 #include "UniAnsStatus.h"
@@ -232,6 +233,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("澄嵐大電腦線上測驗系統"));
+    xumexam::installQtChineseTexts();
     // A blinking caret would be drawn or not depending on the moment of the picture.
     QApplication::setCursorFlashTime(0);
     QCommandLineParser parser;
