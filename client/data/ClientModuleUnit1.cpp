@@ -57,16 +57,21 @@ void TCM1::SQLConnection1BeforeConnect(RemoteConnection &Connection)
     params << QStringLiteral("DriverUnit=xumexam_remote") << QStringLiteral("CommunicationProtocol=tcp/ip")
            << QStringLiteral("DatasnapContext=datasnap/")
            << QStringLiteral("DriverPackageLoader=xumexam_remote") << QStringLiteral("DriverName=DataSnap");
+    // The other server is where a session goes when its own stops answering (RemoteConnection).
+    QString standby;
     if (word == ServerChoice::Primary) {
         params << QStringLiteral("HostName=") + settings.primaryServerHost();
         ConnAP = QStringLiteral("AP Server 1");
+        standby = settings.secondaryServerHost();
     } else if (word == ServerChoice::Secondary) {
         params << QStringLiteral("HostName=") + settings.secondaryServerHost();
         ConnAP = QStringLiteral("AP Server 2");
+        standby = settings.primaryServerHost();
     }
     params << QStringLiteral("port=%1").arg(settings.serverPort()) << QStringLiteral("Filters={}");
     if (!settings.serverCaFile().isEmpty())
         params << QStringLiteral("CaFile=") + settings.serverCaFile();
+    Connection.setStandbyHost(standby != Connection.hostName() ? standby : QString());
 }
 
 bool TCM1::WriteExamTrack(const QString &commandText, const QString &event)
