@@ -12,6 +12,7 @@
 #include "forms/ScreenFit.h"
 #include "ImportPanel.h"
 #include "Login.h"
+#include "MonitorGridModel.h"
 #include "MonitorRefresh.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
@@ -558,19 +559,23 @@ int main(int argc, char *argv[])
             DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
         ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
     }
-    // The exam office watching today's midterm over the demo's class.
-    {
-        TFExamMonitor monitor;
-        monitor.show();
-        ok &= monitor.refresh()->wait(30000);
-        settle();
-        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
-    }
     ok &= logInAs("9100001", "admin0001");
     {
         TFManage manage;
         manage.show();
         ok &= save(manage, folder, QStringLiteral("manage-administrator"));
+        // The monitor over the class's midterm, handed in by all but the absent.
+        ClientDataSet &exams = *module.CDSXumexamid;
+        int midterm = 0;
+        for (exams.first(); !exams.eof() && !midterm; exams.next()) {
+            if (exams.text(QStringLiteral("examtype")).contains(QStringLiteral("期中考")))
+                midterm = exams.integer(QStringLiteral("examid"));
+        }
+        TFExamMonitor monitor(midterm);
+        monitor.show();
+        ok &= midterm > 0 && monitor.refresh()->wait(30000);
+        monitor.DBGrid1->sortByColumn(MonitorGridModel::State, Qt::DescendingOrder);
+        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
     }
     ok &= logInAs("2100001", "teacher01");
     {
