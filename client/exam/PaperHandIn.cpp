@@ -72,7 +72,7 @@ void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
     }
 }
 
-HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed)
+HandInPaper PaperHandIn::collect(const ExamPaper &paper, const ExamElapsed &elapsed)
 {
     const TCM1 &module = m_context.module;
     const PaperParts parts = PaperParts::ofSession(module);
@@ -87,14 +87,14 @@ HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, con
             handIn.answers << QString();
     }
     handIn.fillOpened = paper.FillCheck;
-    handIn.passage = pages.passage;
+    handIn.passage = paper.FillPassage;
     handIn.fillKeys = paper.AnsList;
     handIn.fillTyped = paper.SFillAns;
     handIn.fillPoints = numbers(paper.ScoreList);
-    handIn.answerLines = pages.answerLines;
+    handIn.answerLines = paper.FillLines;
     handIn.essayOpened = paper.AnsCheck;
     handIn.essayAnswers = paper.QAnswerList;
-    handIn.essayOverview = pages.overview;
+    handIn.essayOverview = paper.Overview;
     handIn.examMinute = elapsed.ExamMinute;
     handIn.elapsedMinutes = elapsed.ExamMin;
     handIn.elapsedSeconds = elapsed.ExamSec;

@@ -152,24 +152,18 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
     Ready ready;
     if (!translate(request, StatementKind::Select, &ready, error))
         return false;
-    QSqlDatabase db;
     QString problem;
-    if (!m_database.readConnection(&db, &problem)) {
+    const bool ok = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            PreparedQuery query = Database::prepare(db, ready.sql, failure);
+            if (!query.isValid() || !query.exec(ready.values, failure))
+                return false;
+            readRows(*query, *ready.table, reply);
+            return true;
+        },
+        &problem);
+    if (!ok)
         *error = databaseError(problem);
-        return false;
-    }
-    PreparedQuery query = Database::prepare(db, ready.sql, &problem);
-    if (!query.isValid() || !m_database.beginRead(db, &problem)) {
-        *error = databaseError(problem);
-        return false;
-    }
-    const bool ok = query.exec(ready.values, &problem);
-    if (ok)
-        readRows(*query, *ready.table, reply);
-    else
-        *error = databaseError(problem);
-    query = PreparedQuery();
-    m_database.endRead(db);
     return ok;
 }
 
