@@ -7,6 +7,7 @@
 #include "CommandOutput.h"
 #include "Database.h"
 #include "DemoCommand.h"
+#include "ExamRowCache.h"
 #include "HttpFront.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
@@ -95,9 +96,10 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    QueryRunner queries(database);
+    ExamRowCache examRows(qint64(settings.examCacheMiB) << 20);
+    QueryRunner queries(database, &examRows);
     ChangeResolver resolver(database);
-    ServerMethods methods(database, resolver, clock, settings.clientVersion);
+    ServerMethods methods(database, resolver, clock, settings.clientVersion, &examRows);
     SessionStore sessions(database, settings.sessionIdleSeconds);
     AccessGate gate(database, sessions, secrets);
     ApiService api(queries, resolver, methods, gate);

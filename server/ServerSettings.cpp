@@ -54,6 +54,7 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
     maxConnections = ini.value(QStringLiteral("server/maxConnections"), maxConnections).toInt();
     maxConnectionsPerAddress =
         ini.value(QStringLiteral("server/maxConnectionsPerAddress"), maxConnectionsPerAddress).toInt();
+    examCacheMiB = ini.value(QStringLiteral("server/examCacheMiB"), examCacheMiB).toInt();
     clientVersion = ini.value(QStringLiteral("server/clientVersion"), clientVersion).toString();
     clockShiftSeconds = ini.value(QStringLiteral("server/clockShiftSeconds"), clockShiftSeconds).toLongLong();
     tlsCertificate = ini.value(QStringLiteral("server/tlsCertificate"), tlsCertificate).toString();
@@ -118,6 +119,9 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     const QCommandLineOption maxPerAddress(QStringLiteral("max-connections-per-address"),
                                            QStringLiteral("Open connections from one client address."),
                                            QStringLiteral("n"));
+    const QCommandLineOption examCache(QStringLiteral("exam-cache-mib"),
+                                       QStringLiteral("MiB the kept rows of the exams being sat may take."),
+                                       QStringLiteral("n"));
     const QCommandLineOption clockShift(QStringLiteral("clock-shift"),
                                         QStringLiteral("Seconds added to the clock of GetServerTime."),
                                         QStringLiteral("seconds"));
@@ -152,7 +156,7 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     parser.addOptions({config,        listen,      port,          database,    passwordFile, clientVersion,
                        workers,       maxRequest,  headerTimeout, bodyTimeout, keepAlive,    maxConnections,
                        maxPerAddress, clockShift,  clockStart,    tlsCert,     tlsKey,       sessionIdle,
-                       serviceKey,    proctorHash, staffHashes,   encoding,    codePage});
+                       serviceKey,    proctorHash, staffHashes,   encoding,    codePage,     examCache});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -199,7 +203,7 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         !whole(headerTimeout, &s.headerTimeoutSeconds) || !whole(bodyTimeout, &s.bodyTimeoutSeconds) ||
         !whole(keepAlive, &s.keepAliveSeconds) || !whole(maxConnections, &s.maxConnections) ||
         !whole(maxPerAddress, &s.maxConnectionsPerAddress) || !number(clockShift, &s.clockShiftSeconds) ||
-        !whole(sessionIdle, &s.sessionIdleSeconds))
+        !whole(sessionIdle, &s.sessionIdleSeconds) || !whole(examCache, &s.examCacheMiB))
         return false;
     if (parser.isSet(listen))
         s.listenAddress = parser.value(listen);
@@ -235,7 +239,7 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     }
     if (s.headerTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.keepAliveSeconds < 1 ||
         s.keepAliveMaxRequests < 1 || s.maxConnections < 1 || s.maxConnectionsPerAddress < 1 ||
-        s.sessionIdleSeconds < 1) {
+        s.sessionIdleSeconds < 1 || s.examCacheMiB < 0) {
         *error = QStringLiteral("time-outs and connection limits must be at least 1");
         return false;
     }

@@ -2,12 +2,11 @@
 
 #include "AcademicYear.h"
 #include "ApiService.h"
+#include "DemoPicture.h"
 #include "PasswordSubstitution.h"
 #include "WireMessages.h"
 
 #include <httplib.h>
-#include <QBuffer>
-#include <QImage>
 #include <QRandomGenerator>
 
 namespace xumexam::bench {
@@ -21,18 +20,6 @@ constexpr int kFirstPictureId = 900001;
 QString courseId(int year, int semester)
 {
     return QStringLiteral("%1%2901").arg(year).arg(semester);
-}
-
-// A picture of about 40 KB, the size of the bitmaps authors attach to items.
-QByteArray picture(int shade)
-{
-    QImage image(QSize(100, 100), QImage::Format_RGB32);
-    image.fill(QColor(shade, 255 - shade, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 } // namespace
@@ -135,10 +122,12 @@ bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, 
     QVector<QVariantMap> pictures, itemRows, blanks, essays;
     const int firstPicture = kFirstPictureId + (examid % 1000) * PictureItems;
     for (int p = 0; p < PictureItems; ++p)
-        pictures << QVariantMap{
-            {QStringLiteral("id"), firstPicture + p},        {QStringLiteral("examid"), examid},
-            {QStringLiteral("imagecode"), firstPicture + p}, {QStringLiteral("image"), picture(60 * p)},
-            {QStringLiteral("creatorid"), 2100001},          {QStringLiteral("CFAcategory"), 2}};
+        pictures << QVariantMap{{QStringLiteral("id"), firstPicture + p},
+                                {QStringLiteral("examid"), examid},
+                                {QStringLiteral("imagecode"), firstPicture + p},
+                                {QStringLiteral("image"), DemoPicture::dots(p % 6 + 1)},
+                                {QStringLiteral("creatorid"), 2100001},
+                                {QStringLiteral("CFAcategory"), 2}};
     const QStringList letters{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                               QStringLiteral("D")};
     for (int i = 0; i < items; ++i) {

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "ExamRowCache.h"
 #include "NameMatch.h"
 #include "StatementTranslator.h"
 #include "StorageValue.h"
@@ -49,7 +50,7 @@ ServiceError databaseError(const QString &problem)
 
 } // namespace
 
-QueryRunner::QueryRunner(Database &database) : m_database(database) {}
+QueryRunner::QueryRunner(Database &database, ExamRowCache *cache) : m_database(database), m_cache(cache) {}
 
 const TableDef *QueryRunner::providerTable(const QString &provider, ServiceError *error)
 {
@@ -147,7 +148,8 @@ bool QueryRunner::translate(const CommandRequest &request, StatementKind expecte
     return bind(statement, request.params, &ready->values, error);
 }
 
-bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error)
+bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error,
+                       QByteArray *encoded)
 {
     Ready ready;
     if (!translate(request, StatementKind::Select, &ready, error))
@@ -157,6 +159,20 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
     if (!m_database.readConnection(&db, &problem)) {
         *error = databaseError(problem);
         return false;
+    }
+    // The stamp is read before the rows, so rows kept under it are never older than it says.
+    const bool kept =
+        encoded && m_cache && m_cache->enabled() && ExamRowCache::holds(*ready.table, request.command);
+    qint64 stamp = 0;
+    QByteArray key;
+    if (kept) {
+        if (!ExamRowCache::readStamp(db, &stamp, &problem)) {
+            *error = databaseError(problem);
+            return false;
+        }
+        key = ExamRowCache::key(*ready.table, ready.sql, ready.values);
+        if (m_cache->find(key, stamp, reply, encoded))
+            return true;
     }
     PreparedQuery query = Database::prepare(db, ready.sql, &problem);
     if (!query.isValid() || !m_database.beginRead(db, &problem)) {
@@ -170,6 +186,10 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
         *error = databaseError(problem);
     query = PreparedQuery();
     m_database.endRead(db);
+    if (ok && kept) {
+        *encoded = wire::encode(*reply);
+        m_cache->keep(key, stamp, *reply, *encoded);
+    }
     return ok;
 }
 

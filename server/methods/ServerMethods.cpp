@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "ChangeResolver.h"
 #include "Database.h"
+#include "ExamRowCache.h"
 #include "WireValue.h"
 
 #include <QHash>
@@ -27,8 +28,9 @@ bool run(QSqlDatabase &db, const QString &sql, const QVariant &value, PreparedQu
 } // namespace
 
 ServerMethods::ServerMethods(Database &database, ChangeResolver &resolver, ServerClock clock,
-                             QString clientVersion)
-    : m_database(database), m_resolver(resolver), m_clock(clock), m_clientVersion(std::move(clientVersion))
+                             QString clientVersion, ExamRowCache *pictures)
+    : m_database(database), m_resolver(resolver), m_clock(clock), m_clientVersion(std::move(clientVersion)),
+      m_pictures(pictures)
 {}
 
 const ServerMethods::Method *ServerMethods::find(const QString &name)
@@ -120,11 +122,24 @@ bool ServerMethods::getExamImage(const QCborArray &args, QCborValue *result, Ser
     QSqlDatabase db;
     if (!connection(&db, error))
         return false;
-    PreparedQuery query;
-    if (!run(db, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"),
-             args.at(0).toInteger(), &query, error))
+    const qint64 id = args.at(0).toInteger();
+    qint64 stamp = 0;
+    QString problem;
+    const bool kept = m_pictures && m_pictures->enabled();
+    if (kept && !ExamRowCache::readStamp(db, &stamp, &problem)) {
+        *error = ServiceError::make(ServiceError::Kind::Database, problem);
         return false;
-    const QByteArray bytes = query->next() ? query->value(0).toByteArray() : QByteArray();
+    }
+    QByteArray bytes;
+    if (!kept || !m_pictures->findPicture(id, stamp, &bytes)) {
+        PreparedQuery query;
+        if (!run(db, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"), id, &query,
+                 error))
+            return false;
+        bytes = query->next() ? query->value(0).toByteArray() : QByteArray();
+        if (kept)
+            m_pictures->keepPicture(id, stamp, bytes);
+    }
     *result = bytes.isEmpty() ? QCborValue(QCborValue::Null) : QCborValue(bytes);
     return true;
 }
