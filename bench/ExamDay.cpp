@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QThread>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,7 @@ struct Options
     QString folder;
     QString label;
     QString serviceKey;
+    QString directCores; // "a-b": where the direct replay runs (the servers' cores); empty: anywhere
 };
 
 struct Sitting
@@ -305,7 +307,16 @@ int run(const Options &options)
         std::printf("  %d x %s\n", it.value(), qPrintable(it.key()));
     std::fflush(stdout);
 
-    // The same bursts straight on the database: the session's opening and the hand-in.
+    // The same bursts straight on the database: the session's opening and the hand-in, on the
+    // cores the servers had.
+    if (!options.directCores.isEmpty()) {
+        const QStringList range = options.directCores.split(QLatin1Char('-'));
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        for (int c = range.first().toInt(); c <= range.last().toInt(); ++c)
+            CPU_SET(c, &cores);
+        sched_setaffinity(0, sizeof cores, &cores);
+    }
     ScriptReplay openingReplay(opening, 70000000), handInReplay(handIn, 80000000);
     const ScriptReplay::Burst directStart =
         openingReplay.direct(database, options.candidates, options.directThreads, options.burstSeconds);
@@ -345,6 +356,7 @@ int main(int argc, char *argv[])
         {"answer-seconds", "Seconds of answering between the start and time-up.", "seconds", "30"},
         {"late-room", "Candidates of the late room logging in together.", "n", "200"},
         {"direct-threads", "Threads of the direct replay (the servers' workers).", "n", "256"},
+        {"direct-cores", "Cores of the direct replay, as a-b (the servers' cores).", "range"},
         {"server-pids", "Process ids of the servers, comma-separated.", "list"},
         {"folder", "An empty folder for the workstations' files.", "path"},
         {"label", "What the figures are of.", "text"},
@@ -362,6 +374,7 @@ int main(int argc, char *argv[])
     for (const QString &pid : parser.value("server-pids").split(QLatin1Char(','), Qt::SkipEmptyParts))
         options.serverPids << pid.toInt();
     options.folder = parser.value("folder");
+    options.directCores = parser.value("direct-cores");
     options.label = parser.value("label");
     QString error;
     if (options.servers.isEmpty() || options.candidates < 1 || options.folder.isEmpty() ||

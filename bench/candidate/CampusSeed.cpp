@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 #include <QRandomGenerator>
+#include <thread>
+#include <vector>
 
 namespace xumexam::bench {
 
@@ -90,8 +92,29 @@ bool CampusSeed::seedStudents(int firstUserid, int count, QString *error)
                              {QStringLiteral("seqno"), courseId(m_year, m_semester)},
                              {QStringLiteral("chineseco"), kCourse},
                              {QStringLiteral("userid"), QStringLiteral("2100001")}};
-    return insert("ExamDeptProvider", {{{QStringLiteral("dept"), kDepartment}}}, error) &&
-           insert("ExamUserProvider", users, error) && insert("ExamCourseProvider", {course}, error) &&
+    if (!insert("ExamDeptProvider", {{{QStringLiteral("dept"), kDepartment}}}, error))
+        return false;
+    // The server hashes each password as it stores it; a campus's thousands go in side by side.
+    constexpr int kSeeders = 8;
+    std::vector<std::thread> seeders;
+    std::vector<QString> problems(kSeeders);
+    const qsizetype share = (users.size() + kSeeders - 1) / kSeeders;
+    for (int t = 0; t < kSeeders; ++t) {
+        seeders.emplace_back([&, t] {
+            const QVector<QVariantMap> part = users.mid(t * share, share);
+            if (!part.isEmpty())
+                insert("ExamUserProvider", part, &problems[size_t(t)]);
+        });
+    }
+    for (std::thread &seeder : seeders)
+        seeder.join();
+    for (const QString &problem : problems) {
+        if (!problem.isEmpty()) {
+            *error = problem;
+            return false;
+        }
+    }
+    return insert("ExamCourseProvider", {course}, error) &&
            insert("ExamCourseUserProvider", enrolment, error);
 }
 

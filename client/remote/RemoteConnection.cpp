@@ -100,6 +100,8 @@ struct RemoteConnection::Private
     // Replies of prefetched opens by their request body, and since when they are kept.
     QHash<QByteArray, QByteArray> prefetched;
     QElapsedTimer prefetchedSince;
+    // Since the last exchange on the connection.
+    QElapsedTimer idle;
 
     std::unique_ptr<httplib::Client> makeClient(const QString &host, int port, const QString &caFile) const
     {
@@ -281,6 +283,10 @@ void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
 {
     if (answerPrefetched(exchanges, received))
         return;
+    // A server closes a connection idle for its keep-alive time (30 s by default); a request sent
+    // just as it does finds no answer. A room waiting for its start would meet that together.
+    if (m_connected && d->idle.isValid() && d->idle.hasExpired(IdleReopenMs))
+        drop();
     if (!m_connected && !setConnected(true)) {
         for (Exchange &e : exchanges) {
             e.status = 0;
@@ -311,6 +317,7 @@ void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
         run(0);
     for (std::thread &t : others)
         t.join();
+    d->idle.start();
     for (int i = 0; i < exchanges.size(); ++i)
         takeAnswer(exchanges[i], answers[size_t(i)].token);
 }

@@ -21,6 +21,9 @@ public:
     static constexpr int DefaultPort = 211;
     static constexpr int DefaultConnectTimeoutMs = 5000;
     static constexpr int DefaultReadTimeoutMs = 30000;
+    // A connection idle this long is opened anew before the next exchange, ahead of the server's
+    // closing of idle connections.
+    static constexpr int IdleReopenMs = 20000;
 
     explicit RemoteConnection(QObject *parent = nullptr);
     ~RemoteConnection() override;
