@@ -132,6 +132,41 @@ QVector<Statement> build()
             .own("Userid")
             .only(Inserts | Modifies),
 
+        // The exam monitor: each table read once for the whole exam, never per candidate.
+        open("XumexamidProvider", Office | Admin,
+             "Select examid, CourseID, examyear, Semester, coursename, examtype, examdate, examtime, "
+             "Examidkey from XumExamid where (examid = :Q1)")
+            .ofExam("Q1"),
+        open("ExamCourseUserProvider", Office | Admin,
+             "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"),
+        open("ExamUserProvider", Office | Admin,
+             "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
+             "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"),
+        open("DSPExamTrack", Office | Admin,
+             "Select userid, Event from examtrack where id in (select max(id) from examtrack where "
+             "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
+             "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid)"),
+        open("DSPExamLog", Office | Admin, "Select Userid, logdate from ExamLog where (Examid = :Q1)")
+            .ofExam("Q1"),
+        open("ExamDelayProvider", Office | Admin,
+             "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)")
+            .ofExam("Q1"),
+        open("ExamScoreProvider", Office | Admin,
+             "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)")
+            .ofExam("Q1"),
+        open("DSPExamBackupChoice", Office | Admin,
+             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime from ExamBackupChoice "
+             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExamBackupFill", Office | Admin,
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupFill "
+             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExambackupAns", Office | Admin,
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupAns "
+             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+
         // Choosing an exam, consenting and starting it.
         open("XumexamidProvider", Examinee,
              "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)"),
@@ -141,6 +176,11 @@ QVector<Statement> build()
         open("XumexamidProvider", Examinee, "Select * from xumexamid where examid = :Q1"),
         open("ExamCourseUserProvider", Examinee,
              "Select * from ExamCourseUser Where (SeqNo = :Q1) and (Userid = :Q2)")
+            .own("Q2"),
+        // The version the attempt already has, read at every entry and at the proctor's restart.
+        open("DSPExamOrderSequence", Examinee | Proctor,
+             "SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY EXAMTIME")
+            .ofExam("Q1", Teacher)
             .own("Q2"),
         open("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence"),
         apply("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
@@ -265,9 +305,6 @@ QVector<Statement> build()
         apply("ExamDelayProvider", Proctor, "SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2")
             .own("Userid")
             .only(Inserts | Modifies),
-        open("DSPExamOrderSequence", Proctor,
-             "SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY EXAMTIME")
-            .own("Q2"),
 
         // The national-exam practice: the subjects, the bank items drawn (whose use and miss counts
         // go up) and the practice's own score row.

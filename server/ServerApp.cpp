@@ -7,15 +7,19 @@
 #include "CommandOutput.h"
 #include "Database.h"
 #include "DemoCommand.h"
+#include "EventLog.h"
 #include "ExamRowCache.h"
+#include "HealthCheck.h"
 #include "HttpFront.h"
 #include "ImportCommand.h"
 #include "InitCommand.h"
 #include "PasswordHash.h"
+#include "PrivateFiles.h"
 #include "QueryRunner.h"
 #include "ServerMethods.h"
 #include "ServerSettings.h"
 #include "ServiceKeyFile.h"
+#include "ServiceReadiness.h"
 #include "SessionStore.h"
 
 #include <csignal>
@@ -102,7 +106,8 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     ServerMethods methods(database, resolver, clock, settings.clientVersion, &examRows);
     SessionStore sessions(database, settings.sessionIdleSeconds);
     AccessGate gate(database, sessions, secrets);
-    ApiService api(queries, resolver, methods, gate);
+    HealthCheck health(database);
+    ApiService api(queries, resolver, methods, gate, &health);
     HttpFront front(api, settings);
     QString error;
     if (!front.bind(&error))
@@ -111,10 +116,16 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     std::thread signalWaiter([&front, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
+        ServiceReadiness::stopping();
         front.stop();
     });
-    out() << "xumexam-server listening on " << settings.listenAddress << ':' << front.port()
-          << (settings.tlsCertificate.isEmpty() ? "" : " (TLS)") << " with " << config.describe() << Qt::endl;
+    const QString listening =
+        QStringLiteral("listening on %1:%2%3 with %4")
+            .arg(settings.listenAddress)
+            .arg(front.port())
+            .arg(settings.tlsCertificate.isEmpty() ? QString() : QStringLiteral(" (TLS)"), config.describe());
+    out() << "xumexam-server " << listening << Qt::endl;
+    ServiceReadiness::ready(listening);
     // Each worker's database connections are opened before the first request needs them.
     front.run([&database] {
         QString failure;
@@ -138,6 +149,7 @@ bool takesArguments(const ServerSettings &settings, int count, const QString &us
 
 int ServerApp::run(const QStringList &arguments)
 {
+    PrivateFiles::restrictNewFiles();
     CommandOutput output(out(), err());
     ServerSettings settings;
     QString error;
@@ -149,6 +161,8 @@ int ServerApp::run(const QStringList &arguments)
         }
         return output.fail(error);
     }
+    if (!settings.logFile.isEmpty() && !EventLog::writeToFile(settings.logFile, &error))
+        return output.fail(error);
     const QString command = settings.command.isEmpty() ? QStringLiteral("serve") : settings.command;
     const QStringList commands = {QStringLiteral("serve"),  QStringLiteral("init"),
                                   QStringLiteral("import"), QStringLiteral("demo"),
@@ -166,6 +180,10 @@ int ServerApp::run(const QStringList &arguments)
     const ServerClock clock = clockFor(settings, &error);
     if (!error.isEmpty())
         return output.fail(error);
+    if (config.backend == Backend::Sqlite) {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            PrivateFiles::restrictExisting(config.path + QLatin1String(suffix));
+    }
     Database database(config);
 
     if (command == QLatin1String("backup"))

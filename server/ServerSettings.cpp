@@ -16,6 +16,14 @@ QString helpDescription()
 {
     return QStringLiteral(
                "XUMEXAM application server\n\n"
+               "Commands:\n"
+               "  serve              serves the workstations (the default)\n"
+               "  init               creates or completes the database's schema\n"
+               "  import KIND FILE   loads a CSV file\n"
+               "  demo               seeds a demo campus\n"
+               "  backup FILE        copies an SQLite database to a new file\n"
+               "  hash-secret        reads a proctor password or staff code from standard input and\n"
+               "                     prints the hash the settings hold\n\n"
                "import KIND FILE loads a CSV file; KIND is one of these (or its table's name):\n  ") +
            ImportKind::names().join(QStringLiteral("\n  "));
 }
@@ -61,6 +69,7 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
     tlsKey = ini.value(QStringLiteral("server/tlsKey"), tlsKey).toString();
     sessionIdleSeconds = ini.value(QStringLiteral("server/sessionIdleSeconds"), sessionIdleSeconds).toInt();
     serviceKeyFile = ini.value(QStringLiteral("server/serviceKeyFile"), serviceKeyFile).toString();
+    logFile = ini.value(QStringLiteral("server/logFile"), logFile).toString();
     proctorPasswordHash = iniText(ini, QStringLiteral("office/proctorPasswordHash"));
     staffCodeHashes =
         iniText(ini, QStringLiteral("office/staffCodeHashes")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -140,6 +149,11 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         QStringLiteral("service-key-file"),
         QStringLiteral("File whose first line is the service key: calls carrying it run without a session."),
         QStringLiteral("file"));
+    const QCommandLineOption logFile(
+        QStringLiteral("log-file"),
+        QStringLiteral("Appends the event lines (logins, hand-ins, refusals, ...) to this file instead of "
+                       "standard error."),
+        QStringLiteral("file"));
     const QCommandLineOption proctorHash(
         QStringLiteral("proctor-password-hash"),
         QStringLiteral("Hash of the proctor password (xumexam-server hash-secret makes one)."),
@@ -153,10 +167,11 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     const QCommandLineOption codePage(QStringLiteral("code-page"),
                                       QStringLiteral("import: the ANSI code page (iconv name, CP950)."),
                                       QStringLiteral("name"));
-    parser.addOptions({config,        listen,      port,          database,    passwordFile, clientVersion,
-                       workers,       maxRequest,  headerTimeout, bodyTimeout, keepAlive,    maxConnections,
-                       maxPerAddress, clockShift,  clockStart,    tlsCert,     tlsKey,       sessionIdle,
-                       serviceKey,    proctorHash, staffHashes,   encoding,    codePage,     examCache});
+    parser.addOptions({config,        listen,         port,          database,      passwordFile,
+                       clientVersion, workers,        maxRequest,    headerTimeout, bodyTimeout,
+                       keepAlive,     maxConnections, maxPerAddress, clockShift,    clockStart,
+                       tlsCert,       tlsKey,         sessionIdle,   serviceKey,    proctorHash,
+                       staffHashes,   encoding,       codePage,      logFile,       examCache});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -221,6 +236,8 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         s.tlsKey = parser.value(tlsKey);
     if (parser.isSet(serviceKey))
         s.serviceKeyFile = parser.value(serviceKey);
+    if (parser.isSet(logFile))
+        s.logFile = parser.value(logFile);
     if (parser.isSet(proctorHash))
         s.proctorPasswordHash = parser.value(proctorHash);
     if (parser.isSet(staffHashes))

@@ -37,6 +37,7 @@ struct ServerSettings
     QString serviceKeyFile;            // first line: the key that runs any statement (seeding, benchmarks)
     QString proctorPasswordHash;       // libsodium hash of the proctor password; empty: none matches
     QStringList staffCodeHashes;       // hashes of the exam-office staff codes
+    QString logFile;                   // event lines appended here; empty: standard error
 
     // False with a message on a bad option or file; --help and --version set *textRequested
     // and put the text to print in *error.

@@ -156,16 +156,14 @@ bool CandidateExam::openPaper()
     // The session form's creation: the items, then each part restored from its backups, the
     // fill-in and essay pages loaded on the way.
     PaperLoading loading(context);
-    const PaperLoading::Result items = loading.openItems();
-    if (items.step != PaperLoading::Loaded)
-        return fail(QStringLiteral("items"), items.message);
-    loading.loadChoiceItems(m_paper, true);
+    if (loading.loadChoiceItems(m_paper, true) == 0)
+        return fail(QStringLiteral("items"), QStringLiteral("the paper has no items"));
     AnswerRecovery recovery(context);
     QStringList restored;
     QString failure;
-    if (!recovery.choices(itemCount(), &restored, &failure))
+    if (!recovery.choices(m_paper.itemIds(), &restored, &failure))
         return fail(QStringLiteral("recovery"), failure);
-    const PaperLoading::Result fill = loading.loadFillIn(m_paper, &m_passage);
+    const PaperLoading::Result fill = loading.loadFillIn(m_paper);
     if (fill.step != PaperLoading::Loaded)
         return fail(QStringLiteral("fill-in"), fill.message);
     if (!recovery.fills(m_paper.blankCount(), &restored, &failure))
@@ -221,7 +219,7 @@ bool CandidateExam::handIn()
     }
     paper.answers = m_paper.QStudAns;
     paper.fillOpened = m_paper.FillCheck;
-    paper.passage = m_passage;
+    paper.passage = m_paper.FillPassage;
     paper.fillKeys = m_paper.AnsList;
     for (const QString &points : m_paper.ScoreList)
         paper.fillPoints << points.toDouble();
@@ -243,7 +241,7 @@ bool CandidateExam::recovered(QStringList *choices, QStringList *blanks, QString
 {
     AnswerRecovery recovery({*m_module, m_settings, m_workstation});
     QString failure;
-    if (!recovery.choices(itemCount(), choices, &failure) ||
+    if (!recovery.choices(m_paper.itemIds(), choices, &failure) ||
         !recovery.fills(m_paper.blankCount(), blanks, &failure) ||
         !recovery.essays(m_paper.essayCount(), essays, &failure))
         return fail(QStringLiteral("recovery"), failure);

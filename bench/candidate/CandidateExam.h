@@ -90,7 +90,6 @@ private:
     CandidateWorkstation m_workstation;
     std::unique_ptr<TCM1> m_module;
     ExamPaper m_paper;
-    QString m_passage;
     AnswerBackup m_backup;
     ClickLog m_clicks;
     int m_position = -1;

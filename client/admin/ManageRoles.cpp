@@ -9,10 +9,11 @@ Permissions permissionsFor(int role)
 {
     switch (role) {
     case 2:
+        return {true, true, false, false};
     case 5:
-        return {true, true, false};
+        return {true, true, false, true};
     case 4:
-        return {false, false, true};
+        return {false, false, true, true};
     default:
         return {};
     }

@@ -17,6 +17,7 @@ struct Permissions
     bool editing = false;       // grid edits, the navigator and the bottom buttons
     bool timeChange = false;    // "修改考試時間"
     bool staffControls = false; // the day picker, "近期考試資料", "列印考試資料"
+    bool monitoring = false;    // "考場監看" for an exam of today
 };
 
 struct Query

@@ -19,6 +19,7 @@
 #include "PaperDocument.h"
 #include "settings/Settings.h"
 #include "UniExamImage.h"
+#include "UniExamMonitor.h"
 #include "UniFChoice.h"
 #include "UniQuiz.h"
 #include "UnitFill.h"
@@ -107,7 +108,8 @@ TFManage::TFManage(QWidget *parent)
     : QDialog(parent, Qt::Window), DBGrid1(new QTableView(this)), DBNavigator1(new QWidget(this)),
       Label1(new QLabel(this)), ComboBox1(new QComboBox(this)), DateTimePicker3(new QDateEdit(this)),
       BitBtn12(namedButton(QStringLiteral("近期考試資料"), "BitBtn12", this)),
-      BitBtn13(namedButton(QStringLiteral("列印考試資料"), "BitBtn13", this)), Panel1(new QWidget(this)),
+      BitBtn13(namedButton(QStringLiteral("列印考試資料"), "BitBtn13", this)),
+      BitBtn14(namedButton(QStringLiteral("考場監看"), "BitBtn14", this)), Panel1(new QWidget(this)),
       BitBtn1(namedButton(QStringLiteral("檢視選擇題"), "BitBtn1", Panel1)),
       BitBtn2(namedButton(QStringLiteral("檢視填充題"), "BitBtn2", Panel1)),
       BitBtn3(namedButton(QStringLiteral("檢視問答題"), "BitBtn3", Panel1)),
@@ -188,6 +190,7 @@ TFManage::TFManage(QWidget *parent)
     connect(DateTimePicker3, &QDateEdit::dateChanged, this, &TFManage::DateTimePicker3Change);
     connect(BitBtn12, &QPushButton::clicked, this, &TFManage::BitBtn12Click);
     connect(BitBtn13, &QPushButton::clicked, this, &TFManage::BitBtn13Click);
+    connect(BitBtn14, &QPushButton::clicked, this, &TFManage::BitBtn14Click);
 
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto *bottom = new QHBoxLayout(Panel1);
@@ -257,6 +260,7 @@ TFManage::TFManage(QWidget *parent)
     top->addWidget(DateTimePicker3);
     top->addWidget(BitBtn12);
     top->addWidget(BitBtn13);
+    top->addWidget(BitBtn14);
     auto *time = new QHBoxLayout;
     time->addWidget(DateTimePicker1);
     time->addWidget(DateTimePicker2);
@@ -317,6 +321,8 @@ void TFManage::showRole(const ManageRoles::Permissions &permissions, bool bankCo
     Label2->show();
     Edit1->show();
     BitBtn8->setVisible(bankCodes);
+    m_monitoring = permissions.monitoring;
+    BitBtn14->setVisible(m_monitoring);
 }
 
 void TFManage::DataSource1DataChange()
@@ -330,6 +336,9 @@ void TFManage::DataSource1DataChange()
     BitBtn5->setEnabled(rows);
     N2->setEnabled(rows);
     Edit1->setText(rows ? exams.text(QStringLiteral("Examidkey")) : QString());
+    BitBtn14->setEnabled(m_monitoring && rows &&
+                         exams.value(QStringLiteral("examdate")).toDate() ==
+                             UseCaseContext::current().workstation.currentDateTime().date());
     const int row = exams.recordNo() - 1;
     if (rows && DBGrid1->currentIndex().row() != row)
         DBGrid1->setCurrentIndex(m_grid->index(row, qMax(0, DBGrid1->currentIndex().column())));
@@ -354,6 +363,15 @@ void TFManage::DateTimePicker3Change()
 void TFManage::BitBtn12Click()
 {
     FormActivate();
+}
+
+void TFManage::BitBtn14Click()
+{
+    const ClientDataSet &exams = *m_grid->dataSetModel()->dataSet();
+    if (!BitBtn14->isEnabled())
+        return;
+    TFExamMonitor monitor(exams.integer(QStringLiteral("examid")));
+    ShowModal(monitor);
 }
 
 void TFManage::BitBtn13Click()

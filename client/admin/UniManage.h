@@ -39,6 +39,7 @@ public:
     QDateEdit *DateTimePicker3; // staff: the exams of a day
     QPushButton *BitBtn12;      // "近期考試資料"
     QPushButton *BitBtn13;      // "列印考試資料"
+    QPushButton *BitBtn14;      // "考場監看": the selected exam of today, live
     QWidget *Panel1;            // the bottom buttons
     QPushButton *BitBtn1;       // "檢視選擇題"
     QPushButton *BitBtn2;       // "檢視填充題"
@@ -72,6 +73,7 @@ public:
     void DateTimePicker3Change();
     void BitBtn12Click();
     void BitBtn13Click();
+    void BitBtn14Click();
     void BitBtn1Click();
     void BitBtn2Click();
     void BitBtn3Click();
@@ -102,4 +104,5 @@ private:
 
     ExamGridModel *m_grid;
     int m_panelTop = 150;
+    bool m_monitoring = false;
 };

@@ -1,6 +1,7 @@
 #include "XUMEXAM.h"
 
 #include "ClientModuleUnit1.h"
+#include "ClientVersion.h"
 #include "DesktopPlatform.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
@@ -20,6 +21,38 @@ namespace xumexam {
 namespace {
 
 const QString kTitle = QStringLiteral("澄嵐大電腦線上測驗系統");
+
+const char kHelp[] = "用法: xumexam [--help] [--version]\n"
+                     "澄嵐大電腦線上測驗系統的工作站程式，每部工作站執行一份。\n"
+                     "設定檔: 目前資料夾的 xumexam.ini，或環境變數 XUMEXAM_CONFIG 指定的檔案。\n"
+                     "目前資料夾的 ap.txt: 第一行 exam 或 exam2 指定連線的伺服器。\n"
+                     "結束狀態: 0 正常結束，1 沒有可用的顯示器，2 無法連線到應用伺服器。\n";
+
+// Without a display the platform plugin aborts the process; say why instead.
+bool hasDisplay()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return !platform.isEmpty() || x11 || wayland;
+}
+
+// The window the candidate or user works in now, in front of the others.
+void showRunningWindow()
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = FEnter;
+    if (!window)
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
 
 } // namespace
 
@@ -41,14 +74,35 @@ int XUMEXAM::run(int argc, char *argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    // A second copy ends at once, silently, before any window exists.
-    SingleInstance instance;
-    if (!instance.acquire(QStringLiteral("xumexam.exe")))
+    if (arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"))) {
+        std::fputs(kHelp, stdout);
         return 0;
+    }
+    if (arguments.contains(QLatin1String("--version")) || arguments.contains(QLatin1String("-v"))) {
+        std::printf("xumexam %s\n", qPrintable(ClientVersion));
+        return 0;
+    }
+    if (!hasDisplay()) {
+        std::fputs(
+            "xumexam: 沒有可用的顯示器（DISPLAY 與 WAYLAND_DISPLAY 都未設定），請在桌面工作階段中啟動。\n",
+            stderr);
+        return 1;
+    }
+
+    // A second copy ends at once, before any window exists, and brings the running one forward.
+    SingleInstance instance;
+    if (!instance.acquire(QStringLiteral("xumexam.exe"))) {
+        std::fputs(instance.askRunningCopyToShow()
+                       ? "xumexam: 本工作站已有一份在執行，已將它的視窗帶到最前面。\n"
+                       : "xumexam: 本工作站已有一份在執行。\n",
+                   stderr);
+        return 0;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xumexam"));
     QApplication::setApplicationDisplayName(kTitle);
+    instance.answerLaterStarts(showRunningWindow);
     DesktopPlatform platform(Settings::current());
 
     auto module = std::make_unique<TCM1>();

@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "HandInScoring.h"
 #include "PaperKeys.h"
 #include "PaperTextBox.h"
@@ -29,7 +30,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace xumexam;
 
@@ -387,16 +387,6 @@ TFCheckExam::TFCheckExam(QWidget *parent)
     FormCreate();
 }
 
-// Re-styling a shown dialog would hide it and end its modal run: the window itself is changed.
-void TFCheckExam::setOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
-        window->setFlags(flags);
-}
-
 bool TFCheckExam::isStudent() const
 {
     return CM1->UserRole == 1;
@@ -453,7 +443,7 @@ void TFCheckExam::FormActivate()
         ComboBox2->addItem(QString::number(CM1->ExamYear));
         ComboBox3->addItem(QString::number(CM1->ExamSemester));
         ComboBox4->addItem(CM1->UserID);
-        setOnTop(true);
+        WindowStyle::setStayOnTop(this, true);
     } else if (teacher) {
         ComboBox5->addItems({QString::number(CM1->ExamYear), QString::number(CM1->ExamYear - 1)});
         ComboBox6->addItems(
@@ -1092,7 +1082,7 @@ void TFCheckExam::showPicture(const QString &selected)
 {
     if (!m_rows.showPicture(selected))
         return;
-    setOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     TFShowImg viewer;
     ShowModal(viewer);
     Memo1->setReadOnly(isStudent());

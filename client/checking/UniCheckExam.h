@@ -176,7 +176,6 @@ protected:
 
 private:
     bool isStudent() const;
-    void setOnTop(bool onTop);
     const CheckedExam *selectedExam() const;
     const StudentId *selectedStudent() const;
     PaperKey selectedPaper() const;

@@ -5,6 +5,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "PaperRows.h"
 #include "PaperTextBox.h"
 #include "UniSHowImg.h"
@@ -20,7 +21,6 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace xumexam;
 
@@ -209,16 +209,6 @@ void TFAnalysis::FormActivate()
     listExams(0);
 }
 
-// Re-styling a shown dialog would hide it and end its modal run: the window itself is changed.
-void TFAnalysis::setOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
-        window->setFlags(flags);
-}
-
 void TFAnalysis::listExams(int row)
 {
     const ExamAnalysis::Exams exams = m_analysis.exams();
@@ -276,7 +266,7 @@ void TFAnalysis::Button1Click()
         return;
     const ExamAnalysis::Exam chosen = *exam;
     const int row = DBGrid1->currentRow();
-    setOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     m_anaTflag = false;
     m_showFlag = false;
     PanelItem->hide();
@@ -293,7 +283,7 @@ void TFAnalysis::Button1Click()
         ShowMessageIfAny(analysis.message);
     }
     listExams(row);
-    setOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
 }
 
 void TFAnalysis::Button2Click()
@@ -419,7 +409,7 @@ void TFAnalysis::Memo4DblClick()
     PaperRows rows(UseCaseContext::current());
     if (!rows.showPicture(Memo4->selectedText()))
         return;
-    setOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     TFShowImg viewer;
     ShowModal(viewer);
 }

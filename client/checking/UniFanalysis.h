@@ -84,7 +84,6 @@ private:
     const ExamAnalysis::Exam *currentExam() const;
     void listExams(int row);
     void gridRowChanged();
-    void setOnTop(bool onTop);
     void showDistribution(ScoreDistribution::Kind kind);
     void showItemIn(PaperTextBox *box, const QString &selection);
     void showStudent(const QString &userid);

@@ -3,14 +3,37 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 
+#include <QHash>
+
 using namespace xumexam;
 
-bool AnswerRecovery::choices(int itemCount, QStringList *answers, QString *failure)
+namespace {
+
+// Blanks and essay questions keep their numbers on every paper version.
+AnswerRecovery::Position byNumber(int count)
 {
+    return [count](const ClientDataSet &row) {
+        const int position = row.integer(QStringLiteral("Id")) - 1;
+        return position < count ? position : -1;
+    };
+}
+
+} // namespace
+
+// The position a row was written at belongs to the version the candidate saw then; the item id
+// puts the answer on its own question whatever order this entry shows.
+bool AnswerRecovery::choices(const QList<int> &itemIds, QStringList *answers, QString *failure)
+{
+    QHash<int, int> positions;
+    for (int i = 0; i < itemIds.size(); ++i)
+        positions.insert(itemIds.at(i), i);
     return read(
         *m_context.module.CDSExamBackupChoice,
         QStringLiteral("SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC"),
-        QStringLiteral("Sequ"), itemCount, answers, failure);
+        [&positions](const ClientDataSet &row) {
+            return positions.value(row.integer(QStringLiteral("Id")), -1);
+        },
+        int(itemIds.size()), answers, failure);
 }
 
 bool AnswerRecovery::fills(int blankCount, QStringList *answers, QString *failure)
@@ -18,7 +41,7 @@ bool AnswerRecovery::fills(int blankCount, QStringList *answers, QString *failur
     return read(
         *m_context.module.CDSExamBackupFill,
         QStringLiteral("SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC"),
-        QStringLiteral("Id"), blankCount, answers, failure);
+        byNumber(blankCount), blankCount, answers, failure);
 }
 
 bool AnswerRecovery::essays(int questionCount, QStringList *answers, QString *failure)
@@ -26,11 +49,11 @@ bool AnswerRecovery::essays(int questionCount, QStringList *answers, QString *fa
     return read(
         *m_context.module.CDSExamBackupAns,
         QStringLiteral("SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC"),
-        QStringLiteral("Id"), questionCount, answers, failure);
+        byNumber(questionCount), questionCount, answers, failure);
 }
 
-bool AnswerRecovery::read(ClientDataSet &rows, const QString &command, const QString &positionField,
-                          int count, QStringList *answers, QString *failure)
+bool AnswerRecovery::read(ClientDataSet &rows, const QString &command, const Position &position, int count,
+                          QStringList *answers, QString *failure)
 {
     const TCM1 &module = m_context.module;
     *answers = QStringList();
@@ -39,9 +62,9 @@ bool AnswerRecovery::read(ClientDataSet &rows, const QString &command, const QSt
     if (!DataSetSteps::openWith(rows, command, {module.Examid, module.UserID}, failure))
         return false;
     for (rows.first(); !rows.eof(); rows.next()) {
-        const int position = rows.integer(positionField) - 1;
-        if (position >= 0 && position < count)
-            (*answers)[position] = rows.text(QStringLiteral("Ans"));
+        const int at = position(rows);
+        if (at >= 0)
+            (*answers)[at] = rows.text(QStringLiteral("Ans"));
     }
     return true;
 }

@@ -119,7 +119,7 @@ QStringList CheckedPaper::lines(const HandInPaper &paper, const HandInScoring::C
             lines << QStringLiteral("</table>") << QStringLiteral("<table width=\"800\" border=\"0\">");
             for (int k = 0; k < paper.fillKeys.size(); ++k) {
                 lines << QStringLiteral("<tr>")
-                      << QStringLiteral("<td>") + html(paper.answerLines.value(k)) + QStringLiteral("</td>")
+                      << QStringLiteral("<td>") + html(fill.storedLines.value(k)) + QStringLiteral("</td>")
                       << QStringLiteral("<td>答案：") + html(Trim(paper.fillKeys.at(k))) +
                              QStringLiteral("</td>")
                       << QStringLiteral("<td width=\"100\">")

@@ -13,9 +13,13 @@ QString build(const QStringList &points, const QStringList &answers)
     for (int q = 1; q <= answers.size(); ++q) {
         lines << QStringLiteral("(") + QString::number(q) + QStringLiteral(")  (配分: ") +
                      points.value(q - 1) + QStringLiteral(" 分)")
-              << QStringLiteral("Ans:") << answers.at(q - 1) << QString() << QString();
+              << QStringLiteral("Ans:")
+              << QString(answers.at(q - 1))
+                     .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                     .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+              << QString() << QString();
     }
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 int lineToShow(const QString &overview, const QString &answerBox)

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The read-only overview of every essay answer, rebuilt as the candidate types: for each
-// question "(q)  (配分: p 分)", "Ans:", the answer and two empty lines.
+// question "(q)  (配分: p 分)", "Ans:", the answer and two empty lines, every line break CR LF as
+// the files and the checked paper keep it.
 namespace EssayOverview {
 
 QString build(const QStringList &points, const QStringList &answers);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "PaperItem.h"
+
+#include <QList>
 #include <QStringList>
 
 // The paper of one attempt as the session holds it: the keys, points and the candidate's answers
@@ -13,12 +16,16 @@ struct ExamPaper
     bool AnsCheck = false;
     bool FillCheck = false;
 
-    // Multiple-choice items: key, answer ("", "A" to "D"), mark ("", "▲", "●", "■"), points.
+    // Multiple-choice items in the paper's order as loaded; the key, the answer ("", "A" to "D"),
+    // the mark ("", "▲", "●", "■") and the points of each.
+    QList<PaperItem> Items;
     QStringList QAns;
     QStringList QStudAns;
     QStringList QMark;
     QStringList TChoiceScore;
 
+    // The fill-in passage as stored, its CR LF line breaks kept for the checked paper.
+    QString FillPassage;
     // Fill-in blanks: key, answer, points; the key and points again as the hand-in reads them,
     // and the points earned, filled at hand-in.
     QStringList TFillAns;
@@ -33,7 +40,16 @@ struct ExamPaper
     QStringList QAnswerList;
     QStringList QAnsScoreList;
     int QFlag = 0;
+    // The overview of every essay answer as last rebuilt (EssayOverview), for the files and the hand-in.
+    QString Overview;
 
+    QList<int> itemIds() const
+    {
+        QList<int> ids;
+        for (const PaperItem &item : Items)
+            ids << item.id;
+        return ids;
+    }
     int blankCount() const { return int(TFillAns.size()); }
     int essayCount() const { return int(QItemList.size()); }
 };

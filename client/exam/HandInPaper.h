@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PaperItem.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,15 +10,7 @@
 // answers, each list indexed by position from 0.
 struct HandInPaper
 {
-    struct Item
-    {
-        int id = 0;
-        QString key;
-        double points = 0;
-        int picture = 0; // isimage; below 1: none
-        QString question;
-        QStringList choices; // A to D
-    };
+    using Item = PaperItem;
 
     bool hasChoice = false;
     bool hasFill = false;

@@ -29,24 +29,11 @@ HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, con
     const TCM1 &module = m_context.module;
     const PaperParts parts = PaperParts::ofSession(module);
     HandInPaper handIn;
-    ClientDataSet &items = *module.CDSExamitem;
-    handIn.hasChoice = parts.choice && items.isActive() && !items.isEmpty();
+    handIn.hasChoice = parts.choice && !paper.Items.isEmpty();
     handIn.hasFill = parts.fill;
     handIn.hasEssay = parts.essay;
     if (handIn.hasChoice) {
-        const int shown = items.recordNo();
-        for (items.first(); !items.eof(); items.next()) {
-            HandInPaper::Item item;
-            item.id = items.integer(QStringLiteral("id"));
-            item.key = items.text(QStringLiteral("Answer"));
-            item.points = items.number(QStringLiteral("score"));
-            item.picture = items.integer(QStringLiteral("isimage"));
-            item.question = items.text(QStringLiteral("question"));
-            for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
-                item.choices << items.text(QString::fromLatin1(choice));
-            handIn.items << item;
-        }
-        items.setRecordNo(shown);
+        handIn.items = paper.Items;
         handIn.answers = paper.QStudAns.mid(0, handIn.items.size());
         while (handIn.answers.size() < handIn.items.size())
             handIn.answers << QString();

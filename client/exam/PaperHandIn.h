@@ -36,7 +36,7 @@ public:
         : m_context(context), m_pause(std::move(pause))
     {}
 
-    // The paper as the hand-in reads it: the open items in paper order, the answers, the pages.
+    // The paper as the hand-in reads it: the items in paper order, the answers, the pages.
     HandInPaper collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed) const;
     // The two score lists (temporary: the proctor's "...Temp" lists); the exam office's message
     // when a list could not be written.

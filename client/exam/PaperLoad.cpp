@@ -1,5 +1,6 @@
 #include "PaperLoad.h"
 
+#include "AttemptVersion.h"
 #include "ChosenExam.h"
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
@@ -43,11 +44,21 @@ PaperLoad::Result PaperLoad::loadPaper()
 {
     TCM1 &module = m_context.module;
     QString failure;
+    int recorded = 0;
+    if (!AttemptVersion::latest(m_context, &recorded, &failure))
+        return {ServerError, failure};
+    if (recorded != 0) {
+        m_OrderSequence = recorded;
+        m_IndexStr = PaperVersion::orderClause(recorded);
+        module.TestVersion = QString::number(recorded);
+    }
     if (!DataSetSteps::openWith(*module.CDSExamitem,
                                 QStringLiteral("Select * from Examitem where (examid = :Q1) ") + m_IndexStr,
                                 {module.Examid}, &failure))
         return {ServerError, failure};
-    // The version is kept for a re-entry, which must show every item where it was.
+    if (recorded != 0)
+        return {Loaded, {}};
+    // The version is kept for every later entry, which must show every item where it was.
     ClientDataSet &versions = *module.CDSExamOrderSequence;
     if (!DataSetSteps::openWith(versions, QStringLiteral("Select top 0 * from ExamOrderSequence"), {},
                                 &failure))

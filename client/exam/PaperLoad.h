@@ -6,7 +6,8 @@
 // The exam panel's "確  定" and the paper load after it: the session takes the panel's entries and
 // the exam's row, the paper version is drawn from the tick count, and after a wait of one or two
 // seconds, which spreads the load of a room starting together, the items are opened in that
-// version's order and the version is recorded for a re-entry.
+// version's order and the version is recorded. An attempt that already has a version (the
+// candidate chose the paper before, or comes back after the login record was deleted) keeps it.
 class PaperLoad
 {
 public:

@@ -21,14 +21,6 @@ QString textAt(const ClientDataSet &rows, int row, const QString &field)
 
 } // namespace
 
-PaperLoading::Result PaperLoading::openItems()
-{
-    ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (items.isActive() || items.open())
-        return {Loaded, {}};
-    return {ServerError, QStringLiteral("資料無法從伺服器讀取: %1").arg(items.lastError())};
-}
-
 int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
 {
     TCM1 &module = m_context.module;
@@ -40,7 +32,17 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
     if (!choicePart)
         return n;
     paper.QAns.clear();
+    paper.Items.clear();
     for (int i = 0; i < n; ++i) {
+        PaperItem item;
+        item.id = items.valueAt(i, items.fieldIndex(QStringLiteral("id"))).toInt();
+        item.key = textAt(items, i, QStringLiteral("Answer"));
+        item.points = items.valueAt(i, items.fieldIndex(QStringLiteral("score"))).toDouble();
+        item.picture = items.valueAt(i, items.fieldIndex(QStringLiteral("isimage"))).toInt();
+        item.question = textAt(items, i, QStringLiteral("question"));
+        for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
+            item.choices << textAt(items, i, QString::fromLatin1(choice));
+        paper.Items << item;
         paper.QAns << textAt(items, i, QStringLiteral("Answer"));
         paper.TChoiceScore[i] = pointsText(items, i, QStringLiteral("score"));
     }
@@ -49,7 +51,7 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
     return n;
 }
 
-PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper, QString *passage)
+PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper)
 {
     TCM1 &module = m_context.module;
     QString failure;
@@ -75,9 +77,9 @@ PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper, QString *passage
     loaded.ScoreList = loaded.TFillScore;
     loaded.GetFillScoreList = QStringList(loaded.blankCount(), QString());
     loaded.SFillAns = QStringList(loaded.blankCount(), QString());
+    loaded.FillPassage = text;
     loaded.FillCheck = true;
     paper = loaded;
-    *passage = text;
     return {Loaded, {}};
 }
 

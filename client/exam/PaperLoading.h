@@ -20,14 +20,12 @@ public:
 
     explicit PaperLoading(UseCaseContext context) : m_context(context) {}
 
-    // The item data set; opened on its own command when it was closed.
-    Result openItems();
-    // One entry per item of the open item data set in ItemA to ItemD (0) and TChoiceScore; with
-    // a multiple-choice part the keys, points and empty answers and marks as well. The number of
-    // items.
+    // One entry per item of the item data set the consent form opened (none when it is closed) in
+    // ItemA to ItemD (0) and TChoiceScore; with a multiple-choice part the items, keys, points and
+    // empty answers and marks as well. The number of items.
     int loadChoiceItems(ExamPaper &paper, bool choicePart);
     // The passage (ExamFillItem) and the blanks (ExamFill, by idseq); sets FillCheck.
-    Result loadFillIn(ExamPaper &paper, QString *passage);
+    Result loadFillIn(ExamPaper &paper);
     // The essay questions (ExamAns, by idseq), with empty answers, the first on screen; sets AnsCheck.
     Result loadEssays(ExamPaper &paper);
 

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace PaperWidgets {
 
@@ -92,6 +93,25 @@ PaperTextBox *makeReadOnlyText(QWidget *parent)
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setReadingFont(box);
     return box;
+}
+
+QFrame *makeMarkSelector(QWidget *parent, QButtonGroup *group)
+{
+    auto *selector = new QFrame(parent);
+    selector->setObjectName(QStringLiteral("MarkSelector"));
+    selector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    auto *marks = new QHBoxLayout(selector);
+    marks->setContentsMargins(6, 0, 6, 0);
+    marks->addWidget(new QLabel(QStringLiteral("輔助作答註記"), selector));
+    group->setObjectName(QStringLiteral("RadioGroup1"));
+    const QStringList entries = {QStringLiteral("▲"), QStringLiteral("●"), QStringLiteral("■"),
+                                 QStringLiteral("不註記")};
+    for (int i = 0; i < entries.size(); ++i) {
+        auto *entry = new QRadioButton(entries.at(i), selector);
+        group->addButton(entry, i);
+        marks->addWidget(entry);
+    }
+    return selector;
 }
 
 void checkButton(QButtonGroup *group, int index)

@@ -31,6 +31,9 @@ QLabel *addCaptionedValue(QFrame *band, const QString &caption);
 QComboBox *addHeaderSelector(QFrame *band, const QString &caption, int width);
 void showOneEntry(QComboBox *selector, const QString &entry);
 PaperTextBox *makeReadOnlyText(QWidget *parent);
+// The mark selector "輔助作答註記" in a sunken frame, its entries "▲", "●", "■", "不註記" (0 to 3,
+// PaperNavigation::markIndex) in group.
+QFrame *makeMarkSelector(QWidget *parent, QButtonGroup *group);
 // Checks the button of index, or none for an index without a button.
 void checkButton(QButtonGroup *group, int index);
 

@@ -1,5 +1,6 @@
 #include "ReEntry.h"
 
+#include "AttemptVersion.h"
 #include "ChosenExam.h"
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
@@ -112,21 +113,16 @@ bool ReEntry::grantExtraTime(int minutes, Result *stopped)
     return stored;
 }
 
-// Every paper selection records a version, so a candidate who chose the paper more than once has
-// several: the latest is the one the interrupted session showed (ties: the one stored last).
 bool ReEntry::openPaperAgain(Result *stopped)
 {
     TCM1 &module = m_context.module;
-    ClientDataSet &versions = *module.CDSExamOrderSequence;
-    if (!openWith(versions,
-                  QStringLiteral("SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 "
-                                 "ORDER BY EXAMTIME"),
-                  {module.Examid, module.UserID}, stopped))
+    int version = 0;
+    QString failure;
+    if (!AttemptVersion::latest(m_context, &version, &failure)) {
+        *stopped = failed(QStringLiteral("ClientDataSet"), failure);
         return false;
-    versions.last();
-    const int version = versions.isEmpty() ? 0 : versions.integer(QStringLiteral("OrderSequence"));
-    versions.close();
-    if (!PaperVersion::isVersion(version)) {
+    }
+    if (version == 0) {
         *stopped = {NoPaperVersion, QStringLiteral("查無考試排序資訊!")};
         return false;
     }

@@ -23,6 +23,12 @@ QString elapsedTime(int minutes, int seconds)
     return QStringLiteral("%1 分 : %2 秒").arg(minutes).arg(seconds);
 }
 
+QString timeLeft(int durationMinutes, int minutes, int seconds)
+{
+    const int left = qMax(0, durationMinutes * 60 - (minutes * 60 + seconds));
+    return elapsedTime(left / 60, left % 60);
+}
+
 QString copyDrives(const std::array<int, 11> &marked, const std::array<QString, 11> &roots)
 {
     QString drives;

@@ -12,6 +12,9 @@ namespace SessionCaptions {
 QString examTimes(const QDateTime &start, int durationMinutes);
 // The elapsed exam time as the status band shows it: minutes " 分 : " seconds " 秒".
 QString elapsedTime(int minutes, int seconds);
+// The time left beside it, in the same form: the exam's minutes (an extension included) less the
+// elapsed time, never below 0.
+QString timeLeft(int durationMinutes, int minutes, int seconds);
 // The roots of the drives marked for answer copies (indexes 1 to 10), or "未使用USB".
 QString copyDrives(const std::array<int, 11> &marked, const std::array<QString, 11> &roots);
 // The information boxes of the fill-in and essay pages.

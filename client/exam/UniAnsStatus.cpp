@@ -3,6 +3,7 @@
 #include "AnswerSheet.h"
 #include "ClientModuleUnit1.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -140,7 +141,7 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
             setTextColour(number, kNumberBlue);
     }
     ComboBox1->setCurrentIndex(current);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    WindowStyle::setStayOnTop(this, true);
     show();
 }
 
@@ -154,6 +155,19 @@ bool TFAnswer::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TFAnswer::follow(QWidget *form, QComboBox *itemSelector, const std::function<void()> &showItem,
+                      QWidget *marker)
+{
+    connect(this, &TFAnswer::itemChosen, form, [itemSelector, showItem](int index) {
+        itemSelector->setCurrentIndex(index);
+        showItem();
+    });
+    connect(this, &TFAnswer::sheetHidden, form, [form, marker] {
+        marker->hide();
+        WindowStyle::setStayOnTop(form, true);
+    });
 }
 
 void TFAnswer::NumberLabelClick(int k)
@@ -182,7 +196,7 @@ void TFAnswer::choose(int index)
 
 void TFAnswer::hideEvent(QHideEvent *event)
 {
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
+    WindowStyle::setStayOnTop(this, false);
     QDialog::hideEvent(event);
     Q_EMIT sheetHidden();
 }

@@ -2,6 +2,7 @@
 
 #include "AnswerSheet.h"
 
+#include <functional>
 #include <QDialog>
 #include <QVector>
 
@@ -36,6 +37,12 @@ public:
     // selected; on the exam's sheet the cells of existing items numbered in blue and
     // CM1->ItemLabelArray rewritten.
     void showSheet(const QStringList &answers, const QStringList &marks, int current);
+
+    // The paper form (the exam session, the practice) that this sheet serves: an item chosen here
+    // is selected in itemSelector and shown by showItem; when the sheet goes, the marker beside
+    // the chosen choice is hidden and the form is back on top.
+    void follow(QWidget *form, QComboBox *itemSelector, const std::function<void()> &showItem,
+                QWidget *marker);
 
     // "[k]" clicked: the item, when there is one.
     void NumberLabelClick(int k);

@@ -5,6 +5,7 @@
 #include "dialogs/ModalRunner.h"
 #include "ExamRules.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "ProctorPrompt.h"
 #include "settings/Settings.h"
 #include "text/CodePage.h"
@@ -561,13 +562,13 @@ void TFConsent::openSession()
 
 void TFConsent::N1Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (askProctorPassword() && askStaffCode()) {
         PanelReEntry->show();
         PanelReEntry->raise();
         EditReExamid->setFocus();
     }
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
 }
 
 bool TFConsent::askProctorPassword()
@@ -604,17 +605,6 @@ void TFConsent::done(int result)
 {
     for (QTimer *timer : {Timer1, Timer2, Timer3})
         timer->stop();
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     QDialog::done(result);
-}
-
-// Changing the flag takes a shown window down; it comes back at once with the new style.
-void TFConsent::setStayOnTop(bool onTop)
-{
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown)
-        show();
 }

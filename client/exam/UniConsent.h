@@ -115,7 +115,6 @@ private:
     bool askStaffCode();
     void restoreConsentButton();
     void openSession();
-    void setStayOnTop(bool onTop);
 
     ExamListing m_listing;
     PaperSelection m_selection;

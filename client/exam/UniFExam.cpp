@@ -1,6 +1,5 @@
 #include "UniFExam.h"
 
-#include "AnswerRecovery.h"
 #include "AnswerSheet.h"
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
@@ -9,6 +8,7 @@
 #include "ExamNotice.h"
 #include "FillAnswerLine.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "MediaLink.h"
 #include "MediaPanel.h"
 #include "PaperTextBox.h"
@@ -49,7 +49,6 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTimer>
-#include <QWindow>
 
 using namespace xumexam;
 using namespace PaperWidgets;
@@ -112,8 +111,9 @@ QPixmap decoration(const QSize &size)
 
 TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_rehearsal(rehearsal), m_context(UseCaseContext::current()), m_loading(m_context), m_start(m_context),
-      m_pictures(m_context), m_saving(m_context), m_timeUp(m_context), m_handIn(m_context)
+      m_context(UseCaseContext::current()), m_session(m_context, rehearsal), Paper(m_session.Paper),
+      Elapsed(m_session.Elapsed), m_rehearsal(rehearsal), m_pictures(m_context), m_saving(m_session.saving()),
+      m_timeUp(m_context), m_handIn(m_context)
 {
     setObjectName(QStringLiteral("FQuestion"));
     FQuestion = this;
@@ -138,16 +138,9 @@ TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFQuestion::Timer1Timer);
     AccessibleNames::nameButtonsByCaption(this);
-    if (FAnswer) {
-        connect(FAnswer, &TFAnswer::itemChosen, this, [this](int index) {
-            ComboBox5->setCurrentIndex(index);
-            ComboBox5Change();
-        });
-        connect(FAnswer, &TFAnswer::sheetHidden, this, [this] {
-            AnswerMarker->hide();
-            setStayOnTop(true);
-        });
-    }
+    if (FAnswer)
+        FAnswer->follow(
+            this, ComboBox5, [this] { ComboBox5Change(); }, AnswerMarker);
 
     FormCreate();
 }
@@ -188,6 +181,7 @@ void TFQuestion::buildStatusBand()
     AnsweredCount = addCaptionedValue(StatusBand, QStringLiteral("已作答題數: "));
     UnansweredCount = addCaptionedValue(StatusBand, QStringLiteral("未作答題數: "));
     ElapsedTime = addCaptionedValue(StatusBand, QStringLiteral("考試已過時間: "));
+    TimeLeft = addCaptionedValue(StatusBand, QStringLiteral("剩餘時間: "));
     ExamLength = addCaptionedValue(StatusBand, QStringLiteral("考試時間(分): "));
     StudentId = addCaptionedValue(StatusBand, QStringLiteral("學號: "));
     StudentName = addCaptionedValue(StatusBand, QStringLiteral("姓名:"));
@@ -196,22 +190,9 @@ void TFQuestion::buildStatusBand()
     ControlBand = makeBand(this, QRect(0, 58, kDesign.width(), 32));
     ControlBand->setObjectName(QStringLiteral("ControlBand"));
     auto *controls = static_cast<QHBoxLayout *>(ControlBand->layout());
-    MarkSelector = new QFrame(ControlBand);
-    MarkSelector->setObjectName(QStringLiteral("MarkSelector"));
-    MarkSelector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    MarkSelector->setToolTip(QStringLiteral("▲: 不確定   ● : 需檢查    ■: 不知道"));
-    auto *marks = new QHBoxLayout(MarkSelector);
-    marks->setContentsMargins(6, 0, 6, 0);
-    marks->addWidget(new QLabel(QStringLiteral("輔助作答註記"), MarkSelector));
     RadioGroup1 = new QButtonGroup(this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    const QStringList markEntries = {QStringLiteral("▲"), QStringLiteral("●"), QStringLiteral("■"),
-                                     QStringLiteral("不註記")};
-    for (int i = 0; i < markEntries.size(); ++i) {
-        auto *entry = new QRadioButton(markEntries.at(i), MarkSelector);
-        RadioGroup1->addButton(entry, i);
-        marks->addWidget(entry);
-    }
+    MarkSelector = makeMarkSelector(ControlBand, RadioGroup1);
+    MarkSelector->setToolTip(QStringLiteral("▲: 不確定   ● : 需檢查    ■: 不知道"));
     connect(RadioGroup1, &QButtonGroup::idToggled, this, [this](int, bool checked) {
         if (checked)
             RadioGroup1Click();
@@ -605,9 +586,9 @@ void TFQuestion::FormCreate()
     iniTFAnswer();
     NewRes(1024, 768);
     TCM1 &module = m_context.module;
-    ShowMessageIfAny(m_loading.openItems().message);
+    const QString notStarted = m_session.begin();
     const PaperParts parts = PaperParts::ofSession(module);
-    m_itemCount = m_loading.loadChoiceItems(Paper, parts.choice);
+    m_itemCount = m_session.itemCount();
     fillHeader();
     if (parts.choice && m_itemCount > 0) {
         ItemPicture->setGeometry(PictureGeometry::itemPanel());
@@ -622,7 +603,6 @@ void TFQuestion::FormCreate()
             ComboBox5->addItem(QString::number(k));
         ComboBox5->setCurrentIndex(0);
         ItemNumber->setText(QStringLiteral("1"));
-        module.CDSExamitem->first();
         DataSource1DataChange();
     } else {
         module.CDSExamitem->close();
@@ -632,10 +612,8 @@ void TFQuestion::FormCreate()
         ItemPicture->hide();
     }
 
-    const AttemptStart::Result started = m_start.begin(m_rehearsal);
-    Elapsed = started.elapsed;
-    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
-    ShowMessageIfAny(started.message);
+    showElapsed();
+    ShowMessageIfAny(notStarted);
     Button25->setVisible(module.UserRole != 1);
     Timer1->start();
     CopyDrives->setText(SessionCaptions::copyDrives(module.SaveArray, module.HardDiskArray));
@@ -740,28 +718,8 @@ void TFQuestion::FormClose()
 
 void TFQuestion::Button25Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     close();
-}
-
-void TFQuestion::setStayOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-        changeWindowFlags(flags);
-    }
-    if (onTop && isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
-void TFQuestion::changeWindowFlags(Qt::WindowFlags flags)
-{
-    overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle())
-        window->setFlags(flags);
 }
 
 QSize TFQuestion::screenSize() const
@@ -772,34 +730,27 @@ QSize TFQuestion::screenSize() const
 
 // The multiple-choice page
 
-int TFQuestion::currentItem() const
-{
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    return items.isActive() && !items.isEmpty() ? items.recordNo() - 1 : -1;
-}
-
 bool TFQuestion::currentItemHasPicture() const
 {
-    return currentItem() >= 0 && m_context.module.CDSExamitem->integer(QStringLiteral("isimage")) > 0;
+    const PaperItem *item = m_session.currentItem();
+    return item && item->picture > 0;
 }
 
 void TFQuestion::DataSource1DataChange()
 {
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (currentItem() < 0)
+    const PaperItem *item = m_session.currentItem();
+    if (!item)
         return;
-    ItemPoints->setText(QString::number(items.number(QStringLiteral("score"))));
-    QuestionText->setPlainText(trimmedEnd(items.text(QStringLiteral("question"))));
-    const char *choices[4] = {"choicea", "choiceb", "choicec", "choiced"};
+    ItemPoints->setText(QString::number(item->points));
+    QuestionText->setPlainText(trimmedEnd(item->question));
     for (int i = 0; i < 4; ++i)
-        ChoiceText[i]->setPlainText(trimmedEnd(items.text(QString::fromLatin1(choices[i]))));
+        ChoiceText[i]->setPlainText(trimmedEnd(item->choices.value(i)));
     CheckImageitem();
 }
 
 void TFQuestion::CheckImageitem()
 {
-    const int id =
-        currentItemHasPicture() ? m_context.module.CDSExamitem->integer(QStringLiteral("isimage")) : 0;
+    const int id = currentItemHasPicture() ? m_session.currentItem()->picture : 0;
     ItemPicture->clearPicture();
     if (id > 0) {
         // The download placed the item's picture beside the program; a missing file stays empty.
@@ -855,9 +806,7 @@ QString TFQuestion::selectedAnswer() const
 
 void TFQuestion::keepSelectedAnswer()
 {
-    const int item = currentItem();
-    if (item >= 0 && item < Paper.QStudAns.size())
-        Paper.QStudAns[item] = selectedAnswer();
+    m_session.keep(selectedAnswer());
 }
 
 void TFQuestion::restartClickTime()
@@ -867,8 +816,7 @@ void TFQuestion::restartClickTime()
 
 void TFQuestion::goToItem(int index)
 {
-    ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (!items.setRecordNo(index + 1))
+    if (!m_session.goTo(index))
         return;
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
@@ -881,7 +829,7 @@ void TFQuestion::goToItem(int index)
 
 void TFQuestion::Button3Click()
 {
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     GetClickTime();
     restartClickTime();
     keepSelectedAnswer();
@@ -893,7 +841,7 @@ void TFQuestion::Button3Click()
 
 void TFQuestion::Button4Click()
 {
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     GetClickTime();
     restartClickTime();
     keepSelectedAnswer();
@@ -930,9 +878,8 @@ void TFQuestion::Button8Click()
 void TFQuestion::ComboBox5Change()
 {
     update();
-    ClientDataSet &items = *m_context.module.CDSExamitem;
     const int index = ComboBox5->currentIndex();
-    if (!items.isActive() || !items.setRecordNo(index + 1))
+    if (!m_session.goTo(index))
         return;
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
@@ -942,11 +889,9 @@ void TFQuestion::ComboBox5Change()
     setMarkSelector(Paper.QMark.value(index), false);
 }
 
-// The minute at which every item had an answer, as the counters show it.
 void TFQuestion::noteCompletion()
 {
-    if (ItemCount->text() == AnsweredCount->text() && UnansweredCount->text() == QLatin1String("0"))
-        Elapsed.ExamMinute = Elapsed.ExamMin;
+    m_session.noteCompletion();
 }
 
 void TFQuestion::ItemTextDblClick(PaperTextBox *box)
@@ -992,11 +937,10 @@ void TFQuestion::Button1Click()
 
 void TFQuestion::loadFillPage()
 {
-    QString passage;
-    const PaperLoading::Result loaded = m_loading.loadFillIn(Paper, &passage);
+    const PaperLoading::Result loaded = m_session.loadFillIn();
     if (loaded.step == PaperLoading::Loaded) {
         const QSignalBlocker blockList(ListBox1);
-        Memo4->setPlainText(passage);
+        Memo4->setPlainText(Paper.FillPassage);
         ComboBox13->clear();
         ListBox1->clear();
         for (int k = 1; k <= Paper.blankCount(); ++k) {
@@ -1112,7 +1056,7 @@ void TFQuestion::Button11Click()
 
 void TFQuestion::loadEssayPage()
 {
-    const PaperLoading::Result loaded = m_loading.loadEssays(Paper);
+    const PaperLoading::Result loaded = m_session.loadEssays();
     if (loaded.step == PaperLoading::Loaded)
         showEssayQuestion();
     ShowMessageIfAny(loaded.message);
@@ -1125,7 +1069,7 @@ void TFQuestion::Button12Click()
     restartClickTime();
     ItemPicture->setVisible(currentItemHasPicture());
     if (Paper.AnsCheck)
-        m_saving.writeTimedQuizFile(EssayOverview->toPlainText());
+        m_saving.writeTimedQuizFile(Paper.Overview);
 }
 
 void TFQuestion::showEssayQuestion()
@@ -1223,11 +1167,9 @@ void TFQuestion::EssayQuestionDblClick()
 
 void TFQuestion::RadioGroup2Click()
 {
-    const int item = currentItem();
-    if (item < 0)
+    if (currentItem() < 0)
         return;
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    m_saving.choose(Paper, item, items.integer(QStringLiteral("id")), selectedAnswer());
+    m_session.answer(selectedAnswer());
     ChangeAnsPos();
     FillAns();
     countAnswers();
@@ -1235,12 +1177,10 @@ void TFQuestion::RadioGroup2Click()
 
 void TFQuestion::RadioGroup1Click()
 {
-    const int item = currentItem();
-    if (item < 0 || item >= Paper.QMark.size())
-        return;
     const int entry = RadioGroup1->checkedId();
-    Paper.QMark[item] =
-        entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text();
+    if (currentItem() < 0 || entry < 0)
+        return;
+    m_session.mark(entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text());
     FillAns();
 }
 
@@ -1255,18 +1195,10 @@ void TFQuestion::MarkChoice(int choice, bool marked)
     CheckMark();
 }
 
-int TFQuestion::unansweredCount() const
-{
-    return int(std::count(Paper.QStudAns.cbegin(),
-                          Paper.QStudAns.cbegin() + qMin<qsizetype>(m_itemCount, Paper.QStudAns.size()),
-                          QString()));
-}
-
 void TFQuestion::countAnswers()
 {
-    const int unanswered = unansweredCount();
-    UnansweredCount->setText(QString::number(unanswered));
-    AnsweredCount->setText(QString::number(m_itemCount - unanswered));
+    UnansweredCount->setText(QString::number(m_session.unansweredCount()));
+    AnsweredCount->setText(QString::number(m_session.answeredCount()));
 }
 
 void TFQuestion::FillAns()
@@ -1284,12 +1216,12 @@ void TFQuestion::iniTFAnswer()
 
 void TFQuestion::BitBtn1Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (!FAnswer || currentItem() < 0)
         return;
     FAnswer->showSheet(Paper.QStudAns.mid(0, m_itemCount), Paper.QMark, currentItem());
     FillAns();
-    FAnswer->setWindowTitle(AnswerSheet::caption(m_itemCount - unansweredCount()));
+    FAnswer->setWindowTitle(AnswerSheet::caption(m_session.answeredCount()));
     FAnswer->raise();
     FAnswer->activateWindow();
 }
@@ -1327,9 +1259,10 @@ void TFQuestion::EssayAnswerChange()
 
 void TFQuestion::rebuildOverview()
 {
-    const QString overview = ::EssayOverview::build(Paper.QAnsScoreList, Paper.QAnswerList);
-    EssayOverview->setPlainText(overview);
-    const int line = ::EssayOverview::lineToShow(overview, EssayAnswer->toPlainText());
+    Paper.Overview = ::EssayOverview::build(Paper.QAnsScoreList, Paper.QAnswerList);
+    EssayOverview->setPlainText(
+        QString(Paper.Overview).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const int line = ::EssayOverview::lineToShow(Paper.Overview, EssayAnswer->toPlainText());
     if (line < 0)
         return;
     QTextCursor cursor(EssayOverview->document()->findBlockByNumber(line));
@@ -1339,10 +1272,7 @@ void TFQuestion::rebuildOverview()
 
 void TFQuestion::GetClickTime()
 {
-    const ClientDataSet &items = *m_context.module.CDSExamitem;
-    if (currentItem() >= 0)
-        m_saving.leaveItem(items.integer(QStringLiteral("id")), items.text(QStringLiteral("Answer")),
-                           selectedAnswer());
+    m_session.leaveItem(selectedAnswer());
 }
 
 void TFQuestion::sendExamAns()
@@ -1354,16 +1284,11 @@ void TFQuestion::sendExamAns()
 void TFQuestion::RecoverAnswer()
 {
     const PaperParts parts = PaperParts::ofSession(m_context.module);
-    AnswerRecovery recovery(m_context);
-    QString failure;
     if (parts.choice && m_itemCount > 0) {
-        QStringList answers;
-        if (recovery.choices(m_itemCount, &answers, &failure)) {
+        const QString failure = m_session.recoverChoices();
+        if (failure.isEmpty()) {
             for (int i = 0; i < m_itemCount; ++i) {
-                if (answers.at(i).isEmpty())
-                    continue;
-                Paper.QStudAns[i] = answers.at(i);
-                if (FAnswer)
+                if (FAnswer && !Paper.QStudAns.at(i).isEmpty())
                     FAnswer->showCell(i + 1, Paper.QStudAns.at(i), Paper.QMark.value(i));
             }
             ReturnAns();
@@ -1374,28 +1299,19 @@ void TFQuestion::RecoverAnswer()
     }
     if (parts.fill) {
         loadFillPage();
-        QStringList answers;
-        if (Paper.FillCheck && recovery.fills(Paper.blankCount(), &answers, &failure)) {
-            for (int k = 1; k <= Paper.blankCount(); ++k) {
-                if (answers.at(k - 1).isEmpty())
-                    continue;
-                Paper.SFillAns[k - 1] = answers.at(k - 1);
-                ListBox1->item(k - 1)->setText(FillAnswerLine::compose(k, answers.at(k - 1)));
-            }
+        const QString failure = m_session.recoverFills();
+        for (int k = 1; failure.isEmpty() && k <= Paper.blankCount(); ++k) {
+            if (!Paper.SFillAns.at(k - 1).isEmpty())
+                ListBox1->item(k - 1)->setText(FillAnswerLine::compose(k, Paper.SFillAns.at(k - 1)));
         }
         ShowMessageIfAny(failure);
     }
     if (parts.essay) {
         Paper.QFlag = 0;
         loadEssayPage();
-        QStringList answers;
-        if (Paper.AnsCheck && recovery.essays(Paper.essayCount(), &answers, &failure)) {
-            for (int q = 0; q < Paper.essayCount(); ++q) {
-                if (!answers.at(q).isEmpty())
-                    Paper.QAnswerList[q] = answers.at(q);
-            }
+        const QString failure = m_session.recoverEssays();
+        if (failure.isEmpty() && Paper.AnsCheck)
             showEssayQuestion();
-        }
         ShowMessageIfAny(failure);
     }
 }
@@ -1411,10 +1327,10 @@ void TFQuestion::Timer1Timer()
         clockCheck();
     if (tick.lastMinute)
         lastMinuteWarning();
-    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
+    showElapsed();
     InformationLine->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
     if (EssayPage->isVisibleTo(this) && tick.essayFileDue)
-        m_saving.writeQuizFile(EssayOverview->toPlainText());
+        m_saving.writeQuizFile(Paper.Overview);
     m_saving.tick();
     if (tick.timeUp) {
         if (m_timeUpWaited < 0)
@@ -1422,6 +1338,13 @@ void TFQuestion::Timer1Timer()
         else if (ExamTimeUp::isRetryDue(++m_timeUpWaited))
             timeUp(m_timeUpWaited);
     }
+}
+
+void TFQuestion::showElapsed()
+{
+    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
+    TimeLeft->setText(
+        SessionCaptions::timeLeft(m_context.module.ExamDuration, Elapsed.ExamMin, Elapsed.ExamSec));
 }
 
 void TFQuestion::clockCheck()
@@ -1472,6 +1395,7 @@ void TFQuestion::timeUp(int secondsWaited)
     case ExamTimeUp::Extended:
         m_timeUpWaited = -1;
         ExamLength->setText(QString::number(m_context.module.ExamDuration));
+        showElapsed();
         ShowMessageIfAny(result.message);
         Timer1->start();
         return;
@@ -1497,6 +1421,8 @@ void TFQuestion::handInAutomatically()
           static_cast<QWidget *>(ComboBox5)})
         control->setEnabled(false);
     Paper.MustCheck = true;
+    // A hand-in question left open is answered by the time-up.
+    CloseOpenQuestions();
     BitBtn3Click();
 }
 
@@ -1511,13 +1437,19 @@ void TFQuestion::BitBtn3Click()
             ShowMessage(HandInScoring::tooEarlyMessage());
             return;
         }
-        if (parts.fill && MessageDlg(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")) != Dialogs::Yes)
+        // The clock runs under the questions: a time-up hand-in in the meantime is the one hand-in.
+        const int handInsBefore = m_session.handIns();
+        const auto confirmed = [&](const QString &question) {
+            return MessageDlg(question) == Dialogs::Yes && m_session.handIns() == handInsBefore;
+        };
+        if (parts.fill && !confirmed(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")))
             return;
-        if (parts.essay && MessageDlg(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")) != Dialogs::Yes)
+        if (parts.essay && !confirmed(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")))
             return;
-        if (MessageDlg(HandInScoring::confirmation(unansweredCount())) != Dialogs::Yes)
+        if (!confirmed(HandInScoring::confirmation(m_session.unansweredCount())))
             return;
     }
+    m_session.beginHandIn();
     freeze();
     if (parts.choice && m_itemCount > 0)
         m_saving.handIn(Paper);
@@ -1531,7 +1463,7 @@ void TFQuestion::BitBtn3Click()
     flags &= ~(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     flags |= Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint |
              Qt::WindowTitleHint;
-    changeWindowFlags(flags);
+    WindowStyle::setFlags(this, flags);
 }
 
 void TFQuestion::freeze()
@@ -1550,7 +1482,7 @@ void TFQuestion::freeze()
 
 PaperHandIn::Pages TFQuestion::pages() const
 {
-    return {answerLines(), Memo4->toPlainText(), EssayOverview->toPlainText()};
+    return {answerLines(), Paper.FillPassage, Paper.Overview};
 }
 
 CheckedPaper::Times TFQuestion::printedTimes() const
@@ -1575,7 +1507,7 @@ void TFQuestion::BitBtn2Click()
     const PaperHandIn::Uploaded uploaded =
         m_handIn.upload(m_handIn.collect(Paper, pages(), Elapsed), printedTimes(), true);
     QGuiApplication::restoreOverrideCursor();
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     ProgressBar1->setValue(100);
     if (uploaded.result.step != HandInUpload::Uploaded) {
         ProgressBar1->hide();
@@ -1603,7 +1535,7 @@ void TFQuestion::BitBtn4Click()
 {
     TCM1 &module = m_context.module;
     module.AnsCheck = true;
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (m_handIn.offersCheck()) {
         for (ClientDataSet *rows : {module.CDSExamitem, module.CDSExamCheck, module.CDSExamScore,
                                     module.CDSExamAnsScore, module.CDSExamAns})
@@ -1624,7 +1556,7 @@ void TFQuestion::Image6Click()
 
 void TFQuestion::N21Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     const bool proctor = ProctorPrompt::askUntilAccepted(
         QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
         [this](const QString &answer) { return ProctorCheck::isProctorPassword(m_context.module, answer); });

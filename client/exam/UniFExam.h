@@ -1,12 +1,8 @@
 #pragma once
 
-#include "AnswerSaving.h"
-#include "AttemptStart.h"
-#include "ExamElapsed.h"
-#include "ExamPaper.h"
+#include "ExamSession.h"
 #include "ExamTimeUp.h"
 #include "PaperHandIn.h"
-#include "PaperLoading.h"
 #include "PaperNavigation.h"
 #include "PaperParts.h"
 #include "PaperPictures.h"
@@ -42,6 +38,10 @@ class QTimer;
 class TFQuestion : public QDialog
 {
     Q_OBJECT
+    // Before everything that refers to the attempt.
+    UseCaseContext m_context;
+    ExamSession m_session;
+
 public:
     static constexpr int ToChecking = 3;
     static constexpr int EndProgram = 4;
@@ -74,6 +74,7 @@ public:
     QLabel *AnsweredCount;   // "已作答題數: "
     QLabel *UnansweredCount; // "未作答題數: "
     QLabel *ElapsedTime;     // "考試已過時間: "
+    QLabel *TimeLeft;        // "剩餘時間: ", beside it
     QLabel *ExamLength;      // "考試時間(分): "
     QLabel *StudentId;       // "學號: "
     QLabel *StudentName;     // "姓名:"
@@ -152,13 +153,13 @@ public:
     MediaPanel *Media;
     QTimer *Timer1;
 
-    // The attempt
-    ExamPaper Paper;
-    ExamElapsed Elapsed;
+    // The attempt, as the session holds it.
+    ExamPaper &Paper;
+    ExamElapsed &Elapsed;
     bool rehearsal() const { return m_rehearsal; }
     int itemCount() const { return m_itemCount; }
     // The item on screen, from 0; -1 without items.
-    int currentItem() const;
+    int currentItem() const { return m_session.current(); }
 
     void FormCreate();
     void FormShow();
@@ -238,8 +239,6 @@ public:
     void Image6Click();
     void N21Click();
 
-    void setStayOnTop(bool onTop);
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -263,7 +262,6 @@ private:
     bool currentItemHasPicture() const;
     void showCurrentItem();
     void setMarkSelector(const QString &mark, bool noMarkEntry);
-    int unansweredCount() const;
     void countAnswers();
     QStringList answerLines() const;
     // The fill-in page's passage and blanks, read once.
@@ -279,13 +277,13 @@ private:
     CheckedPaper::Times printedTimes() const;
     void showResultPanel(const HandInScoring::ResultPanel &panel);
     // Flags changed in place: changing them the usual way hides the window and ends its modal run.
-    void changeWindowFlags(Qt::WindowFlags flags);
     QString selectedAnswer() const;
     // Leaving an item with "⇚上一題" or "下一題⇛": the selector's letter is kept for the item.
     void keepSelectedAnswer();
     void restartClickTime();
     void goToItem(int index);
     void noteCompletion();
+    void showElapsed();
     void showBlank(int index);
     void showEssayQuestion();
     void moveEssay(PaperNavigation::EssayMove move);
@@ -293,11 +291,8 @@ private:
     QSize screenSize() const;
 
     bool m_rehearsal;
-    UseCaseContext m_context;
-    PaperLoading m_loading;
-    AttemptStart m_start;
     PaperPictures m_pictures;
-    AnswerSaving m_saving;
+    AnswerSaving &m_saving;
     ExamTimeUp m_timeUp;
     PaperHandIn m_handIn;
     int m_itemCount = 0;

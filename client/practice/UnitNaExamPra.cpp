@@ -5,6 +5,7 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "mail/MailTransport.h"
 #include "PaperNavigation.h"
 #include "PaperTextBox.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <QWindow>
 
 using namespace xumexam;
 using namespace PaperWidgets;
@@ -69,16 +69,9 @@ TFNaExamPra::TFNaExamPra(QWidget *parent)
         group.first->setAccessibleName(QStringLiteral("到第一題"));
         group.last->setAccessibleName(QStringLiteral("到最後一題"));
     }
-    if (FNaAnswer) {
-        connect(FNaAnswer, &TFAnswer::itemChosen, this, [this](int index) {
-            ComboBox5->setCurrentIndex(index);
-            ComboBox5Change();
-        });
-        connect(FNaAnswer, &TFAnswer::sheetHidden, this, [this] {
-            AnswerMarker->hide();
-            setStayOnTop(true);
-        });
-    }
+    if (FNaAnswer)
+        FNaAnswer->follow(
+            this, ComboBox5, [this] { ComboBox5Change(); }, AnswerMarker);
     FormCreate();
 }
 
@@ -137,21 +130,8 @@ void TFNaExamPra::buildBands()
     QFrame *controls = makeBand(this, QRect(0, 58, kDesign.width(), 36));
     controls->setObjectName(QStringLiteral("ControlBand"));
     auto *layout = static_cast<QHBoxLayout *>(controls->layout());
-    MarkSelector = new QFrame(controls);
-    MarkSelector->setObjectName(QStringLiteral("MarkSelector"));
-    MarkSelector->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    auto *marks = new QHBoxLayout(MarkSelector);
-    marks->setContentsMargins(6, 0, 6, 0);
-    marks->addWidget(new QLabel(QStringLiteral("輔助作答註記"), MarkSelector));
     RadioGroup1 = new QButtonGroup(this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    const QStringList markEntries = {QStringLiteral("▲"), QStringLiteral("●"), QStringLiteral("■"),
-                                     QStringLiteral("不註記")};
-    for (int i = 0; i < markEntries.size(); ++i) {
-        auto *entry = new QRadioButton(markEntries.at(i), MarkSelector);
-        RadioGroup1->addButton(entry, i);
-        marks->addWidget(entry);
-    }
+    MarkSelector = makeMarkSelector(controls, RadioGroup1);
     connect(RadioGroup1, &QButtonGroup::idClicked, this, &TFNaExamPra::RadioGroup1Click);
     layout->addWidget(MarkSelector);
     layout->addStretch();
@@ -317,22 +297,6 @@ void TFNaExamPra::done(int result)
     QDialog::done(result);
 }
 
-void TFNaExamPra::setStayOnTop(bool onTop)
-{
-    Qt::WindowFlags flags = windowFlags();
-    if (flags.testFlag(Qt::WindowStaysOnTopHint) != onTop) {
-        flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-        // Re-styling a shown dialog the usual way would hide it and end its modal run.
-        overrideWindowFlags(flags);
-        if (QWindow *window = windowHandle())
-            window->setFlags(flags);
-    }
-    if (onTop && isVisible()) {
-        raise();
-        activateWindow();
-    }
-}
-
 // The item on screen
 
 int TFNaExamPra::currentItem() const
@@ -447,7 +411,7 @@ void TFNaExamPra::Button9Click()
 void TFNaExamPra::Button3Click()
 {
     keepSelectedAnswer();
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     const int item = currentItem();
     if (item <= 0) {
         QApplication::beep();
@@ -459,7 +423,7 @@ void TFNaExamPra::Button3Click()
 void TFNaExamPra::Button4Click()
 {
     keepSelectedAnswer();
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     const int item = currentItem();
     if (item < 0 || item + 1 >= m_session.itemCount()) {
         QApplication::beep();
@@ -486,7 +450,7 @@ void TFNaExamPra::ComboBox5Change()
 
 void TFNaExamPra::BitBtn1Click()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (!FNaAnswer || currentItem() < 0)
         return;
     FNaAnswer->showSheet(m_session.paper().QStudAns, m_session.paper().QMark, currentItem());
@@ -533,6 +497,8 @@ void TFNaExamPra::Timer1Timer()
     if (!timeUp || m_session.isChecked())
         return;
     Timer1->stop();
+    // The check's question, if open, is answered by the time-up.
+    CloseOpenQuestions();
     ShowMessage(QStringLiteral("考試時間已到，開始核對成績!"));
     stopAnswering(false);
     BitBtn2Click();
@@ -601,6 +567,6 @@ void TFNaExamPra::BitBtn5Click()
     if (FNaAnswer)
         FNaAnswer->hide();
     m_session.leave();
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     close();
 }

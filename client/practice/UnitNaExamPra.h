@@ -96,8 +96,6 @@ public:
     void BitBtn2Click();
     void BitBtn5Click();
 
-    void setStayOnTop(bool onTop);
-
 protected:
     // Shown, and each time the window comes back to the front.
     void showEvent(QShowEvent *event) override;

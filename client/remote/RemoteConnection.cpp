@@ -166,6 +166,17 @@ int RemoteConnection::readTimeoutMs() const
     return d->readMs;
 }
 
+void RemoteConnection::shareSessionOf(const RemoteConnection &other)
+{
+    if (m_params != other.m_params)
+        close();
+    m_params = other.m_params;
+    m_connectionName = other.m_connectionName;
+    m_sessionToken = other.m_sessionToken;
+    m_serviceKey = other.m_serviceKey;
+    setTimeouts(other.connectTimeoutMs(), other.readTimeoutMs());
+}
+
 void RemoteConnection::setTimeouts(int connectMs, int readMs)
 {
     d->connectMs = qMax(1, connectMs);

@@ -81,6 +81,9 @@ public:
     // (the login), sent with every later call, kept across re-openings, forgotten at its end.
     QString sessionToken() const { return m_sessionToken; }
     void forgetSession() { m_sessionToken.clear(); }
+    // Where other connects, its bounds and its session (or service key): a second connection
+    // that may run beside it on another thread.
+    void shareSessionOf(const RemoteConnection &other);
     // The server's service key, for the tools that seed or measure a server through the client's
     // data access; under it the server runs any statement its providers take. Workstations have none.
     void setServiceKey(const QString &key) { m_serviceKey = key; }

@@ -24,6 +24,7 @@ const QStringList kFunctionEntries = {
     QStringLiteral("考題分析"),
     QStringLiteral("試卷設定"),
     QStringLiteral("登出"),
+    QStringLiteral("考場監看"),
 };
 
 } // namespace
@@ -45,7 +46,7 @@ QStringList MenuRoles::entries(int role)
     case BankUser:
         return {entry(LicensePractice), entry(PasswordChange), entry(LicenseBankInput), entry(Logout)};
     case Staff:
-        return {entry(ExamSettings), entry(PasswordChange), entry(Logout)};
+        return {entry(ExamSettings), entry(ExamMonitoring), entry(PasswordChange), entry(Logout)};
     case Administrator:
         return {entry(ComputerTest),     entry(LicensePractice), entry(ScoreQuery),     entry(PasswordChange),
                 entry(LicenseBankInput), entry(ExamAuthoring),   entry(AnswerChecking), entry(ItemAnalysis),

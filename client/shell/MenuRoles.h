@@ -20,7 +20,8 @@ public:
         AnswerChecking,   // "考題核對"
         ItemAnalysis,     // "考題分析"
         ExamSettings,     // "試卷設定"
-        Logout            // "登出"
+        Logout,           // "登出"
+        ExamMonitoring    // "考場監看": the exam office's live view of an exam of today
     };
 
     // The entries of a role in menu order; none for an unknown role.

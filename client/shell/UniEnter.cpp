@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/WindowStyle.h"
 #include "mail/MailTransport.h"
 #include "PasswordReset.h"
 #include "text/Trim.h"
@@ -38,7 +39,6 @@ const QSize kClientSize(524, 399);
 const QSize kPanelSize(360, 176);
 const int kPanelTop = 166;
 const QString kHiddenPreset = QStringLiteral("******");
-const QString kProctorPreset = QStringLiteral("****");
 const QString kMailPreset = QStringLiteral("**@****");
 
 // Empty when the user leaves the placeholder or cancels.
@@ -342,7 +342,7 @@ bool TFEnter::FormActivate()
 
 bool TFEnter::activateOnce()
 {
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
     const Login::Activation activation = m_login.activate();
     if (!activation.ok)
         return false;
@@ -385,7 +385,7 @@ void TFEnter::BitBtn1Click()
         return;
     case Login::OpenMenu:
     case Login::OpenPasswordChange:
-        setStayOnTop(false);
+        WindowStyle::setStayOnTop(this, false);
         clearLoginBoxes();
         break;
     }
@@ -420,7 +420,7 @@ void TFEnter::closeEvent(QCloseEvent *event)
 
 void TFEnter::LinkForgetClick()
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     const QString userId =
         InputBox(QStringLiteral("告訴我身份"), QStringLiteral("請輸入你的學/職號"), kHiddenPreset);
     if (userId == kHiddenPreset)
@@ -458,25 +458,17 @@ void TFEnter::MenuDelayClick()
 
 void TFEnter::unlockPanel(QFrame *panel, QLineEdit *firstBox)
 {
-    setStayOnTop(false);
+    WindowStyle::setStayOnTop(this, false);
     if (askProctorPassword()) {
         showPanel(panel);
         firstBox->setFocus();
     }
-    setStayOnTop(true);
+    WindowStyle::setStayOnTop(this, true);
 }
 
-// Asks until the proctor password is given; false when the user leaves the preset or cancels.
 bool TFEnter::askProctorPassword()
 {
-    for (;;) {
-        QString answer = kProctorPreset;
-        if (!InputQuery(QStringLiteral("試務密碼驗證"), QStringLiteral("請輸入試務密碼!"), answer, true) ||
-            answer == kProctorPreset)
-            return false;
-        if (m_desk.isProctorPassword(answer))
-            return true;
-    }
+    return m_desk.askProctorPassword();
 }
 
 void TFEnter::BitBtn2Click()
@@ -523,15 +515,4 @@ void TFEnter::clearLoginBoxes()
 {
     Edit1->clear();
     MEdit1->clear();
-}
-
-// Changing the flag takes a shown window down; it comes back at once with the new style.
-void TFEnter::setStayOnTop(bool onTop)
-{
-    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    const bool shown = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (shown)
-        show();
 }

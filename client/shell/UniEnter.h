@@ -92,7 +92,6 @@ private:
     void buildDelayPanel();
     bool activateOnce();
     void openMenu();
-    void setStayOnTop(bool onTop);
     void centrePanels();
     void showPanel(QFrame *panel);
     void unlockPanel(QFrame *panel, QLineEdit *firstBox);

@@ -10,6 +10,7 @@
 #include "UniCheckExam.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
+#include "UniExamMonitor.h"
 #include "UniFanalysis.h"
 #include "UniFExam.h"
 #include "UniManage.h"
@@ -95,6 +96,8 @@ std::unique_ptr<QDialog> createFunctionForm(MenuRoles::Function function)
         return std::make_unique<TFCreateExam>();
     case MenuRoles::ExamSettings:
         return std::make_unique<TFManage>();
+    case MenuRoles::ExamMonitoring:
+        return std::make_unique<TFExamMonitor>();
     default:
         return nullptr;
     }

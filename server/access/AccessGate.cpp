@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "EventLog.h"
 #include "ExamAccess.h"
 #include "HandInCheck.h"
 #include "NameMatch.h"
@@ -152,9 +153,11 @@ bool AccessGate::isBound(const Statement &statement, const Session &session)
     if (!statement.ownUser)
         return false;
     unsigned free = statement.callers & session.callers() & statement.unbound & ~(Student | Reset);
-    // The proctor acts for the candidate of the session, and a user is never anyone else.
+    // The proctor acts for the candidate of the session, and a user is never anyone else; exam
+    // office staff and administrators who gave the proctor password act for any candidate, as
+    // the login form's panels do before anyone logs in.
     if (!session.userId.isEmpty())
-        free &= ~(Proctor | Anyone);
+        free &= (session.callers() & (Office | Admin)) ? ~Anyone : ~(Proctor | Anyone);
     return free == 0;
 }
 
@@ -455,8 +458,18 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
         return false;
     if (!sameName(request.provider, QStringLiteral("ExamUserProvider")))
         return true;
+    const bool login = admission.statement && admission.statement->effect == Effect::OpensSession;
+    const qsizetype users = reply->rows.size(); // before the rows of a wrong password go
     if (!showPasswords(admission, reply, error))
         return false;
+    if (login && reply->rows.size() != 1) {
+        const auto typed = std::find_if(request.params.cbegin(), request.params.cend(), [](const Param &p) {
+            return bareName(p.name) == QLatin1String("Q1");
+        });
+        EventLog::loginFailed(caller.address,
+                              typed == request.params.cend() ? QString() : typed->value.toString(),
+                              users == 0 ? QStringLiteral("no such user") : QStringLiteral("wrong password"));
+    }
     if (!admission.statement || reply->rows.size() != 1)
         return true;
     const Effect effect = admission.statement->effect;
@@ -468,8 +481,11 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
         return column < 0 ? QString() : row.at(column).toString().trimmed();
     };
     // A barred user hears so from the client; no session opens for them.
-    if (text("status") == QLatin1String("0"))
+    if (text("status") == QLatin1String("0")) {
+        if (login)
+            EventLog::loginFailed(caller.address, text("userid"), QStringLiteral("barred"));
         return true;
+    }
     const int role = text("usertype").toInt();
     Session session;
     QString problem;
@@ -480,6 +496,8 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
             : m_sessions.open(caller.token, text("userid"), role == 1 ? 1 : 0, Reset, &session, &problem);
     if (!opened)
         return storeFailed(problem, error);
+    if (login)
+        EventLog::loginSucceeded(caller.address, session.userId, role);
     *newToken = session.token;
     return true;
 }
@@ -497,6 +515,8 @@ bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admissio
     case Effect::EndsSession:
         if (!m_sessions.end(session.token, &problem))
             return storeFailed(problem, error);
+        if (!session.userId.isEmpty())
+            EventLog::sessionEnded(caller.address, session.userId, session.role);
         *result = QCborValue(true);
         return true;
     case Effect::ChecksProctor:

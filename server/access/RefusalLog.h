@@ -1,22 +1,18 @@
 #pragma once
 
-#include <mutex>
 #include <QString>
 
 namespace xumexam {
 
 struct Session;
 
-// One line on the server's error output per refused call: when, from which address, whose
-// session, which statement and why. Parameter values are never written, so neither is a password.
+// One event line per refused call (EventLog::refused): from which address, whose session,
+// which statement and why. Parameter values are never written, so neither is a password.
 class RefusalLog
 {
 public:
     void write(const QString &address, const Session &session, const QString &statement,
                const QString &reason);
-
-private:
-    std::mutex m_mutex;
 };
 
 } // namespace xumexam

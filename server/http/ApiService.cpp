@@ -1,14 +1,16 @@
 #include "ApiService.h"
 
 #include "ChangeResolver.h"
+#include "CommittedEvents.h"
+#include "HealthCheck.h"
 #include "QueryRunner.h"
 #include "ServerMethods.h"
 
 namespace xumexam {
 
 ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
-                       AccessGate &gate)
-    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_gate(gate)
+                       AccessGate &gate, HealthCheck *health)
+    : m_queries(queries), m_resolver(resolver), m_methods(methods), m_gate(gate), m_health(health)
 {}
 
 ApiReply ApiService::errorReply(const ServiceError &error)
@@ -76,6 +78,8 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
     QByteArray replyBody;
     QString newToken;
     Admission admission;
+    if (m_health && path == QLatin1String(HealthCheck::Path))
+        return m_health->answer();
     if (path == QLatin1String("/open")) {
         CommandRequest request;
         if (!wire::decode(body, &request, &problem))
@@ -116,8 +120,10 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
         else if (m_gate.admitApply(caller, request, &admission, &error) &&
-                 (ok = m_resolver.apply(request, &reply, &error, admission.scope)))
+                 (ok = m_resolver.apply(request, &reply, &error, admission.scope))) {
+            logCommittedChanges(caller, admission, request, reply);
             replyBody = wire::encode(reply);
+        }
     } else if (path == QLatin1String("/call")) {
         CallRequest request;
         QCborValue result;

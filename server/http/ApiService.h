@@ -8,6 +8,7 @@
 namespace xumexam {
 
 class ChangeResolver;
+class HealthCheck;
 struct ServiceError;
 class QueryRunner;
 class ServerMethods;
@@ -17,6 +18,7 @@ struct ApiReply
     int status = 200;
     QByteArray body;
     QString session; // a session this call opened: its token goes back in the session header
+    QByteArray contentType = "application/cbor";
 };
 
 // The HTTP headers that carry the session token both ways, and the service key.
@@ -28,7 +30,8 @@ constexpr const char *ServiceKeyHeader = "X-Xumexam-Service-Key";
 class ApiService
 {
 public:
-    ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods, AccessGate &gate);
+    ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods, AccessGate &gate,
+               HealthCheck *health = nullptr);
 
     ApiReply handle(const QString &path, const QByteArray &body, const CallOrigin &caller);
     // The reply to a request the HTTP layer refused before handle() saw it, by the status it
@@ -50,6 +53,7 @@ private:
     ChangeResolver &m_resolver;
     ServerMethods &m_methods;
     AccessGate &m_gate;
+    HealthCheck *m_health;
 };
 
 } // namespace xumexam

@@ -100,6 +100,24 @@ bool HttpFront::Private::loadTls(QString *error)
     return true;
 }
 
+namespace {
+
+// Why a port cannot be taken, in the words an operator looks for.
+QString listenFailure(const beast::error_code &failure, int port)
+{
+    if (failure == asio::error::address_in_use)
+        return QStringLiteral("address already in use (another program listens on port %1)").arg(port);
+    if (failure == asio::error::access_denied)
+        return QStringLiteral("permission denied (a port below 1024 needs root or CAP_NET_BIND_SERVICE)");
+    if (failure == boost::system::errc::address_not_available)
+        return QStringLiteral("no network interface of this machine has that address");
+    if (!failure)
+        return QStringLiteral("the address cannot be resolved");
+    return QString::fromStdString(failure.message());
+}
+
+} // namespace
+
 bool HttpFront::Private::listen(QString *error)
 {
     beast::error_code failure;
@@ -122,7 +140,10 @@ bool HttpFront::Private::listen(QString *error)
             acceptor.non_blocking(true, failure);
     }
     if (failure || endpoints.empty()) {
-        *error = QStringLiteral("cannot listen on %1:%2").arg(settings.listenAddress).arg(settings.port);
+        *error = QStringLiteral("cannot listen on %1:%2: %3")
+                     .arg(settings.listenAddress)
+                     .arg(settings.port)
+                     .arg(listenFailure(failure, settings.port));
         return false;
     }
     return true;

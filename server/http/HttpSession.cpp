@@ -199,7 +199,7 @@ template <class Stream> void HttpSession<Stream>::send(ApiReply reply, bool requ
     m_response = Response();
     m_response.version(m_version);
     m_response.result(unsigned(reply.status));
-    m_response.set(http::field::content_type, "application/cbor");
+    m_response.set(http::field::content_type, reply.contentType.toStdString());
     if (!reply.session.isEmpty())
         m_response.set(SessionHeader, reply.session.toStdString());
     m_response.body() = {m_replyBody.constData(), std::size_t(m_replyBody.size())};

@@ -1,5 +1,7 @@
 #include "RequestScreen.h"
 
+#include "HealthCheck.h"
+
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/rfc7230.hpp>
 
@@ -28,7 +30,10 @@ int RequestScreen::refusal(const http::request_header<> &header)
 {
     if (header.method() == http::verb::unknown)
         return 400;
-    if (header.method() != http::verb::post)
+    // The health check is the one call a monitor makes with GET.
+    const bool health = header.method() == http::verb::get &&
+                        header.target().substr(0, header.target().find('?')) == HealthCheck::Path;
+    if (header.method() != http::verb::post && !health)
         return 404;
     if (!onlyCoding(header, http::field::content_encoding, "identity") ||
         !onlyCoding(header, http::field::transfer_encoding, "chunked"))

@@ -5,8 +5,8 @@
 namespace xumexam {
 
 // Which requests the front answers itself once their headers are in, before any of the body is
-// read: only POST reaches the handler, and only with a body as it is (no content coding, no
-// transfer coding but chunked), so the size limit holds for what the handler gets.
+// read: only POST (and GET of the health check) reaches the handler, and only with a body as it is (no
+// content coding, no transfer coding but chunked), so the size limit holds for what the handler gets.
 class RequestScreen
 {
 public:

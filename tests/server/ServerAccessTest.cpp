@@ -135,9 +135,10 @@ TEST_P(ServerAccessTest, TheProbesLeaksAreRefusedAndNoReplyHoldsAPassword)
     // Each refusal is logged with when, where, who and what, never a parameter's value.
     server->stop();
     const QString log = server->output();
-    EXPECT_TRUE(log.contains(QStringLiteral("refused 127.0.0.1 user 4100001 role 1: open ExamDeptProvider")))
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("refused user=4100001 role=1 address=127.0.0.1 statement=\"open ExamDeptProvider")))
         << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("execute ExamDeptProvider \"%1\"").arg(update)));
+    EXPECT_TRUE(log.contains(QStringLiteral("execute ExamDeptProvider \\\"%1\\\"").arg(update)));
     EXPECT_FALSE(log.contains(QLatin1String("secret-parameter-value")));
     EXPECT_FALSE(log.contains(QLatin1String("alphapass")));
 }

@@ -19,8 +19,9 @@ TEST(ServerCommandLineTest, VersionAndHelpArePrintedWithoutTouchingTheDatabase)
     EXPECT_EQ(output, QStringLiteral("xumexam-server %1\n").arg(ClientVersion));
 
     ASSERT_EQ(program.runProgram(unusable + QStringList{"--help"}, &output), 0) << output.toStdString();
-    for (const char *kind : {"departments (ExamDept)", "users (ExamUser)", "courses (ExamCourse)",
-                             "enrolment (ExamCourseUser)", "subjects (NaCourse)", "--version"})
+    for (const char *kind :
+         {"departments (ExamDept)", "users (ExamUser)", "courses (ExamCourse)", "enrolment (ExamCourseUser)",
+          "subjects (NaCourse)", "--version", "hash-secret", "--log-file"})
         EXPECT_TRUE(output.contains(QLatin1String(kind))) << kind << "\n" << output.toStdString();
 }
 

@@ -138,6 +138,20 @@ TEST_P(ServerHttpFrontTest, BodiesTheServerDoesNotTakeAreRefusedWithAReason)
     }
 }
 
+TEST_P(ServerHttpFrontTest, TheHealthCheckAnswersAMonitorWithoutASession)
+{
+    startServer({});
+    RawHttpConnection connection(server->port());
+    for (const char *target : {"/health", "/health?from=balancer"}) {
+        ASSERT_TRUE(connection.send(QByteArray("GET ") + target + " HTTP/1.1\r\nHost: test\r\n\r\n"))
+            << target;
+        const RawHttpConnection::Answer answer = connection.readAnswer();
+        EXPECT_EQ(answer.status, 200) << target;
+        EXPECT_EQ(answer.body, QByteArray("ok\n")) << target;
+    }
+    EXPECT_TRUE(servesAFreshClient());
+}
+
 TEST_P(ServerHttpFrontTest, ConnectionsOverACapAreRefusedUntilOneCloses)
 {
     struct Case
@@ -252,7 +266,8 @@ TEST_P(ServerHttpFrontTest, ASecondServerCannotTakeThePort)
     QString output;
     EXPECT_EQ(
         server->runCommand({"--listen", "127.0.0.1", "--port", QString::number(server->port())}, &output), 1);
-    EXPECT_TRUE(output.contains(QStringLiteral("cannot listen on 127.0.0.1:%1").arg(server->port())))
+    EXPECT_TRUE(output.contains(
+        QStringLiteral("cannot listen on 127.0.0.1:%1: address already in use").arg(server->port())))
         << output.toStdString();
     EXPECT_TRUE(servesAFreshClient());
 }

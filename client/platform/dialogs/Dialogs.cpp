@@ -37,6 +37,11 @@ bool InputQuery(const QString &caption, const QString &prompt, QString &value, b
     return Dialogs::current().inputQuery(caption, prompt, value, masked);
 }
 
+void CloseOpenQuestions()
+{
+    Dialogs::current().closeOpenQuestions();
+}
+
 void ShowMessageIfAny(const QString &text)
 {
     if (!text.isEmpty())

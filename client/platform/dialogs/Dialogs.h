@@ -37,6 +37,8 @@ public:
     virtual QString inputBox(const QString &caption, const QString &prompt, const QString &preset) = 0;
     // False when cancelled, value then unchanged; masked shows "*" for each character typed.
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value, bool masked) = 0;
+    // Yes/No questions still open (a timer's handler runs under them) close as answered No.
+    virtual void closeOpenQuestions() {}
 };
 
 // The system's names for the installed boxes.
@@ -44,6 +46,7 @@ void ShowMessage(const QString &text);
 Dialogs::Answer MessageDlg(const QString &text, Dialogs::Kind kind = Dialogs::Confirmation);
 QString InputBox(const QString &caption, const QString &prompt, const QString &preset);
 bool InputQuery(const QString &caption, const QString &prompt, QString &value, bool masked = false);
+void CloseOpenQuestions();
 // A plain box when there is text to show: what a use case answers without a message shows nothing.
 void ShowMessageIfAny(const QString &text);
 

@@ -53,7 +53,18 @@ Dialogs::Answer QtDialogs::messageDlg(const QString &text, Kind kind)
                     QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes ? Yes : No;
+    m_questions.append(&box);
+    const int answer = box.exec();
+    m_questions.removeAll(&box);
+    return answer == QMessageBox::Yes ? Yes : No;
+}
+
+void QtDialogs::closeOpenQuestions()
+{
+    for (const QPointer<QMessageBox> &box : std::as_const(m_questions)) {
+        if (box)
+            box->done(QMessageBox::No);
+    }
 }
 
 QString QtDialogs::inputBox(const QString &caption, const QString &prompt, const QString &preset)

@@ -48,6 +48,35 @@ TEST(SplashTest, ClosesOnTheFourthTickAndEndsTheWordProcessor)
     CM1 = nullptr;
 }
 
+// What the program answers before it needs a display or a server.
+TEST(ProgramCommandLineTest, HelpVersionAndAMissingDisplayAreAnsweredInWords)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    const struct
+    {
+        QStringList arguments;
+        int status;
+        const char *output; // on standard output for 0, else on standard error
+    } cases[] = {
+        {{QStringLiteral("--version")}, 0, "xumexam 4.05\n"},
+        {{QStringLiteral("--help")}, 0, "XUMEXAM_CONFIG"},
+        {{}, 1, "沒有可用的顯示器"},
+    };
+    for (const auto &c : cases) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(XUMEXAM_CLIENT_BINARY), c.arguments);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), c.status) << c.output;
+        const QString text = QString::fromUtf8(c.status == 0 ? program.readAllStandardOutput()
+                                                             : program.readAllStandardError());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.output))) << text.toStdString();
+    }
+}
+
 // The real program in a process of its own, under the offscreen platform.
 class ProgramProcessTest : public ClientFixture
 {
@@ -84,8 +113,10 @@ TEST_P(ProgramProcessTest, OneCopyPerWorkstationAndNoStaleLock)
     auto second = startProgram();
     ASSERT_TRUE(second->waitForFinished(5000));
     EXPECT_EQ(second->exitCode(), 0);
-    EXPECT_TRUE(second->readAllStandardError().isEmpty());
+    EXPECT_EQ(QString::fromUtf8(second->readAllStandardError()),
+              QStringLiteral("xumexam: 本工作站已有一份在執行，已將它的視窗帶到最前面。\n"));
     EXPECT_TRUE(second->readAllStandardOutput().isEmpty());
+    EXPECT_EQ(first->state(), QProcess::Running);
 
     // A copy that died without cleaning up does not block the next start.
     ::kill(pid_t(first->processId()), SIGKILL);

@@ -141,8 +141,14 @@ TEST_P(AnswerBackupTest, TheLastBackupOfEachItemBlankAndQuestionComesBack)
     AnswerRecovery recovery(context());
     QStringList answers;
     QString failure;
-    ASSERT_TRUE(recovery.choices(9, &answers, &failure)) << failure.toStdString();
+    QList<int> written;
+    for (int item = 1; item <= 9; ++item)
+        written << 1000 + item;
+    ASSERT_TRUE(recovery.choices(written, &answers, &failure)) << failure.toStdString();
     EXPECT_EQ(answers, QStringList({"", "", "", "", "C", "", "B", "", "D"}));
+    // Shown in another order, each answer follows its item; an item gone from the paper is passed over.
+    ASSERT_TRUE(recovery.choices({1009, 1008, 1007, 1006, 1005, 2000}, &answers, &failure));
+    EXPECT_EQ(answers, QStringList({"D", "", "B", "", "C", ""}));
     ASSERT_TRUE(recovery.fills(12, &answers, &failure));
     EXPECT_EQ(answers.value(11), QStringLiteral("新"));
     EXPECT_EQ(answers.size(), 12);

@@ -33,8 +33,8 @@ TEST(FillAnswerLineTest, LabelsAndTheAnswerBehindThem)
 TEST(EssayOverviewTest, EveryQuestionWithItsPointsAndAnswer)
 {
     const QString overview = EssayOverview::build({"10", "15"}, {"第一題的答案", "line one\nline two"});
-    EXPECT_EQ(overview, QStringLiteral("(1)  (配分: 10 分)\nAns:\n第一題的答案\n\n\n"
-                                       "(2)  (配分: 15 分)\nAns:\nline one\nline two\n\n"));
+    EXPECT_EQ(overview, QStringLiteral("(1)  (配分: 10 分)\r\nAns:\r\n第一題的答案\r\n\r\n\r\n"
+                                       "(2)  (配分: 15 分)\r\nAns:\r\nline one\r\nline two\r\n\r\n"));
     EXPECT_EQ(EssayOverview::lineToShow(overview, QStringLiteral("line one\n line two ")), 8);
     EXPECT_EQ(EssayOverview::lineToShow(overview, QStringLiteral("something else")), -1);
     EXPECT_EQ(EssayOverview::lineToShow(overview, QStringLiteral("line two\n  ")), -1);

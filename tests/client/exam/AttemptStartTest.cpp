@@ -55,10 +55,10 @@ TEST_P(AttemptStartTest, TheSessionsOpeningReadsComeInOneCall)
     AnswerRecovery recovery(context());
     PaperLoading loading(context());
     ExamPaper paper;
-    QString passage, failure;
+    QString failure;
     QStringList answers;
-    EXPECT_TRUE(recovery.choices(0, &answers, &failure)) << failure.toStdString();
-    EXPECT_EQ(loading.loadFillIn(paper, &passage).step, PaperLoading::Loaded);
+    EXPECT_TRUE(recovery.choices({}, &answers, &failure)) << failure.toStdString();
+    EXPECT_EQ(loading.loadFillIn(paper).step, PaperLoading::Loaded);
     EXPECT_TRUE(recovery.fills(0, &answers, &failure)) << failure.toStdString();
     EXPECT_EQ(loading.loadEssays(paper).step, PaperLoading::Loaded);
     EXPECT_TRUE(recovery.essays(0, &answers, &failure)) << failure.toStdString();

@@ -91,13 +91,14 @@ protected:
                        {102, "C", 10, 0, "第二題", {"1", "2", "3", "4"}}};
         paper.answers = {"A", "B"};
         paper.fillOpened = true;
-        paper.passage = QStringLiteral("肝臟位於 (1)____，心臟在 (2)____。");
+        paper.passage = QStringLiteral("肝臟位於 (1)____，\r\n心臟在 (2)____。");
         paper.fillKeys = {"右上腹", "胸腔"};
         paper.fillPoints = {5, 5};
         paper.answerLines = {"( 1)右上腹", ""};
         paper.essayOpened = true;
         paper.essayAnswers = {"</table><script>x</script>"};
-        paper.essayOverview = QStringLiteral("(1)  (配分: 10 分)\nAns:\n</table><script>x</script>\n\n");
+        paper.essayOverview =
+            QStringLiteral("(1)  (配分: 10 分)\r\nAns:\r\n</table><script>x</script>\r\n\r\n");
         paper.examMinute = 35;
         paper.elapsedMinutes = 41;
         paper.elapsedSeconds = 31;
@@ -198,6 +199,10 @@ TEST_P(HandInTest, TheCheckedPaperEscapesWhatItShowsAndKeepsTheEssays)
             << "essays are shown with or without a fill-in part";
         EXPECT_TRUE(page.contains("選擇題答對題數：1，答錯題數：1，得分：2.5<br>"));
         EXPECT_EQ(page.contains("<br><b>填充題：</b><br>"), withFill);
+        // The blank left empty as the upload stores it; the passage and the overview as stored.
+        EXPECT_EQ(page.contains("<td>X</td>"), withFill);
+        EXPECT_EQ(page.contains(QStringLiteral("肝臟位於 (1)____，\r\n心臟在")), withFill);
+        EXPECT_TRUE(page.contains(QStringLiteral("(配分: 10 分)\r\nAns:\r\n&lt;/table&gt;")));
     }
 }
 

@@ -50,6 +50,7 @@ TEST_P(PaperHandInTest, TheScoreListsAreInTheCodePageAndCopiedOnlyWithAFillInPar
         SCOPED_TRACE(fill);
         chooseCandidateExam(fill);
         ExamPaper paper;
+        paper.Items = {{1, "A", 2, 0, "一", {"甲", "乙", "丙", "丁"}}};
         paper.QStudAns = QStringList{"A"};
         paper.FillCheck = fill;
         paper.AnsList = QStringList{"肝"};

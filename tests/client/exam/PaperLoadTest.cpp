@@ -45,32 +45,24 @@ protected:
     int examid = 0;
 };
 
-TEST_P(PaperLoadTest, TwoTickCountsGiveTwoVersionsEachLoadedInItsOrderAndRecorded)
+TEST_P(PaperLoadTest, TheFirstEntryDrawsAndRecordsTheVersionEveryLaterOneKeepsIt)
 {
+    // Entries at other tick counts: the first draws version 2 (order by OrderbyC), the later ones
+    // (the paper chosen again, an entry after the login record was deleted) would draw 9 and 17.
     const struct
     {
         quint32 ticks;
-        int version, wait;
-        QStringList questions;
-    } cases[] = {
-        // version 2: order by OrderbyC; version 9: order by OrderbyA Desc
-        {1, 2, 2, {"丙", "乙", "丁", "甲"}},
-        {38, 9, 1, {"丙", "甲", "丁", "乙"}},
-    };
-    const QDateTime workstationTimes[] = {at(9, 1, 10), at(9, 2, 20)};
-    QVariantList recorded;
-    for (int i = 0; i < 2; ++i) {
-        const auto &c = cases[i];
-        SCOPED_TRACE(c.version);
-        environment->workstation().setTickCount(c.ticks);
-        environment->workstation().setCurrentDateTime(workstationTimes[i]);
+        int drawn, wait;
+    } entriesAt[] = {{1, 2, 2}, {38, 9, 1}, {76, 17, 1}};
+    for (const auto &entry : entriesAt) {
+        SCOPED_TRACE(entry.ticks);
+        environment->workstation().setTickCount(entry.ticks);
+        environment->workstation().setCurrentDateTime(at(9, 1, 10).addSecs(entry.ticks));
         PaperLoad load(context());
         const PaperLoad::Result prepared = load.prepare(entries(), false);
         ASSERT_EQ(prepared.step, PaperLoad::Drawn) << prepared.message.toStdString();
-        EXPECT_EQ(load.OrderSequence(), c.version);
-        EXPECT_EQ(load.SQLOrder(), c.wait);
-        EXPECT_EQ(load.IndexStr(), PaperVersion::orderClause(c.version));
-        EXPECT_EQ(CM1->TestVersion, QString::number(c.version));
+        EXPECT_EQ(load.OrderSequence(), entry.drawn);
+        EXPECT_EQ(load.SQLOrder(), entry.wait);
         EXPECT_EQ(CM1->ExamCourse, QStringLiteral("計算機概論"));
         EXPECT_EQ(CM1->ExamYear, 112);
         EXPECT_EQ(CM1->Examdate, at(9, 5));
@@ -78,15 +70,31 @@ TEST_P(PaperLoadTest, TwoTickCountsGiveTwoVersionsEachLoadedInItsOrderAndRecorde
 
         const PaperLoad::Result loaded = load.loadPaper();
         ASSERT_EQ(loaded.step, PaperLoad::Loaded) << loaded.message.toStdString();
-        EXPECT_EQ(loadedQuestions(), c.questions);
-        recorded << c.version;
-        EXPECT_EQ(storedVersions(), recorded);
+        EXPECT_EQ(load.OrderSequence(), 2);
+        EXPECT_EQ(load.IndexStr(), PaperVersion::orderClause(2));
+        EXPECT_EQ(CM1->TestVersion, QStringLiteral("2"));
+        EXPECT_EQ(loadedQuestions(), QStringList({"丙", "乙", "丁", "甲"}));
+        EXPECT_EQ(storedVersions(), QVariantList{2});
     }
     EXPECT_EQ(serverColumn("DSPExamOrderSequence", "Select * from ExamOrderSequence where Examid = :Q1",
-                           "Examtime", {{"Q1", examid}})
-                  .value(1)
-                  .toDateTime(),
-              at(9, 2, 20));
+                           "Examtime", {{"Q1", examid}}),
+              QVariantList{at(9, 1, 11)});
+}
+
+TEST_P(PaperLoadTest, OfSeveralRecordedVersionsTheLatestHolds)
+{
+    // An attempt begun before every entry kept its version has a row per choice of the paper.
+    insertRows(
+        "DSPExamOrderSequence",
+        {row({{"Examid", examid}, {"Userid", "5001"}, {"OrderSequence", 9}, {"Examtime", at(8, 58)}}),
+         row({{"Examid", examid}, {"Userid", "5001"}, {"OrderSequence", 2}, {"Examtime", at(8, 59)}})});
+    environment->workstation().setTickCount(76);
+    PaperLoad load(context());
+    ASSERT_EQ(load.prepare(entries(), false).step, PaperLoad::Drawn);
+    ASSERT_EQ(load.loadPaper().step, PaperLoad::Loaded);
+    EXPECT_EQ(CM1->TestVersion, QStringLiteral("2"));
+    EXPECT_EQ(loadedQuestions(), QStringList({"丙", "乙", "丁", "甲"}));
+    EXPECT_EQ(storedVersions().size(), 2);
 }
 
 TEST_P(PaperLoadTest, EveryVersionLoadsEveryItem)
@@ -94,6 +102,8 @@ TEST_P(PaperLoadTest, EveryVersionLoadsEveryItem)
     PaperLoad load(context());
     QSet<QStringList> orders;
     for (quint32 ticks = 0; ticks < quint32(PaperVersion::Count); ++ticks) {
+        // A candidate of their own each: an attempt keeps the version it drew.
+        signIn(QStringLiteral("60%1").arg(ticks, 2, 10, QLatin1Char('0')), 1);
         environment->workstation().setTickCount(ticks);
         ASSERT_EQ(load.prepare(entries(), false).step, PaperLoad::Drawn);
         const PaperLoad::Result loaded = load.loadPaper();
@@ -105,7 +115,10 @@ TEST_P(PaperLoadTest, EveryVersionLoadsEveryItem)
         EXPECT_EQ(questions, QStringList({"丁", "丙", "乙", "甲"})) << load.IndexStr().toStdString();
     }
     EXPECT_GT(orders.size(), 4);
-    EXPECT_EQ(storedVersions().size(), PaperVersion::Count);
+    EXPECT_EQ(serverColumn("DSPExamOrderSequence", "Select * from ExamOrderSequence where Examid = :Q1",
+                           "OrderSequence", {{"Q1", examid}})
+                  .size(),
+              PaperVersion::Count);
 }
 
 TEST_P(PaperLoadTest, AnEmptyPanelIsRefusedOutsideTheRehearsal)

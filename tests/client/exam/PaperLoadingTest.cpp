@@ -17,9 +17,14 @@ TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
     CM1->ItemB = {1, 1};
     ExamPaper paper;
     PaperLoading loading(context());
-    ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
     EXPECT_EQ(loading.loadChoiceItems(paper, true), 3);
     EXPECT_EQ(paper.QAns, QStringList({"C", "D", "A"}));
+    ASSERT_EQ(paper.Items.size(), 3);
+    EXPECT_EQ(paper.Items.at(0).question.trimmed(), QStringLiteral("乙"));
+    EXPECT_EQ(paper.Items.at(0).key, QStringLiteral("C"));
+    EXPECT_DOUBLE_EQ(paper.Items.at(0).points, 2.5);
+    EXPECT_EQ(paper.itemIds().size(), 3);
+    EXPECT_EQ(paper.Items.at(0).choices.size(), 4);
     EXPECT_EQ(paper.TChoiceScore, QStringList({"2.5", "1", "2"}));
     EXPECT_EQ(paper.QStudAns, QStringList({"", "", ""}));
     EXPECT_EQ(paper.QMark, QStringList({"", "", ""}));
@@ -34,23 +39,24 @@ TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
     EXPECT_EQ(noChoice.TChoiceScore.size(), 3);
     EXPECT_TRUE(noChoice.QAns.isEmpty());
 
-    // A closed item data set is opened on its own command.
+    // A closed item data set is no paper: it is not opened again on whatever command it was left with.
     CM1->CDSExamitem->close();
-    ASSERT_EQ(loading.openItems().step, PaperLoading::Loaded);
-    EXPECT_EQ(CM1->CDSExamitem->recordCount(), 3);
+    ExamPaper none;
+    EXPECT_EQ(loading.loadChoiceItems(none, true), 0);
+    EXPECT_FALSE(CM1->CDSExamitem->isActive());
 }
 
 TEST_P(PaperLoadingTest, TheFillInPartIsThePassageAndItsBlanksByNumber)
 {
     Exam exam;
     exam.fill = true;
-    chooseExam(exam, {}, "台灣的首都是(1)，最高的山是(2)。", {{2, "玉山", 4}, {1, "台北", 6.5}});
+    chooseExam(exam, {}, "台灣的首都是(1)，\r\n最高的山是(2)。", {{2, "玉山", 4}, {1, "台北", 6.5}});
     ExamPaper paper;
-    QString passage;
-    const PaperLoading::Result loaded = PaperLoading(context()).loadFillIn(paper, &passage);
+    const PaperLoading::Result loaded = PaperLoading(context()).loadFillIn(paper);
     ASSERT_EQ(loaded.step, PaperLoading::Loaded) << loaded.message.toStdString();
     EXPECT_TRUE(paper.FillCheck);
-    EXPECT_EQ(passage, QStringLiteral("台灣的首都是(1)，最高的山是(2)。"));
+    // As stored, its line break too.
+    EXPECT_EQ(paper.FillPassage, QStringLiteral("台灣的首都是(1)，\r\n最高的山是(2)。"));
     EXPECT_EQ(paper.TFillAns, QStringList({"台北", "玉山"}));
     EXPECT_EQ(paper.AnsList, paper.TFillAns);
     EXPECT_EQ(paper.TFillScore, QStringList({"6.5", "4"}));
@@ -81,16 +87,16 @@ TEST_P(PaperLoadingTest, APartWithoutRowsIsEmptyAndAServerErrorLeavesThePaperAsI
     chooseExam(exam);
     PaperLoading loading(context());
     ExamPaper paper;
-    QString passage = QStringLiteral("old");
-    ASSERT_EQ(loading.loadFillIn(paper, &passage).step, PaperLoading::Loaded);
-    EXPECT_TRUE(passage.isEmpty());
+    paper.FillPassage = QStringLiteral("old");
+    ASSERT_EQ(loading.loadFillIn(paper).step, PaperLoading::Loaded);
+    EXPECT_TRUE(paper.FillPassage.isEmpty());
     EXPECT_EQ(paper.blankCount(), 0);
     ASSERT_EQ(loading.loadEssays(paper).step, PaperLoading::Loaded);
     EXPECT_EQ(paper.essayCount(), 0);
 
     server->stop();
     ExamPaper untouched;
-    const PaperLoading::Result fill = loading.loadFillIn(untouched, &passage);
+    const PaperLoading::Result fill = loading.loadFillIn(untouched);
     EXPECT_EQ(fill.step, PaperLoading::ServerError);
     EXPECT_FALSE(fill.message.isEmpty());
     EXPECT_FALSE(untouched.FillCheck);

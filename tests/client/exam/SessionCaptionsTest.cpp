@@ -18,6 +18,23 @@ TEST(SessionCaptionsTest, APaperMayBeHandedInAfterThirtyMinutesOrAtTheEndOfAShor
             << c.minutes;
 }
 
+TEST(SessionCaptionsTest, TheTimeLeftIsTheExamsMinutesLessTheElapsedAndNeverBelowNothing)
+{
+    const struct
+    {
+        int duration, minutes, seconds;
+        const char *left;
+    } cases[] = {{60, 0, 0, "60 分 : 0 秒"},
+                 {60, 12, 30, "47 分 : 30 秒"},
+                 {35, 19, 59, "15 分 : 1 秒"},
+                 {20, 20, 0, "0 分 : 0 秒"},
+                 // A candidate restarted after the end: time-up comes at once.
+                 {50, 75, 10, "0 分 : 0 秒"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SessionCaptions::timeLeft(c.duration, c.minutes, c.seconds), QString::fromUtf8(c.left))
+            << c.duration << " " << c.minutes;
+}
+
 TEST(SessionCaptionsTest, TheCopyDrivesAreTheMarkedRootsInOrder)
 {
     std::array<QString, 11> roots;

@@ -98,6 +98,7 @@ TEST_P(SessionClockTest, AGrantedExtensionGoesOnAndTheNextTimeUpHandsIn)
     tickTo(*form, 19, 59);
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("考試時間延長 15 分已加入，請繼續作答!")});
     EXPECT_EQ(form->ExamLength->text(), "35");
+    EXPECT_EQ(form->TimeLeft->text(), QStringLiteral("15 分 : 0 秒"));
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_TRUE(serverTexts("ExamDelayProvider", "Select * from Examdelay where Examid = :Q1", "id",
                             {{"Q1", CM1->Examid}})

@@ -5,10 +5,14 @@
 #include "SessionFormFixture.h"
 #include "settings/Settings.h"
 
+#include "dialogs/QtDialogs.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -113,6 +117,51 @@ TEST_P(SessionHandInTest, TheHandInScoresWritesEveryRowAndFileAndShowsTheResult)
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::FramelessWindowHint));
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowSystemMenuHint));
     EXPECT_TRUE(form->isVisible());
+}
+
+// The real boxes in the form's own modal run: the clock goes on ticking under the hand-in question.
+TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
+{
+    Exam exam;
+    chooseCandidateExam(exam, {{"一", "A", 2, 0, 1}, {"二", "B", 2, 0, 2}});
+    openForm();
+    choose("A");
+    QtDialogs boxes;
+    Dialogs *scripted = Dialogs::setCurrent(&boxes);
+    const auto openQuestion = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
+    bool questionOpen = false;
+    bool questionLeftOpen = true;
+    QTimer::singleShot(0, form.get(), [&] {
+        at(59, 59);
+        QTimer::singleShot(50, form.get(), [&] {
+            questionOpen = openQuestion() != nullptr;
+            form->Timer1Timer();
+            QTimer::singleShot(50, form.get(), [&] {
+                questionLeftOpen = openQuestion() != nullptr;
+                // A candidate who answers it anyway must not hand in again.
+                if (QMessageBox *box = openQuestion())
+                    box->button(QMessageBox::Yes)->click();
+                QTimer::singleShot(50, form.get(), [&] { static_cast<QDialog *>(form.get())->done(3); });
+            });
+        });
+        form->BitBtn3Click();
+    });
+    // Nothing may wait for a click that never comes.
+    QTimer::singleShot(10000, form.get(), [&] {
+        while (QMessageBox *box = openQuestion())
+            box->done(QMessageBox::No);
+        static_cast<QDialog *>(form.get())->done(4);
+    });
+    const int result = form->exec();
+    Dialogs::setCurrent(scripted);
+    EXPECT_EQ(result, 3);
+    EXPECT_TRUE(questionOpen);
+    EXPECT_FALSE(questionLeftOpen);
+    EXPECT_TRUE(form->Paper.MustCheck);
+    EXPECT_TRUE(form->Panel2->isVisibleTo(form.get()));
+    // One set of check rows, never replaced by a second.
+    EXPECT_EQ(checkRows("Id"), QStringList({"1", "2"}));
+    EXPECT_EQ(serverRows("ExamScoreProvider", "ExamScore", "Userid", "Userid").size(), 1);
 }
 
 TEST_P(SessionHandInTest, LeavingAfterTheHandInFollowsTheExam)

@@ -235,6 +235,26 @@ TEST_P(ConsentFormTest, TheExamOfficeReEntersACandidateBehindThePasswordAndAStaf
     EXPECT_FALSE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
 }
 
+// In the form's own modal run: a form that hid itself to go on top would end it.
+TEST_P(ConsentFormTest, TheReEntryPanelShowsInTheFormsOwnModalRun)
+{
+    dialogs->answerText(QStringLiteral("proctor-77"));
+    dialogs->answerText(QStringLiteral("246810"));
+    bool panelShown = false;
+    bool stillRunning = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        form->N1Click();
+        QTimer::singleShot(50, form.get(), [&] {
+            panelShown = shown(form->PanelReEntry);
+            stillRunning = form->isVisible() && form->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            form->done(5);
+        });
+    });
+    EXPECT_EQ(form->exec(), 5);
+    EXPECT_TRUE(panelShown);
+    EXPECT_TRUE(stillRunning);
+}
+
 TEST_P(ConsentFormTest, LeavingStopsEveryTimerAndGoesBackToTheMenu)
 {
     addExam(at(9, 5));

@@ -1,5 +1,6 @@
 #include "UniFExam.h"
 #include "AccessibleNameCheck.h"
+#include "forms/WindowStyle.h"
 #include "PaperFixture.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
@@ -436,7 +437,7 @@ TEST_P(SessionFormTest, TakenOffTheTopAndBackTheFormGoesOnInItsModalRun)
     bool offTop = false;
     bool stillRunning = false;
     QTimer::singleShot(0, form.get(), [&] {
-        form->setStayOnTop(false);
+        WindowStyle::setStayOnTop(form.get(), false);
         offTop = !form->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         form->Button4Click();
         // Only a modal run still going on gets to this.

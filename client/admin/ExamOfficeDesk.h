@@ -3,9 +3,10 @@
 #include "Outcome.h"
 #include "UseCaseContext.h"
 
-// What the exam office does at the login form behind the proctor password: delete a candidate's
-// entry records of an exam, so the candidate may enter again, and grant a candidate extra time.
-// Both need the exam's code, so only staff who were given it can do either.
+// What the exam office does behind the proctor password, at the login form's panels and from a
+// row of the exam monitor: delete a candidate's entry records of an exam, so the candidate may
+// enter again, and grant a candidate extra time. Both need the exam's code, so only staff who
+// were given it can do either.
 class ExamOfficeDesk
 {
 public:
@@ -22,6 +23,9 @@ public:
     explicit ExamOfficeDesk(UseCaseContext context) : m_context(context) {}
 
     bool isProctorPassword(const QString &answer) const;
+    // Asks "試務密碼驗證" through the dialog seam until the proctor password is given; false when
+    // the preset is left or the box cancelled.
+    bool askProctorPassword() const;
     // The boxes' texts as typed.
     Result deleteEntryRecords(const QString &examid, const QString &userid, const QString &code);
     Result grantExtraTime(const QString &examid, const QString &userid, const QString &code,

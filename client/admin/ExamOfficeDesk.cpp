@@ -2,14 +2,31 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "dialogs/Dialogs.h"
 #include "ProctorCheck.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
 
+namespace {
+const QString kProctorPreset = QStringLiteral("****");
+}
+
 bool ExamOfficeDesk::isProctorPassword(const QString &answer) const
 {
     return ProctorCheck::isProctorPassword(m_context.module, answer);
+}
+
+bool ExamOfficeDesk::askProctorPassword() const
+{
+    for (;;) {
+        QString answer = kProctorPreset;
+        if (!InputQuery(QStringLiteral("試務密碼驗證"), QStringLiteral("請輸入試務密碼!"), answer, true) ||
+            answer == kProctorPreset)
+            return false;
+        if (isProctorPassword(answer))
+            return true;
+    }
 }
 
 ExamOfficeDesk::Result ExamOfficeDesk::deleteEntryRecords(const QString &examidText,

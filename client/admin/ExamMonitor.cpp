@@ -1,0 +1,336 @@
+#include "ExamMonitor.h"
+
+#include "ClientDataSet.h"
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+#include "RemoteConnection.h"
+#include "ServerTime.h"
+#include "text/Trim.h"
+#include "TServerMethods1Client.h"
+#include "UseCaseContext.h"
+
+#include <memory>
+#include <QMap>
+
+using namespace xumexam;
+
+namespace ExamMonitor {
+
+namespace {
+
+// Ids are stored as text in some tables and as numbers in others: "05123" and 5123 are one user.
+QString idKey(const QString &stored)
+{
+    const QString id = Trim(stored);
+    bool digits = !id.isEmpty();
+    for (const QChar c : id)
+        digits = digits && c.isDigit();
+    if (!digits)
+        return id;
+    int first = 0;
+    while (first < id.size() - 1 && id.at(first) == QLatin1Char('0'))
+        ++first;
+    return id.mid(first);
+}
+
+// "Login: IP: 10.20.30.40" → "10.20.30.40"
+QString addressOf(const QString &event)
+{
+    QString address = Trim(event);
+    for (const QString &prefix : {QStringLiteral("Login:"), QStringLiteral("IP:")}) {
+        if (address.startsWith(prefix, Qt::CaseInsensitive))
+            address = Trim(address.mid(prefix.size()));
+    }
+    return address;
+}
+
+struct Opening
+{
+    const char *provider;
+    const char *text;
+};
+
+// The monitor's statements, one per table; the course's are bound to Q1 to Q3, the exam's to Q1.
+const Opening kEnrolment{
+    "ExamCourseUserProvider",
+    "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"};
+const Opening kNames{
+    "ExamUserProvider",
+    "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
+    "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"};
+const Opening kLogins{
+    "DSPExamTrack", "Select userid, Event from examtrack where id in (select max(id) from examtrack where "
+                    "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
+                    "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid)"};
+const Opening kEntries{"DSPExamLog", "Select Userid, logdate from ExamLog where (Examid = :Q1)"};
+const Opening kDelays{"ExamDelayProvider",
+                      "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)"};
+const Opening kHandIns{
+    "ExamScoreProvider",
+    "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)"};
+const Opening kChoices{"DSPExamBackupChoice",
+                       "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime from "
+                       "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid"};
+const Opening kBlanks{
+    "DSPExamBackupFill",
+    "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupFill "
+    "where (Examid = :Q1) and (Ans <> '') group by Userid"};
+const Opening kEssays{"DSPExambackupAns",
+                      "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupAns "
+                      "where (Examid = :Q1) and (Ans <> '') group by Userid"};
+
+std::unique_ptr<ClientDataSet> dataSet(RemoteConnection &connection, const Opening &opening,
+                                       const QVariantList &params)
+{
+    auto set = std::make_unique<ClientDataSet>(QString::fromLatin1(opening.provider),
+                                               QString::fromLatin1(opening.provider));
+    set->setConnection(&connection);
+    set->setCommandText(QString::fromLatin1(opening.text));
+    for (int i = 0; i < params.size(); ++i)
+        set->setParam(QStringLiteral("Q%1").arg(i + 1), params.at(i));
+    return set;
+}
+
+Reading failed(const QString &failure)
+{
+    Reading reading;
+    reading.failure = failure;
+    return reading;
+}
+
+} // namespace
+
+QString stateText(State state)
+{
+    switch (state) {
+    case State::NotEntered:
+        return QStringLiteral("未登入");
+    case State::Answering:
+        return QStringLiteral("作答中");
+    case State::HandedIn:
+        return QStringLiteral("已交卷");
+    case State::Absent:
+        return QStringLiteral("缺考");
+    }
+    return {};
+}
+
+Listing examsOfToday(const UseCaseContext &context)
+{
+    Listing listing;
+    QDateTime now;
+    if (!ServerTime::read(context, &now, &listing.failure))
+        return listing;
+    // A data set of its own: the settings form that may have opened the monitor keeps its grid.
+    ClientDataSet exams(QStringLiteral("MonitorExams"), QStringLiteral("XumexamidProvider"));
+    exams.setConnection(context.module.SQLConnection1);
+    const QDateTime today(now.date(), QTime(0, 0));
+    if (!DataSetSteps::openWith(
+            exams,
+            QStringLiteral(
+                "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate"),
+            {today, today.addDays(1)}, &listing.failure))
+        return listing;
+    for (exams.first(); !exams.eof(); exams.next()) {
+        const int examid = exams.integer(QStringLiteral("examid"));
+        listing.exams << ListedExam{
+            examid,
+            QStringLiteral("[%1] [%2] [%3] %4")
+                .arg(examid)
+                .arg(Trim(exams.text(QStringLiteral("coursename"))),
+                     Trim(exams.text(QStringLiteral("examtype"))),
+                     exams.value(QStringLiteral("examdate")).toDateTime().toString(QStringLiteral("HH:mm")))};
+    }
+    listing.ok = true;
+    return listing;
+}
+
+Reading read(RemoteConnection &connection, int examid)
+{
+    Reading reading;
+    const auto examRow = dataSet(
+        connection,
+        {"XumexamidProvider", "Select examid, CourseID, examyear, Semester, coursename, examtype, examdate, "
+                              "examtime, Examidkey from XumExamid where (examid = :Q1)"},
+        {examid});
+    if (!examRow->open())
+        return failed(examRow->lastError());
+    if (examRow->isEmpty())
+        return failed(QStringLiteral("試卷編號 %1 不存在").arg(examid));
+    Exam &exam = reading.exam;
+    exam.examid = examid;
+    exam.courseId = Trim(examRow->text(QStringLiteral("CourseID")));
+    exam.year = Trim(examRow->text(QStringLiteral("examyear")));
+    exam.semester = Trim(examRow->text(QStringLiteral("Semester")));
+    exam.coursename = Trim(examRow->text(QStringLiteral("coursename")));
+    exam.examtype = Trim(examRow->text(QStringLiteral("examtype")));
+    exam.start = examRow->value(QStringLiteral("examdate")).toDateTime();
+    exam.minutes = examRow->integer(QStringLiteral("examtime"));
+    exam.examidkey = examRow->integer(QStringLiteral("Examidkey"));
+
+    bool ok = false;
+    reading.serverTime = TServerMethods1Client(&connection).GetServerTime(QDateTime::currentDateTime(), &ok);
+    if (!ok)
+        return failed(connection.lastError());
+
+    const QVariantList course{exam.courseId, exam.year, exam.semester};
+    const QDateTime examDay(exam.start.date(), QTime(0, 0));
+    std::unique_ptr<ClientDataSet> sets[] = {
+        dataSet(connection, kEnrolment, course),
+        dataSet(connection, kNames, course),
+        dataSet(connection, kLogins, course + QVariantList{examDay}),
+        dataSet(connection, kEntries, {examid}),
+        dataSet(connection, kDelays, {examid}),
+        dataSet(connection, kHandIns, {examid, 1}),
+        dataSet(connection, kChoices, {examid}),
+        dataSet(connection, kBlanks, {examid}),
+        dataSet(connection, kEssays, {examid}),
+    };
+    QVector<ClientDataSet *> all;
+    for (const auto &set : sets)
+        all << set.get();
+    if (!ClientDataSet::openTogether(all)) {
+        for (ClientDataSet *set : all) {
+            if (!set->lastError().isEmpty())
+                return failed(set->lastError());
+        }
+        return failed(QStringLiteral("連線有問題!"));
+    }
+    auto &[enrolment, names, logins, entries, delays, handIns, choices, blanks, essays] = sets;
+
+    QMap<QString, Candidate> byId; // ordered by key, so the rows come in a stable order
+    const auto candidate = [&](const QString &stored) -> Candidate & {
+        Candidate &c = byId[idKey(stored)];
+        if (c.userid.isEmpty())
+            c.userid = Trim(stored);
+        return c;
+    };
+    for (enrolment->first(); !enrolment->eof(); enrolment->next())
+        candidate(enrolment->text(QStringLiteral("userid"))).enrolled = true;
+    QHash<QString, QString> nameOf;
+    for (names->first(); !names->eof(); names->next())
+        nameOf.insert(idKey(names->text(QStringLiteral("userid"))),
+                      Trim(names->text(QStringLiteral("username"))));
+    QHash<QString, QString> addressOfUser;
+    for (logins->first(); !logins->eof(); logins->next())
+        addressOfUser.insert(idKey(logins->text(QStringLiteral("userid"))),
+                             addressOf(logins->text(QStringLiteral("Event"))));
+    for (entries->first(); !entries->eof(); entries->next()) {
+        Candidate &c = candidate(entries->text(QStringLiteral("Userid")));
+        const QDateTime at = entries->value(QStringLiteral("logdate")).toDateTime();
+        if (!c.entry.isValid() || at < c.entry)
+            c.entry = at;
+    }
+    for (handIns->first(); !handIns->eof(); handIns->next()) {
+        Candidate &c = candidate(handIns->text(QStringLiteral("Userid")));
+        const QDateTime at = handIns->value(QStringLiteral("CreateDate")).toDateTime();
+        c.handIn = at.isValid() ? at : reading.serverTime;
+    }
+    for (delays->first(); !delays->eof(); delays->next()) {
+        // The session honours an extension only with the exam's own code.
+        if (delays->integer(QStringLiteral("ExamCode")) == exam.examidkey)
+            candidate(delays->text(QStringLiteral("Userid"))).extension =
+                delays->integer(QStringLiteral("ExamDelayTime"));
+    }
+    const struct
+    {
+        ClientDataSet *set;
+        const char *count;
+    } backups[] = {{choices.get(), "Sequ"}, {blanks.get(), "Id"}, {essays.get(), "Id"}};
+    for (const auto &backup : backups) {
+        ClientDataSet &set = *backup.set;
+        for (set.first(); !set.eof(); set.next()) {
+            Candidate &c = candidate(set.text(QStringLiteral("Userid")));
+            c.answered += set.integer(QString::fromLatin1(backup.count));
+            const QDateTime at = set.value(QStringLiteral("Examtime")).toDateTime();
+            if (at.isValid() && (!c.lastBackup.isValid() || at > c.lastBackup))
+                c.lastBackup = at;
+        }
+    }
+    for (auto it = byId.begin(); it != byId.end(); ++it) {
+        it->name = nameOf.value(it.key());
+        it->address = addressOfUser.value(it.key());
+        reading.candidates << *it;
+    }
+    reading.ok = true;
+    return reading;
+}
+
+QVector<Row> rows(const Reading &reading)
+{
+    const Exam &exam = reading.exam;
+    const QDateTime now = reading.serverTime;
+    const bool entryClosed = exam.start.addSecs(qint64(EntryWindowMinutes) * 60) < now;
+    QVector<Row> out;
+    out.reserve(reading.candidates.size());
+    for (const Candidate &c : reading.candidates) {
+        Row row;
+        row.userid = c.userid;
+        row.name = c.name;
+        row.address = c.address;
+        row.entry = c.entry;
+        row.answered = c.answered;
+        row.lastBackup = c.lastBackup;
+        row.extension = c.extension;
+        if (c.handIn.isValid())
+            row.state = State::HandedIn;
+        else if (c.entry.isValid())
+            row.state = State::Answering;
+        else
+            row.state = entryClosed ? State::Absent : State::NotEntered;
+        if (row.state == State::NotEntered || row.state == State::Answering) {
+            // Before the start the whole paper is ahead.
+            const qint64 length = qint64(exam.minutes + c.extension) * 60;
+            const qint64 seconds = qBound<qint64>(0, now.secsTo(exam.start.addSecs(length)), length);
+            row.minutesLeft = int((seconds + 59) / 60);
+        }
+        row.backupLate = row.state == State::Answering && c.lastBackup.isValid() &&
+                         c.lastBackup.secsTo(now) > LateBackupSeconds;
+        out << row;
+    }
+    return out;
+}
+
+Counts counts(const QVector<Row> &rows)
+{
+    Counts counts;
+    for (const Row &row : rows) {
+        switch (row.state) {
+        case State::NotEntered:
+            ++counts.notEntered;
+            break;
+        case State::Answering:
+            ++counts.answering;
+            break;
+        case State::HandedIn:
+            ++counts.handedIn;
+            break;
+        case State::Absent:
+            ++counts.absent;
+            break;
+        }
+    }
+    return counts;
+}
+
+QString countsText(const Counts &counts)
+{
+    return QStringLiteral("%1 %2  %3 %4  %5 %6  %7 %8")
+        .arg(stateText(State::NotEntered))
+        .arg(counts.notEntered)
+        .arg(stateText(State::Answering))
+        .arg(counts.answering)
+        .arg(stateText(State::HandedIn))
+        .arg(counts.handedIn)
+        .arg(stateText(State::Absent))
+        .arg(counts.absent);
+}
+
+bool matches(const Row &row, const QString &text)
+{
+    const QString wanted = Trim(text);
+    return wanted.isEmpty() || row.userid.contains(wanted, Qt::CaseInsensitive) ||
+           row.name.contains(wanted, Qt::CaseInsensitive);
+}
+
+} // namespace ExamMonitor

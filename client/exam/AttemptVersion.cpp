@@ -1,0 +1,32 @@
+#include "AttemptVersion.h"
+
+#include "ClientModuleUnit1.h"
+#include "DataSetSteps.h"
+#include "PaperVersion.h"
+
+using namespace xumexam;
+
+namespace AttemptVersion {
+
+bool latest(const UseCaseContext &context, int *version, QString *failure)
+{
+    TCM1 &module = context.module;
+    ClientDataSet &versions = *module.CDSExamOrderSequence;
+    *version = 0;
+    if (!DataSetSteps::openWith(
+            versions,
+            QStringLiteral("SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 "
+                           "ORDER BY EXAMTIME"),
+            {module.Examid, module.UserID}, failure)) {
+        if (failure->isEmpty())
+            *failure = versions.lastError();
+        return false;
+    }
+    versions.last();
+    const int stored = versions.isEmpty() ? 0 : versions.integer(QStringLiteral("OrderSequence"));
+    versions.close();
+    *version = PaperVersion::isVersion(stored) ? stored : 0;
+    return true;
+}
+
+} // namespace AttemptVersion
