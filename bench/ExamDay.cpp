@@ -55,9 +55,10 @@ struct Options
 
 struct Sitting
 {
-    double prepareMs = -1; // -1: did not get through the login and consent
-    double startMs = -1;   // -1: never got the paper
-    double handInDoneMs = -1;
+    double prepareMs = -1;    // -1: did not get through the login and consent
+    double startMs = -1;      // -1: never got the paper
+    double handInDoneMs = -1; // from time-up
+    double handInMs = -1;     // from the candidate's own moment
     bool backupMissed = false;
     QString failure;
 };
@@ -251,7 +252,7 @@ int run(const Options &options)
             sit(exam, clock, timeUp - 500);
             waitUntil(clock, handInAt);
             if (exam.handIn())
-                sitting.handInDoneMs = nowMs(clock) - timeUp;
+                sitting.handInDoneMs = nowMs(clock) - timeUp, sitting.handInMs = nowMs(clock) - handInAt;
             else
                 sitting.failure = exam.failure();
             sitting.backupMissed = exam.backupMissed();
@@ -264,7 +265,7 @@ int run(const Options &options)
     const double peak = usage.peakMiB();
     const std::vector<double> late = lateRoom(options, seed.password(), firstLate);
 
-    std::vector<double> prepares, starts, handIns, lateLogins;
+    std::vector<double> prepares, starts, handIns, ownHandIns, lateLogins;
     QMap<QString, int> failures;
     int backupsMissed = 0;
     for (const Sitting &s : sittings) {
@@ -273,8 +274,10 @@ int run(const Options &options)
             prepares.push_back(s.prepareMs);
         if (s.startMs >= 0)
             starts.push_back(s.startMs);
-        if (s.handInDoneMs >= 0)
+        if (s.handInDoneMs >= 0) {
             handIns.push_back(s.handInDoneMs);
+            ownHandIns.push_back(s.handInMs);
+        }
         if (!s.failure.isEmpty())
             ++failures[s.failure.left(120)];
     }
@@ -293,13 +296,15 @@ int run(const Options &options)
     const int errors = options.candidates - int(handIns.size()) + int(late.size() - lateLogins.size());
     std::printf(
         "%s N=%d: before the start (login, consent, pictures) p50 %.0f ms p99 %.0f ms; start burst p50 "
-        "%.0f ms p95 %.0f ms p99 %.0f ms max %.0f ms; every hand-in committed %.2f s after time-up; "
-        "errors %d (last backups unsent %d); rows: entries %lld, scores %lld, checks %lld of %lld "
+        "%.0f ms p95 %.0f ms p99 %.0f ms max %.0f ms; every hand-in committed %.2f s after time-up "
+        "(each p99 %.0f ms from its own moment); errors %d (last backups unsent %d); rows: entries %lld, "
+        "scores %lld, checks %lld of %lld "
         "sitters, lost %lld; server cpu %.1f s (%.2f cores), peak %.0f MiB\n",
         qPrintable(options.label), options.candidates, percentile(prepares, 0.5), percentile(prepares, 0.99),
         percentile(starts, 0.5), percentile(starts, 0.95), percentile(starts, 0.99), percentile(starts, 1),
-        percentile(handIns, 1) / 1000, errors, backupsMissed, qlonglong(entries), qlonglong(scores),
-        qlonglong(checks), qlonglong(sitters), qlonglong(lost), cpu, cpu / wallSeconds, peak);
+        percentile(handIns, 1) / 1000, percentile(ownHandIns, 0.99), errors, backupsMissed,
+        qlonglong(entries), qlonglong(scores), qlonglong(checks), qlonglong(sitters), qlonglong(lost), cpu,
+        cpu / wallSeconds, peak);
     std::printf("%s N=%d: late room of %d logging in within %.0f s: p50 %.0f ms p99 %.0f ms max %.0f ms\n",
                 qPrintable(options.label), options.candidates, options.lateRoom, options.burstSeconds,
                 percentile(lateLogins, 0.5), percentile(lateLogins, 0.99), percentile(lateLogins, 1));
@@ -328,12 +333,13 @@ int run(const Options &options)
                 qPrintable(options.label), options.candidates, opening.size(), directStartP99,
                 directStart.failures, handIn.size(), directHandIn.lastDoneMs / 1000, directHandIn.failures,
                 percentile(starts, 0.99) / qMax(1.0, directStartP99));
-    std::printf("RESULT %s %d %.0f %.0f %.0f %.0f %.2f %d %lld %.0f %.0f %.2f %.0f %.0f %.2f %.2f\n",
+    std::printf("RESULT %s %d %.0f %.0f %.0f %.0f %.2f %d %lld %.0f %.0f %.2f %.0f %.0f %.2f %.2f %.0f\n",
                 qPrintable(options.label), options.candidates, percentile(starts, 0.5),
                 percentile(starts, 0.95), percentile(starts, 0.99), percentile(starts, 1),
                 percentile(handIns, 1) / 1000, errors, qlonglong(lost), percentile(prepares, 0.99),
                 percentile(lateLogins, 0.99), cpu / wallSeconds, peak, directStartP99,
-                directHandIn.lastDoneMs / 1000, percentile(starts, 0.99) / qMax(1.0, directStartP99));
+                directHandIn.lastDoneMs / 1000, percentile(starts, 0.99) / qMax(1.0, directStartP99),
+                percentile(ownHandIns, 0.99));
     return 0;
 }
 
