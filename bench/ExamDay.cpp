@@ -8,6 +8,7 @@
 #include "CandidateWorkstation.h"
 #include "Database.h"
 #include "DatabaseConfig.h"
+#include "MonitorWatch.h"
 #include "RecordingProxy.h"
 #include "ScriptReplay.h"
 #include "ServerUsage.h"
@@ -35,6 +36,8 @@ using namespace xumexam::bench;
 namespace {
 
 constexpr int kFirstUserid = 6000001;
+// The exam office's monitor watches the exam, refreshing as its form does.
+constexpr double kMonitorIntervalSeconds = 10;
 
 struct Options
 {
@@ -216,6 +219,11 @@ int run(const Options &options)
     StatementScript opening, handIn;
     if (!record(options, seed, examid, &opening, &handIn))
         return 1;
+    MonitorWatch monitor(first.at(0), first.at(1).toInt());
+    if (!monitor.logInAsOffice(seed, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
 
     std::vector<std::unique_ptr<CandidateExam>> candidates;
     for (int i = 0; i < options.candidates; ++i)
@@ -226,6 +234,7 @@ int run(const Options &options)
     const double cpuBefore = usage.cpuSeconds();
     QElapsedTimer clock;
     clock.start();
+    monitor.start(examid, kMonitorIntervalSeconds);
     // The countdown ends a little after the last consent could have come.
     const double startAt = 1000 + options.prepareSeconds * 1000 + 2000;
     const double timeUp = startAt + options.burstSeconds * 1000 + options.answerSeconds * 1000;
@@ -260,9 +269,13 @@ int run(const Options &options)
     }
     for (std::thread &t : threads)
         t.join();
+    monitor.stop();
     const double wallSeconds = nowMs(clock) / 1000;
     const double cpu = usage.cpuSeconds() - cpuBefore;
     const double peak = usage.peakMiB();
+    // Its cost alone: the same refresh again with every candidate's rows in place and no one else.
+    const MonitorWatch::Figures watched = monitor.figures();
+    const double monitorMs = monitor.serverMsPerRefresh(examid, 20, usage);
     const std::vector<double> late = lateRoom(options, seed.password(), firstLate);
 
     std::vector<double> prepares, starts, handIns, ownHandIns, lateLogins;
@@ -310,6 +323,11 @@ int run(const Options &options)
                 percentile(lateLogins, 0.5), percentile(lateLogins, 0.99), percentile(lateLogins, 1));
     for (auto it = failures.cbegin(); it != failures.cend(); ++it)
         std::printf("  %d x %s\n", it.value(), qPrintable(it.key()));
+    std::printf(
+        "%s N=%d: monitor every %.0f s beside the candidates: %d refreshes of %d rows, p50 %.0f ms max "
+        "%.0f ms, %d failed; afterwards alone: server cpu %.1f ms per refresh\n",
+        qPrintable(options.label), options.candidates, kMonitorIntervalSeconds, watched.refreshes,
+        watched.rows, watched.p50Ms, watched.maxMs, watched.failures, monitorMs);
     std::fflush(stdout);
 
     // The same bursts straight on the database: the session's opening and the hand-in, on the

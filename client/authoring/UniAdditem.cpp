@@ -4,6 +4,7 @@
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
 #include "forms/NamedWidgets.h"
+#include "forms/ScreenFit.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
 #include "SymbolPanel.h"
@@ -75,7 +76,7 @@ TFAdditem::TFAdditem(QWidget *parent)
 {
     setObjectName(QStringLiteral("FAdditem"));
     setWindowTitle(QStringLiteral("國考題庫輸題頁面"));
-    resize(1152, 820);
+    resize(1024, 768);
     buildSelectionBar();
     buildItemPanel();
 
@@ -249,6 +250,7 @@ void TFAdditem::buildItemPanel()
     auto *navigator = new QHBoxLayout;
     for (const auto &[b, name] : nav) {
         b->setAccessibleName(name);
+        ScreenFit::fitToCaption(*b);
         navigator->addWidget(b);
     }
     navigator->addStretch();

@@ -9,6 +9,7 @@
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
 #include "forms/NamedWidgets.h"
+#include "forms/ScreenFit.h"
 #include "ImportPanel.h"
 #include "PaperTextBox.h"
 #include "PictureFetch.h"
@@ -34,6 +35,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -137,12 +140,25 @@ TFCreateExam::TFCreateExam(QWidget *parent)
     buildItemPanels();
     AccessibleNames::nameButtonsByCaption(this);
 
-    auto *left = new QVBoxLayout;
+    // The setting area, an options or custom panel and the item panel together are taller than
+    // the screen: the column scrolls rather than the page growing past it.
+    auto *leftColumn = new QWidget;
+    auto *left = new QVBoxLayout(leftColumn);
+    left->setContentsMargins(0, 0, 0, 0);
     left->addWidget(findChild<QGroupBox *>(QStringLiteral("Panel1")));
     left->addWidget(Panel2);
     left->addWidget(Panel3);
     left->addWidget(Panel6);
     left->addStretch();
+    auto *leftScroll = new QScrollArea(this);
+    leftScroll->setObjectName(QStringLiteral("LeftColumn"));
+    leftScroll->setAccessibleName(QStringLiteral("試卷設定區"));
+    leftScroll->setFrameShape(QFrame::NoFrame);
+    leftScroll->setWidgetResizable(true);
+    leftScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    leftScroll->setWidget(leftColumn);
+    leftScroll->setMinimumWidth(leftColumn->minimumSizeHint().width() +
+                                leftScroll->verticalScrollBar()->sizeHint().width());
     auto *middle = new QVBoxLayout;
     middle->addWidget(DBGrid1, 2);
     auto *navigator = new QHBoxLayout;
@@ -159,7 +175,7 @@ TFCreateExam::TFCreateExam(QWidget *parent)
     right->addWidget(Memo2, 3);
     right->addWidget(Panel5, 2);
     auto *page = new QHBoxLayout(this);
-    page->addLayout(left, 3);
+    page->addWidget(leftScroll, 3);
     page->addLayout(middle, 3);
     page->addLayout(right, 3);
 
@@ -350,8 +366,10 @@ void TFCreateExam::buildPanels()
     connect(NavPrior, &QPushButton::clicked, this, [move] { move(&ClientDataSet::prior); });
     connect(NavNext, &QPushButton::clicked, this, [move] { move(&ClientDataSet::next); });
     connect(NavLast, &QPushButton::clicked, this, [move] { move(&ClientDataSet::last); });
-    for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast})
+    for (QPushButton *b : {NavFirst, NavPrior, NavNext, NavLast}) {
         b->setAccessibleName(QStringLiteral("試卷瀏覽 ") + b->text());
+        ScreenFit::fitToCaption(*b);
+    }
 
     Memo1 = memo(QStringLiteral("Memo1"), QStringLiteral("操作訊息"), this);
     Memo2 = new PaperTextBox(this);
@@ -429,6 +447,7 @@ void TFCreateExam::buildItemPanels()
                                       ItemInsert, ItemDelete, ItemPost};
     for (int i = 0; i < nav.size(); ++i) {
         nav[i]->setAccessibleName(navNames[i]);
+        ScreenFit::fitToCaption(*nav[i]);
         navigator->addWidget(nav[i]);
     }
     const auto moveItem = [this](void (ClientDataSet::*step)()) {
@@ -478,7 +497,7 @@ void TFCreateExam::buildItemPanels()
     const QList<QPushButton *> itemCommands = {BitBtn24, BitBtn25, BitBtn26, BitBtn27,
                                                BitBtn28, BitBtn29, BitBtn30};
     for (int i = 0; i < itemCommands.size(); ++i)
-        commands->addWidget(itemCommands[i], i / 4, i % 4);
+        commands->addWidget(itemCommands[i], i / 3, i % 3);
 
     auto *layout = new QVBoxLayout(Panel6);
     layout->addWidget(AccessibleNames::captionFor(QStringLiteral("題目"), DBMemo1));

@@ -85,8 +85,15 @@ TFCheckExam::TFCheckExam(QWidget *parent)
     student->addStretch();
     layout->addWidget(PanelStudent);
 
+    // Two rows: the choice of exam and student, then grading's own commands; in one row they
+    // are wider than the screen.
     PanelTeacher = new QFrame(this);
-    auto *teacher = new QHBoxLayout(PanelTeacher);
+    auto *teacherRows = new QVBoxLayout(PanelTeacher);
+    teacherRows->setContentsMargins(0, 0, 0, 0);
+    auto *teacher = new QHBoxLayout;
+    auto *grading = new QHBoxLayout;
+    teacherRows->addLayout(teacher);
+    teacherRows->addLayout(grading);
     ComboBox5 = new QComboBox(PanelTeacher);
     ComboBox6 = new QComboBox(PanelTeacher);
     Button5 = new QPushButton(QStringLiteral("查詢"), PanelTeacher);
@@ -109,10 +116,12 @@ TFCheckExam::TFCheckExam(QWidget *parent)
     teacher->addWidget(ComboBox8);
     teacher->addWidget(AccessibleNames::captionFor(QStringLiteral("學號(姓名)"), ComboBox7));
     teacher->addWidget(ComboBox7);
+    teacher->addStretch();
     for (QWidget *widget : {static_cast<QWidget *>(LabelProgress), static_cast<QWidget *>(Button13),
                             static_cast<QWidget *>(Button14), static_cast<QWidget *>(Button15),
                             static_cast<QWidget *>(Button16)})
-        teacher->addWidget(widget);
+        grading->addWidget(widget);
+    grading->addStretch();
     layout->addWidget(PanelTeacher);
 
     PanelScores = new QFrame(this);
@@ -307,15 +316,20 @@ TFCheckExam::TFCheckExam(QWidget *parent)
     connect(StringGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu3->popup(StringGrid1->viewport()->mapToGlobal(at)); });
     Button29 = new QPushButton(QStringLiteral("關    閉"), PanelReport);
-    report->addWidget(MemoReport);
-    report->addWidget(StringGrid1, 1);
+    report->addWidget(MemoReport, 1);
+    report->addWidget(StringGrid1, 2);
     report->addWidget(Button29);
-    layout->addWidget(PanelReport, 1);
+    // The score table takes most of the height while the report is shown.
+    layout->addWidget(PanelReport, 3);
 
     PanelCover = new QFrame(this);
     PanelCover->hide();
     Button2 = new QPushButton(QStringLiteral("離開"), this);
     layout->addWidget(Button2, 0, Qt::AlignRight);
+    // Only the choice view is there when the form first shows: with every panel shown at once
+    // the window would open taller than the screen and keep that size.
+    for (QFrame *panel : {PanelFill, PanelEssay, PanelKey, PanelPaperKeys, PanelReport})
+        panel->hide();
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
 

@@ -37,7 +37,6 @@ QFrame *makePanel(QWidget *parent, const QString &name)
     auto *panel = new QFrame(parent);
     panel->setObjectName(name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    panel->resize(kPanel);
     auto *layout = new QHBoxLayout(panel);
     layout->setContentsMargins(12, 8, 12, 8);
     layout->setSpacing(8);
@@ -160,10 +159,16 @@ void TFPraQuiz::FormActivate()
     setWindowTitle(QStringLiteral("國考練習選題頁面 |使用者: ") + module.UserName + QStringLiteral("| ") +
                    QStringLiteral("學/職號: ") + module.UserID);
     const int width = this->width() > 0 ? this->width() : 1024;
-    Panel1->move((width - kPanel.width()) / 2, 120);
+    // The designed width, or wider where the captions in the font at hand need it.
+    int panelWidth = kPanel.width();
+    for (const QFrame *panel : {Panel1, Panel2, Panel3})
+        panelWidth = qMax(panelWidth, panel->minimumSizeHint().width());
+    for (QFrame *panel : {Panel1, Panel2, Panel3})
+        panel->resize(panelWidth, kPanel.height());
+    Panel1->move((width - panelWidth) / 2, 120);
     Panel2->move(Panel1->x(), Panel1->y() + kPanel.height() + 1);
     Panel3->move(Panel1->x(), Panel2->y() + kPanel.height() + 1);
-    BitBtn1->move(Panel1->x() + kPanel.width() - BitBtn1->width(), Panel3->y() + kPanel.height() + 16);
+    BitBtn1->move(Panel1->x() + panelWidth - BitBtn1->width(), Panel3->y() + kPanel.height() + 16);
     Image1->setGeometry(0, height() - 60, width, 60);
     Image1->setPixmap(decoration(Image1->size()));
 

@@ -630,6 +630,12 @@ QVariant ClientDataSet::value(int fieldIndex) const
     return row < 0 ? QVariant() : d->rows[row].values.value(fieldIndex);
 }
 
+qint64 ClientDataSet::rowId() const
+{
+    const int row = currentRow();
+    return row < 0 ? -1 : d->rows[row].rowId;
+}
+
 QString ClientDataSet::text(const QString &name) const
 {
     const QVariant v = value(name);

@@ -133,6 +133,8 @@ public:
     // Needs Edit or Insert; text is cut to the field's width. False for an unknown or read-only field.
     bool setValue(const QString &name, const QVariant &value);
     bool setValue(int fieldIndex, const QVariant &value);
+    // The server's row number of the current row, for tables without a key; -1 when none came.
+    qint64 rowId() const;
     // Values of a visible row without moving the cursor.
     QVariant valueAt(int visibleRow, int fieldIndex) const;
 

@@ -3,13 +3,16 @@
 #include "AcademicYear.h"
 #include "CommandOutput.h"
 #include "Database.h"
+#include "DemoClass.h"
 #include "DemoPicture.h"
 #include "InitCommand.h"
 #include "PasswordSubstitution.h"
 #include "TransactionWriter.h"
 
 #include <chrono>
+#include <numeric>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -18,6 +21,9 @@ namespace xumexam {
 namespace {
 
 const QString kDateTimeShown = QStringLiteral("yyyy-MM-dd HH:mm");
+
+// Points of each fill-in blank.
+constexpr double FillPoints = 4;
 
 // The first column of every row of a statement over the tool's connection.
 bool firstColumn(QSqlDatabase &db, const QString &sql, const QVariantList &values, QVariantList *out,
@@ -177,31 +183,42 @@ QVector<DemoCommand::ExamPlan> DemoCommand::examPlans(const QStringList &courseI
 {
     const QVector<DemoCourse> courses = DemoContent::courses();
 
+    // The anatomy paper: 30 choice items, three of them pictures, a fill-in passage and essays.
+    ExamPlan anatomy;
+    anatomy.course = courses[0].name;
+    anatomy.courseId = courseIds[0];
+    anatomy.minutes = 60;
+    anatomy.teacher = account(courses[0].teacherId);
+    anatomy.items = DemoContent::midtermItems();
+    anatomy.itemPoints = 2;
+    anatomy.pictureDots = {3, 5, 6};
+    anatomy.withFillAndEssays = true;
+    const QDateTime thisMinute(m_now.date(), QTime(m_now.time().hour(), m_now.time().minute()));
+
+    // Last week's midterm, closed since its class handed in.
+    ExamPlan sat = anatomy;
+    sat.type = QStringLiteral("期中考");
+    sat.start = QDateTime(m_now.date().addDays(-7), QTime(9, 0));
+    sat.isOpen = false;
+    sat.satByClass = true;
+
     // Five minutes ahead: listed for students at once, and open for consent right away.
-    ExamPlan midterm;
-    midterm.course = courses[0].name;
-    midterm.courseId = courseIds[0];
-    midterm.type = QStringLiteral("期中考");
-    midterm.start =
-        QDateTime(m_now.date(), QTime(m_now.time().hour(), m_now.time().minute())).addSecs(5 * 60);
-    midterm.minutes = 60;
-    midterm.teacher = account(courses[0].teacherId);
-    midterm.items = DemoContent::midtermItems();
-    midterm.itemPoints = 2;
-    midterm.pictureDots = {3, 5, 6};
-    midterm.withFillAndEssays = true;
-    midterm.withClickLog = true;
+    ExamPlan test = anatomy;
+    test.type = QStringLiteral("隨堂測驗");
+    test.start = thisMinute.addSecs(5 * 60);
+    test.withClickLog = true;
 
     ExamPlan quiz;
     quiz.course = courses[1].name;
     quiz.courseId = courseIds[1];
     quiz.type = QStringLiteral("小考");
-    quiz.start = laterSameDay(midterm.start);
-    quiz.minutes = 40;
+    // Begun half an hour ago and running well past now: whoever tries it may hand in at once.
+    quiz.start = thisMinute.addSecs(-30 * 60);
+    quiz.minutes = 150;
     quiz.teacher = account(courses[1].teacherId);
     quiz.items = DemoContent::quizItems();
     quiz.itemPoints = 10;
-    return {midterm, quiz};
+    return {sat, test, quiz};
 }
 
 DemoCommand::ExamPlan DemoCommand::rehearsalPlan() const
@@ -247,14 +264,15 @@ bool DemoCommand::seedUsers(TransactionWriter &writer, QString *error)
 {
     const QStringList departments = DemoContent::departments();
     QVector<QVariantMap> rows;
-    for (const DemoAccount &a : DemoContent::accounts()) {
+    for (const DemoAccount &a : DemoContent::accounts() + DemoClass::students()) {
         const int department = int(departments.indexOf(a.department));
         rows << QVariantMap{
             {QStringLiteral("userid"), a.id},
             {QStringLiteral("username"), a.name},
             {QStringLiteral("usertype"), QString::number(a.role)},
-            // Stored as the login compares it.
-            {QStringLiteral("userpwd"), PasswordSubstitution::apply(a.password)},
+            // Stored as the login compares it; the class has none.
+            {QStringLiteral("userpwd"),
+             a.password.isEmpty() ? QString() : PasswordSubstitution::apply(a.password)},
             {QStringLiteral("email"), a.id + QStringLiteral("@demo.example.edu")},
             {QStringLiteral("depno"),
              department < 0 ? QString() : QStringLiteral("D%1").arg(department + 1, 2, 10, QLatin1Char('0'))},
@@ -280,7 +298,12 @@ bool DemoCommand::seedCourses(TransactionWriter &writer, QStringList *courseIds,
                                {QStringLiteral("seqno"), seqno},
                                {QStringLiteral("chineseco"), all[i].name},
                                {QStringLiteral("userid"), all[i].teacherId}};
-        for (const QString &student : all[i].studentIds) {
+        QStringList students = all[i].studentIds;
+        if (i == 0) {
+            for (const DemoAccount &member : DemoClass::students())
+                students << member.id;
+        }
+        for (const QString &student : students) {
             enrolment << QVariantMap{{QStringLiteral("syear"), year},
                                      {QStringLiteral("sem"), semester},
                                      {QStringLiteral("seqno"), seqno},
@@ -313,7 +336,7 @@ bool DemoCommand::seedExam(TransactionWriter &writer, const ExamPlan &plan, QStr
         {QStringLiteral("ExamN"), 0},
         {QStringLiteral("ExamCheck"), 1},
         {QStringLiteral("Examidkey"), code},
-        {QStringLiteral("isopen"), 1},
+        {QStringLiteral("isopen"), plan.isOpen ? 1 : 0},
         {QStringLiteral("ExamInf"), plan.enrolledOnly ? 1 : 0},
         {QStringLiteral("ExamMinute"), 0},
     };
@@ -332,18 +355,24 @@ bool DemoCommand::seedExam(TransactionWriter &writer, const ExamPlan &plan, QStr
         (hasFill && !seedFillAndEssays(writer, plan, examId, error)) ||
         (plan.withClickLog && !seedClickLog(writer, plan, examId, items, itemIds, error)))
         return false;
+    QString sitting;
+    if (plan.satByClass && !seedSittings(writer, plan, examId, items, itemIds, &sitting, error))
+        return false;
 
-    const QString when = plan.fixedId == RehearsalExamId
-                             ? QStringLiteral("the rehearsal, open to every student at any time")
-                             : QStringLiteral("starts %1 for %2 minutes")
-                                   .arg(plan.start.toString(kDateTimeShown))
-                                   .arg(plan.minutes);
+    const QString when =
+        plan.fixedId == RehearsalExamId
+            ? QStringLiteral("the rehearsal, open to every student at any time")
+            : QStringLiteral("%1 %2 for %3 minutes")
+                  .arg(plan.start < m_now ? QStringLiteral("began") : QStringLiteral("starts"),
+                       plan.start.toString(kDateTimeShown))
+                  .arg(plan.minutes);
     *summary = QStringLiteral("  exam %1 %2 %3: %4; %5 choice items%6; exam code %7")
                    .arg(examId)
                    .arg(plan.course, plan.type, when)
                    .arg(items.size())
                    .arg(hasFill ? QStringLiteral(", a fill-in passage and essays") : QString())
-                   .arg(code);
+                   .arg(code) +
+               sitting;
     return true;
 }
 
@@ -405,6 +434,139 @@ bool DemoCommand::seedClickLog(TransactionWriter &writer, const ExamPlan &plan, 
     return writer.insert(QStringLiteral("ExamClick"), views, error);
 }
 
+bool DemoCommand::seedSittings(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
+                               const QVector<QVariantMap> &items, const QVector<qint64> &itemIds,
+                               QString *summary, QString *error)
+{
+    QStringList keys;
+    QVector<double> points;
+    for (const QVariantMap &item : items) {
+        keys << item.value(QStringLiteral("Answer")).toString();
+        points << item.value(QStringLiteral("score")).toDouble();
+    }
+    const QStringList fillKeys = DemoContent::fillAnswers();
+    QVector<QVariantMap> versions, entries, checks, fills, essays, scores, views;
+    QRandomGenerator *random = QRandomGenerator::system();
+    int graded = 0, below60 = 0;
+    QSet<int> versionsDrawn;
+    for (const DemoSitting &sitting : DemoClass::midterm(keys)) {
+        const QString &id = sitting.student.id;
+        const QString &name = sitting.student.name;
+        const QDateTime handedIn = plan.start.addSecs(sitting.minutes * 60 + 17);
+        versionsDrawn.insert(sitting.version);
+        // The rows the consent, the paper load, the session and the hand-in write.
+        entries << QVariantMap{{QStringLiteral("Examid"), examId},
+                               {QStringLiteral("Userid"), id.toLongLong()},
+                               {QStringLiteral("logdate"), plan.start.addSecs(-120)},
+                               {QStringLiteral("logkey"), random->bounded(100000, 999999)}};
+        versions << QVariantMap{{QStringLiteral("Examid"), examId},
+                                {QStringLiteral("Userid"), id},
+                                {QStringLiteral("OrderSequence"), sitting.version},
+                                {QStringLiteral("Examtime"), plan.start.addSecs(-60)}};
+        double choiceTotal = 0;
+        QDateTime at = plan.start;
+        // The minute the last choice item was answered, as the session records it; 0 with one left open.
+        const int choicesDone = sitting.choices.contains(QString())
+                                    ? 0
+                                    : int(std::accumulate(sitting.viewMilliseconds.cbegin(),
+                                                          sitting.viewMilliseconds.cend(), qint64(0)) /
+                                          60000);
+        for (int i = 0; i < keys.size(); ++i) {
+            const bool right = sitting.choices[i] == keys[i];
+            choiceTotal += right ? points[i] : 0;
+            checks << QVariantMap{
+                {QStringLiteral("Userid"), id.toLongLong()},
+                {QStringLiteral("UserName"), name},
+                {QStringLiteral("Examid"), examId},
+                {QStringLiteral("ExamitemID"), itemIds[i]},
+                {QStringLiteral("Answer"), keys[i]},
+                {QStringLiteral("StudAns"), sitting.choices[i]},
+                {QStringLiteral("Score"), points[i]},
+                {QStringLiteral("Result"), right ? QStringLiteral("O") : QStringLiteral("X")},
+                {QStringLiteral("ExamDate"), plan.start},
+                {QStringLiteral("ExamYear"), m_year},
+                {QStringLiteral("ExamSemester"), m_semester}};
+            at = at.addMSecs(sitting.viewMilliseconds[i]);
+            views << QVariantMap{{QStringLiteral("Examid"), examId},
+                                 {QStringLiteral("id"), itemIds[i]},
+                                 {QStringLiteral("userid"), id},
+                                 {QStringLiteral("username"), name},
+                                 {QStringLiteral("clicktime"), sitting.viewMilliseconds[i]},
+                                 {QStringLiteral("Ans"), sitting.choices[i]},
+                                 {QStringLiteral("SAns"), keys[i]},
+                                 {QStringLiteral("examtime"), at}};
+        }
+        double fillTotal = 0;
+        for (int k = 0; k < fillKeys.size(); ++k) {
+            const bool right = sitting.fills[k] == fillKeys[k];
+            fillTotal += right ? FillPoints : 0;
+            const QString label = QStringLiteral("(%1)").arg(k + 1, 2);
+            fills << QVariantMap{{QStringLiteral("ExamYear"), m_year},
+                                 {QStringLiteral("ExamSemester"), m_semester},
+                                 {QStringLiteral("Userid"), id.toLongLong()},
+                                 {QStringLiteral("examid"), examId},
+                                 {QStringLiteral("UserName"), name},
+                                 // An empty blank is stored as "X", as the hand-in stores it.
+                                 {QStringLiteral("Answer"), sitting.fills[k].isEmpty()
+                                                                ? QStringLiteral("X")
+                                                                : label + sitting.fills[k]},
+                                 {QStringLiteral("score"), right ? FillPoints : 0},
+                                 {QStringLiteral("idseq"), k + 1},
+                                 {QStringLiteral("CreateDate"), handedIn}};
+        }
+        double essayTotal = 0;
+        for (int q = 0; q < sitting.essays.size(); ++q) {
+            QVariantMap essay{
+                {QStringLiteral("ExamYear"), m_year}, {QStringLiteral("ExamSemester"), m_semester},
+                {QStringLiteral("Userid"), id},       {QStringLiteral("Examid"), examId},
+                {QStringLiteral("UserName"), name},   {QStringLiteral("QAns"), sitting.essays[q]},
+                {QStringLiteral("seqid"), q + 1},     {QStringLiteral("QCreateDate"), handedIn}};
+            if (!sitting.essayPoints.isEmpty()) {
+                essay.insert(QStringLiteral("Qscore"), sitting.essayPoints[q]);
+                essayTotal += sitting.essayPoints[q];
+            }
+            essays << essay;
+        }
+        // The hand-in's score row; a graded paper's as the teacher's merge leaves it.
+        const bool merged = !sitting.essayPoints.isEmpty();
+        graded += merged ? 1 : 0;
+        below60 += merged && choiceTotal + fillTotal + essayTotal < 60 ? 1 : 0;
+        scores << QVariantMap{
+            {QStringLiteral("Userid"), id},
+            {QStringLiteral("Examid"), examId},
+            {QStringLiteral("UserName"), name},
+            {QStringLiteral("examyear"), m_year},
+            {QStringLiteral("examsemester"), m_semester},
+            {QStringLiteral("coursename"), plan.course},
+            {QStringLiteral("examtype"), merged ? plan.type : plan.type + QStringLiteral("(待確)")},
+            {QStringLiteral("score"), choiceTotal},
+            {QStringLiteral("ExamMinute"), choicesDone},
+            {QStringLiteral("FScore"), merged ? fillTotal : 0},
+            {QStringLiteral("QScore"), merged ? essayTotal : 0},
+            {QStringLiteral("TScore"), merged ? choiceTotal + fillTotal + essayTotal : 0},
+            {QStringLiteral("Combined"), merged ? 1 : 0},
+            {QStringLiteral("examdate"), plan.start},
+            {QStringLiteral("ExamTime"), sitting.minutes},
+            {QStringLiteral("CreateDate"), handedIn},
+            {QStringLiteral("ExamCategory"), 1}};
+    }
+    if (!writer.insert(QStringLiteral("ExamLog"), entries, error) ||
+        !writer.insert(QStringLiteral("ExamOrderSequence"), versions, error) ||
+        !writer.insert(QStringLiteral("ExamCheck"), checks, error) ||
+        !writer.insert(QStringLiteral("ExamFillAnswer"), fills, error) ||
+        !writer.insert(QStringLiteral("ExamAnsScore"), essays, error) ||
+        !writer.insert(QStringLiteral("ExamScore"), scores, error) ||
+        !writer.insert(QStringLiteral("ExamClick"), views, error))
+        return false;
+    *summary = QStringLiteral("; sat by a class of %1 on %2 paper versions, %3 graded (%4 below 60), the "
+                              "rest waiting for their essays to be graded")
+                   .arg(scores.size())
+                   .arg(versionsDrawn.size())
+                   .arg(graded)
+                   .arg(below60);
+    return true;
+}
+
 QVariantMap DemoCommand::itemRow(const DemoChoiceItem &item, const ExamPlan &plan, qint64 examId,
                                  qint64 pictureId) const
 {
@@ -447,7 +609,7 @@ bool DemoCommand::seedFillAndEssays(TransactionWriter &writer, const ExamPlan &p
         blanks << QVariantMap{
             {QStringLiteral("ExamYear"), m_year},    {QStringLiteral("ExamSemester"), m_semester},
             {QStringLiteral("examid"), examId},      {QStringLiteral("idseq"), i + 1},
-            {QStringLiteral("FillAns"), answers[i]}, {QStringLiteral("Score"), 4},
+            {QStringLiteral("FillAns"), answers[i]}, {QStringLiteral("Score"), FillPoints},
             {QStringLiteral("CreateDate"), m_now}};
     }
     const QVector<DemoEssay> questions = DemoContent::essays();

@@ -13,10 +13,11 @@ class Database;
 class TransactionWriter;
 
 // `demo`: seeds a demo campus that fits the server's clock: departments, users of every role,
-// the courses of the current semester with their students, an exam that the students' listing
-// shows now, another later the same day, the rehearsal exam and a practice bank. Everything
-// goes through the resolver of the wire in one transaction. A database that already holds the
-// demo users is left alone.
+// the courses of the current semester with their students, last week's midterm as a class of
+// 120 sat it (answers, click log, scores, most essays graded), an exam that the students' listing
+// shows now, another that began half an hour ago and runs on (so a hand-in is allowed at once),
+// the rehearsal exam and a practice bank. Everything goes through the resolver of the wire in one
+// transaction. A database that already holds the demo users is left alone.
 class DemoCommand
 {
 public:
@@ -42,6 +43,8 @@ private:
         bool withFillAndEssays = false;
         bool enrolledOnly = true;
         bool withClickLog = false;
+        bool isOpen = true;
+        bool satByClass = false; // the class of DemoClass has sat it and handed in
     };
 
     bool seed(TransactionWriter &writer, QStringList *summary, QString *error);
@@ -56,6 +59,9 @@ private:
     bool seedFillAndEssays(TransactionWriter &writer, const ExamPlan &plan, qint64 examId, QString *error);
     bool seedClickLog(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
                       const QVector<QVariantMap> &items, const QVector<qint64> &itemIds, QString *error);
+    bool seedSittings(TransactionWriter &writer, const ExamPlan &plan, qint64 examId,
+                      const QVector<QVariantMap> &items, const QVector<qint64> &itemIds, QString *summary,
+                      QString *error);
     bool seedPractice(TransactionWriter &writer, QString *summary, QString *error);
     QVariantMap itemRow(const DemoChoiceItem &item, const ExamPlan &plan, qint64 examId,
                         qint64 pictureId) const;

@@ -165,23 +165,100 @@ TEST_P(ServerDemoTest, TheOpenExamIsInTheStudentsListingNow)
                           {{"Q1", courseId}, {"Q2", "4100001"}})
                          .rows.isEmpty());
 
-        // The other exam of the day starts later, outside the window; the rehearsal is there.
+        // The other exam began half an hour ago and runs well past now: a hand-in is allowed at
+        // once. The rehearsal is there.
         const OpenReply openExams =
             open("XumexamidProvider",
                  "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and "
                  "(Semester = :Q3)",
                  {{"Q1", 1}, {"Q2", year.year}, {"Q3", year.semester}});
-        bool laterToday = false;
+        bool running = false;
         for (int i = 0; i < openExams.rows.size(); ++i) {
             const QDateTime start = field(openExams, i, "examdate").toDateTime();
-            laterToday = laterToday || (start.date() == examStart.date() && start > examStart);
+            const int minutes = field(openExams, i, "examtime").toInt();
+            running = running || (start.secsTo(serverNow) >= 30 * 60 && start.secsTo(serverNow) < 31 * 60 &&
+                                  start.addSecs(minutes * 60) > serverNow.addSecs(60 * 60));
         }
-        EXPECT_TRUE(laterToday) << demoOutput.toStdString();
+        EXPECT_TRUE(running) << demoOutput.toStdString();
         const OpenReply rehearsal =
             open("XumexamidProvider", "Select * from xumexamid where examid = :Q1", {{"Q1", 2189}});
         ASSERT_EQ(rehearsal.rows.size(), 1);
         EXPECT_EQ(field(rehearsal, 0, "ExamInf").toInt(), 0);
     }
+}
+
+TEST_P(ServerDemoTest, AClassHasSatLastWeeksMidtermAndHandedInAsTheClientDoes)
+{
+    seedDemoAt("2024-10-15T09:00:00");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    const OpenReply closed =
+        open("XumexamidProvider", "Select * from Xumexamid where (isopen = :Q1)", {{"Q1", 0}});
+    ASSERT_EQ(closed.rows.size(), 1) << demoOutput.toStdString();
+    const qint64 examId = field(closed, 0, "examid").toLongLong();
+    EXPECT_LT(field(closed, 0, "examdate").toDateTime(), serverNow.addDays(-1));
+    const QVector<Param> exam{{"Q1", examId}};
+
+    // Each score row as the hand-in writes it, and the teacher's merge for the graded ones.
+    const OpenReply scores = open("ExamScoreProvider", "Select * from ExamScore where (Examid = :Q1)", exam);
+    ASSERT_GE(scores.rows.size(), 100);
+    int merged = 0, waiting = 0, below60 = 0;
+    for (int i = 0; i < scores.rows.size(); ++i) {
+        const QString type = field(scores, i, "examtype").toString().trimmed();
+        if (field(scores, i, "Combined").toInt() == 1) {
+            ++merged;
+            EXPECT_EQ(type, QStringLiteral("期中考"));
+            const double total = field(scores, i, "TScore").toDouble();
+            EXPECT_DOUBLE_EQ(total, field(scores, i, "score").toDouble() +
+                                        field(scores, i, "FScore").toDouble() +
+                                        field(scores, i, "QScore").toDouble());
+            below60 += total < 60 ? 1 : 0;
+        } else {
+            ++waiting;
+            EXPECT_EQ(type, QStringLiteral("期中考(待確)"));
+        }
+        EXPECT_GE(field(scores, i, "ExamTime").toInt(), 30);
+    }
+    EXPECT_GT(waiting, 0);
+    EXPECT_GT(below60, 0);
+    EXPECT_LT(below60, merged / 4);
+
+    // Every choice answer marked as the hand-in marks it, the choice points its right items'.
+    const OpenReply checks = open("ExamCheckProvider", "Select * from ExamCheck where (Examid = :Q1)", exam);
+    ASSERT_EQ(checks.rows.size(), scores.rows.size() * 30);
+    QSet<QString> answers;
+    for (int i = 0; i < checks.rows.size(); ++i) {
+        const QString given = field(checks, i, "StudAns").toString().trimmed();
+        answers << given;
+        EXPECT_EQ(field(checks, i, "Result").toString(),
+                  given == field(checks, i, "Answer").toString().trimmed() ? QStringLiteral("O")
+                                                                           : QStringLiteral("X"));
+    }
+    EXPECT_EQ(answers, (QSet<QString>{"", "A", "B", "C", "D"}));
+
+    // More than one paper version, the fill-in lines with their labels, the essays, the click log.
+    QSet<int> versions;
+    const OpenReply drawn =
+        open("DSPExamOrderSequence", "Select * from ExamOrderSequence where (Examid = :Q1)", exam);
+    for (int i = 0; i < drawn.rows.size(); ++i)
+        versions << field(drawn, i, "OrderSequence").toInt();
+    EXPECT_GE(versions.size(), 2);
+    const OpenReply fills =
+        open("ExamFillAnswerProvider", "Select * from ExamFillAnswer where (examid = :Q1)", exam);
+    ASSERT_EQ(fills.rows.size(), scores.rows.size() * 5);
+    QSet<QString> lines;
+    for (int i = 0; i < fills.rows.size(); ++i) {
+        const QString line = field(fills, i, "Answer").toString();
+        EXPECT_TRUE(line == QStringLiteral("X") ||
+                    line.startsWith(QStringLiteral("(%1)").arg(field(fills, i, "idseq").toInt(), 2)))
+            << line.toStdString();
+        lines << line;
+    }
+    EXPECT_GT(lines.size(), 10);
+    EXPECT_EQ(open("DSPExamAnsScore", "Select * from ExamAnsScore where (Examid = :Q1)", exam).rows.size(),
+              scores.rows.size() * 3);
+    EXPECT_GE(open("DSPExamClick", "Select * from ExamClick where (Examid = :Q1)", exam).rows.size(),
+              scores.rows.size() * 30);
 }
 
 TEST_P(ServerDemoTest, PrintedAccountsLogInWithTheirRoles)

@@ -56,7 +56,7 @@ struct DocxReadBack
         DocxReadBack result;
         QProcess reader;
         const QString script =
-            QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("docx_dump.py"));
+            QDir(QStringLiteral(XUMEXAM_TEST_SUPPORT_DIR)).filePath(QStringLiteral("docx_dump.py"));
         reader.start(QStringLiteral("/usr/bin/python3"), {script, path});
         if (!reader.waitForFinished(30000) || reader.exitCode() != 0) {
             ADD_FAILURE() << "python-docx could not read " << path.toStdString() << ": "

@@ -18,7 +18,7 @@ namespace {
 // The script lies beside this file in the source tree.
 QString peerScript()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("smtp_peer.py"));
+    return QDir(QStringLiteral(XUMEXAM_TEST_SUPPORT_DIR)).filePath(QStringLiteral("smtp_peer.py"));
 }
 
 QByteArray base64(const QJsonValue &value)

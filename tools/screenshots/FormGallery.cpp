@@ -8,9 +8,11 @@
 #include "DayListing.h"
 #include "DayPrintout.h"
 #include "DesktopPlatform.h"
-#include "ImportPanel.h"
 #include "dialogs/Dialogs.h"
+#include "forms/ScreenFit.h"
+#include "ImportPanel.h"
 #include "Login.h"
+#include "MonitorRefresh.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
@@ -18,10 +20,12 @@
 #include "text/TextFile.h"
 #include "UniAdditem.h"
 #include "UniAnsStatus.h"
+#include "UniCheckExam.h"
 #include "UniConsent.h"
 #include "UniCreateExam.h"
 #include "UniEnter.h"
 #include "UniExamImage.h"
+#include "UniExamMonitor.h"
 #include "UniFanalysis.h"
 #include "UniFChoice.h"
 #include "UniFExam.h"
@@ -41,6 +45,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColor>
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDateEdit>
@@ -56,6 +61,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSettings>
@@ -158,13 +164,29 @@ bool savePage(const DayPrintout::Page &page, const QString &folder, const QStrin
     return saved;
 }
 
-bool save(QWidget &form, const QString &folder, const QString &name)
+// The form drawn on a screen of the size it is used at, centred as a window of its size opens;
+// a control the screen cannot show whole fails the picture.
+bool save(QWidget &form, const QString &folder, const QString &name, QSize screen = ScreenSize::Menu)
 {
     settle();
+    ScreenFit::layOut(form, screen);
+    settle();
+    const QStringList offScreen = ScreenFit::offScreenControls(form, screen);
+    for (const QString &control : offScreen)
+        std::printf("OFF SCREEN %s: %s\n", qPrintable(name), qPrintable(control));
+    QImage image(screen, QImage::Format_RGB32);
+    image.fill(QColor(0x3a, 0x6e, 0xa5));
+    {
+        QPainter painter(&image);
+        const QSize size = form.size().boundedTo(screen);
+        form.render(&painter,
+                    QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2),
+                    QRegion(QRect(QPoint(0, 0), size)));
+    }
     const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const bool saved = form.grab().save(path);
+    const bool saved = image.save(path);
     std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
-    return saved;
+    return saved && offScreen.isEmpty();
 }
 
 // The first page of a PDF document as poppler draws it.
@@ -194,9 +216,14 @@ bool saveWebPage(const QString &file, const QString &folder, const QString &name
     // The page paints a moment after it has loaded.
     for (int i = 0; i < 10; ++i)
         settle();
-    if (view.isBusy())
+    if (view.isBusy()) {
         std::printf("FAILED to load %s\n", qPrintable(file));
-    return !view.isBusy() && save(window, folder, name);
+        return false;
+    }
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    const bool saved = window.grab().save(path);
+    std::printf("%s %s\n", saved ? "saved" : "FAILED", qPrintable(path));
+    return saved;
 }
 
 } // namespace
@@ -304,6 +331,8 @@ int main(int argc, char *argv[])
     // His licensing practice: the selection, a random paper half answered, its checked paper.
     {
         TFPraQuiz selection;
+        selection.setWindowState(Qt::WindowNoState);
+        selection.setGeometry(0, 0, 1024, 768);
         selection.show();
         ok &= save(selection, folder, QStringLiteral("practice-selection"));
         TFNaAnswer practiceSheet;
@@ -406,14 +435,14 @@ int main(int argc, char *argv[])
                 break;
         }
         page.DBGrid1CellClick();
-        ok &= save(page, folder, QStringLiteral("authoring-setting"));
+        ok &= save(page, folder, QStringLiteral("authoring-setting"), ScreenSize::Authoring);
         page.BitBtn5Click();
-        ok &= save(page, folder, QStringLiteral("authoring-paper-view"));
+        ok &= save(page, folder, QStringLiteral("authoring-paper-view"), ScreenSize::Authoring);
         const int midterm = exams.integer(QStringLiteral("examid"));
         page.Panel4->hide();
         page.BitBtn2Click();
         page.BitBtn3Click();
-        ok &= save(page, folder, QStringLiteral("authoring-options"));
+        ok &= save(page, folder, QStringLiteral("authoring-options"), ScreenSize::Authoring);
         page.Panel2->hide();
         page.BitBtn4Click();
         page.ComboBox11->setCurrentIndex(1);
@@ -426,7 +455,7 @@ int main(int argc, char *argv[])
                                 page.ComboSelfEmail, page.ComboSelfCheck})
             flag->setCurrentIndex(0);
         page.ComboSelfChoice->setCurrentIndex(1);
-        ok &= save(page, folder, QStringLiteral("authoring-custom"));
+        ok &= save(page, folder, QStringLiteral("authoring-custom"), ScreenSize::Authoring);
         AgreeingDialogs agreeing;
         Dialogs::setCurrent(&agreeing);
         page.BitBtn21Click();
@@ -443,7 +472,7 @@ int main(int argc, char *argv[])
             page.BitBtn24Click();
         }
         page.BitBtn14Click();
-        ok &= save(page, folder, QStringLiteral("authoring-item-list"));
+        ok &= save(page, folder, QStringLiteral("authoring-item-list"), ScreenSize::Authoring);
         page.Panel7->hide();
         // The import panel holding a teacher's file of two items, stripped of its markers.
         {
@@ -463,7 +492,7 @@ int main(int argc, char *argv[])
             page.Panel9->chooseTextFile = [path] { return path; };
             page.Panel9->LoadClick();
             page.Panel9->StripClick();
-            ok &= save(page, folder, QStringLiteral("authoring-import"));
+            ok &= save(page, folder, QStringLiteral("authoring-import"), ScreenSize::Authoring);
             page.Panel9->hide();
         }
         // The teacher's own items of the midterm found for reuse (in their stored order, so that a
@@ -475,7 +504,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < qMin(2, page.Panel10->TickList->count()); ++i)
             page.Panel10->TickList->item(i)->setCheckState(Qt::Checked);
         page.Memo2->selectFirst(QStringLiteral("試題編號: "));
-        ok &= save(page, folder, QStringLiteral("authoring-bank-search"));
+        ok &= save(page, folder, QStringLiteral("authoring-bank-search"), ScreenSize::Authoring);
         Dialogs::setCurrent(&printedDialogs);
 
         module.Examid = midterm;
@@ -527,6 +556,14 @@ int main(int argc, char *argv[])
             DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
         ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
     }
+    // The exam office watching today's midterm over the demo's class.
+    {
+        TFExamMonitor monitor;
+        monitor.show();
+        ok &= monitor.refresh()->wait(30000);
+        settle();
+        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
+    }
     ok &= logInAs("9100001", "admin0001");
     {
         TFManage manage;
@@ -546,8 +583,37 @@ int main(int argc, char *argv[])
         manage.BitBtn6Click();
         ok &= save(manage, folder, QStringLiteral("manage-attendance"));
     }
-    // The midterm the teacher handed in above, analysed: the rates' distribution, the chart of its
-    // first item, the statistics panel and the answer times; then his own scores.
+    // The class's midterm as its teacher checks it: a student's choice items, fill-in blanks and
+    // essays, then the score report.
+    {
+        TFCheckExam checking;
+        checking.show();
+        settle();
+        checking.Button5Click();
+        for (int i = 0; i < checking.ComboBox8->count(); ++i) {
+            if (checking.ComboBox8->itemText(i).contains(QStringLiteral("期中考"))) {
+                checking.ComboBox8->setCurrentIndex(i);
+                checking.ComboBox8Change();
+                break;
+            }
+        }
+        checking.ComboBox7->setCurrentIndex(qMin(3, checking.ComboBox7->count() - 1));
+        checking.ComboBox7Change();
+        checking.Button6Click();
+        checking.DBGrid1->setCurrentCell(1, 0);
+        ok &= save(checking, folder, QStringLiteral("checking-choice"));
+        checking.Button3Click();
+        ok &= save(checking, folder, QStringLiteral("checking-fill"));
+        checking.Button4Click();
+        ok &= save(checking, folder, QStringLiteral("checking-essay"));
+        AgreeingDialogs agreeing;
+        Dialogs::setCurrent(&agreeing);
+        checking.Button8Click();
+        Dialogs::setCurrent(&printedDialogs);
+        ok &= save(checking, folder, QStringLiteral("checking-report"));
+    }
+    // The class's midterm analysed: the rates' distribution, the chart of its first item, the
+    // statistics panel and the answer times; then the teacher's own scores.
     {
         TFAnalysis analysis;
         analysis.show();
@@ -555,7 +621,7 @@ int main(int argc, char *argv[])
         for (int row = 0; row < analysis.DBGrid1->rowCount(); ++row) {
             for (int column = 0; column < analysis.DBGrid1->columnCount(); ++column) {
                 const QTableWidgetItem *cell = analysis.DBGrid1->item(row, column);
-                if (cell && cell->text().contains(QStringLiteral("解剖學")))
+                if (cell && cell->text().contains(QStringLiteral("期中考")))
                     analysis.DBGrid1->setCurrentCell(row, 0);
             }
         }
@@ -587,7 +653,7 @@ int main(int argc, char *argv[])
     ok &= logInAs("3100001", "bankuser01");
     {
         TFAdditem bank;
-        bank.setGeometry(0, 0, 1152, 820);
+        bank.setGeometry(0, 0, 1024, 768);
         bank.show();
         bank.FormActivate();
         bank.ComboBox2->setCurrentText(QString::number(module.ExamYear - 1));

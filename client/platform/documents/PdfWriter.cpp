@@ -1,6 +1,7 @@
 #include "documents/PdfWriter.h"
 
 #include "documents/DocumentFile.h"
+#include "documents/PdfTextLayer.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -24,7 +25,9 @@ QTextCharFormat charFormat(const QStringList &families, const RunFormat &format)
     return result;
 }
 
-void compose(const RichDocument &document, QTextDocument &text)
+} // namespace
+
+void PdfWriter::compose(const RichDocument &document, QTextDocument &text)
 {
     QFont base;
     base.setFamilies(document.fontFamilies());
@@ -54,8 +57,6 @@ void compose(const RichDocument &document, QTextDocument &text)
     }
 }
 
-} // namespace
-
 QByteArray PdfWriter::toPdf(const RichDocument &document, const QString &title)
 {
     QTextDocument text;
@@ -71,6 +72,7 @@ QByteArray PdfWriter::toPdf(const RichDocument &document, const QString &title)
         writer.setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
         text.print(&writer);
     }
+    PdfTextLayer::mapToDrawnCharacters(pdf, text.toPlainText(), text.defaultFont());
     return pdf;
 }
 

@@ -5,6 +5,7 @@
 #include "ExamGridModel.h"
 #include "MonitorGridModel.h"
 #include "MonitorRefresh.h"
+#include "ScreenFitCheck.h"
 #include "UniManage.h"
 
 #include <QBrush>
@@ -70,8 +71,7 @@ TEST_P(UniExamMonitorTest, TheViewRefreshesOffTheInterfaceThreadAndSortsAndFilte
     TFExamMonitor form(examid);
     form.show();
     EXPECT_EQ(unnamedControls(form), QStringList());
-    EXPECT_LE(form.frameGeometry().width(), 1024);
-    EXPECT_LE(form.frameGeometry().height(), 768);
+    expectFitsScreen(form, ScreenSize::Menu, "the grid");
     // The first read is under way on its own thread as the form opens.
     EXPECT_TRUE(form.refresh()->isRunning());
     ASSERT_TRUE(form.refresh()->wait(30000));
@@ -111,6 +111,7 @@ TEST_P(UniExamMonitorTest, TheProctorExtendsAndReopensFromARow)
     dialogs->answerText(QStringLiteral("proctor-77"));
     form.BitBtn2Click();
     ASSERT_TRUE(form.PanelDelay->isVisibleTo(&form));
+    expectFitsScreen(form, ScreenSize::Menu, "the extension");
     EXPECT_TRUE(dialogs->shown().at(0).masked);
     EXPECT_EQ(form.EditDelayExamid->text(), QString::number(examid));
     EXPECT_EQ(form.EditDelayUserid->text(), QStringLiteral("5001"));

@@ -3,6 +3,7 @@
 #include "AdminFixture.h"
 #include "dialogs/ModalInterceptor.h"
 #include "ExamGridModel.h"
+#include "ScreenFitCheck.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,7 +53,10 @@ TEST_P(UniManageTest, StaffSeeTheComingDaysReadOnlyAndPrintThem)
     CM1->UserID = QStringLiteral("5100001");
     CM1->UserName = QStringLiteral("吳雅婷");
     TFManage form;
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(ScreenSize::Menu);
     form.show();
+    expectFitsScreen(form, ScreenSize::Menu, "the exam office's listing");
     EXPECT_EQ(unnamedControls(form), QStringList());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("試卷設定頁面 |  使用者: 吳雅婷  |   學/職號: 5100001"));
     EXPECT_FALSE(form.DBNavigator1->isVisible());
@@ -200,9 +204,12 @@ TEST_P(UniManageTest, AttendanceAndTheBankCodeShowOnTheirPanels)
     insertRows("DSPExamLog",
                {row({{"Examid", examid}, {"Userid", 4100001}, {"logdate", onDay(0, 9, 3)}, {"logkey", 1}})});
     TFManage form;
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(ScreenSize::Menu);
     form.show();
     form.BitBtn6Click();
     EXPECT_TRUE(form.Panel2->isVisible());
+    expectFitsScreen(form, ScreenSize::Menu, "the teacher's attendance panel");
     EXPECT_EQ(form.Panel2->size(), QSize(800, 500));
     EXPECT_TRUE(form.Memo1->toPlainText().contains(QStringLiteral("   4100001\t王小明(醫學系)\t √ ")));
     QTextCursor cursor = form.Memo1->document()->find(QStringLiteral("4100001"));

@@ -1,6 +1,7 @@
 #include "UniAdditem.h"
 #include "AccessibleNameCheck.h"
 #include "BankFixture.h"
+#include "ScreenFitCheck.h"
 #include "text/TextFile.h"
 
 #include <QApplication>
@@ -75,6 +76,21 @@ TEST_P(UniAdditemTest, TheBarListsAPaperWhoseItemsAreShownAndEdited)
     EXPECT_EQ(dialogs->texts().value(2), QStringLiteral("該試題目前沒有圖片!"));
     form.BitBtn10->click();
     EXPECT_FALSE(CM1->CDSNaExam->isActive());
+}
+
+TEST_P(UniAdditemTest, TheFormFitsTheMenusDisplayWithAPaperListedAndTheSymbolsShown)
+{
+    addItems(paper(), 2);
+    TFAdditem form;
+    form.resize(ScreenSize::Menu);
+    form.show();
+    form.FormActivate();
+    expectFitsScreen(form, ScreenSize::Menu, "opened");
+    form.BitBtn1Click();
+    ASSERT_TRUE(form.Panel2->isVisible());
+    expectFitsScreen(form, ScreenSize::Menu, "a paper listed");
+    form.BitBtn9Click();
+    expectFitsScreen(form, ScreenSize::Menu, "the special symbols");
 }
 
 TEST_P(UniAdditemTest, AFileIsLoadedStrippedAndUploadedFromTheImportBox)

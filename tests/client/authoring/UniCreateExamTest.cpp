@@ -5,6 +5,7 @@
 #include "ImportPanel.h"
 #include "PictureFiles.h"
 #include "PictureTool.h"
+#include "ScreenFitCheck.h"
 
 #include "text/TextFile.h"
 #include <QComboBox>
@@ -73,6 +74,28 @@ TEST_P(UniCreateExamTest, ThePageOpensOnTheTeachersExamsAndClosesBackToTheMenusD
     page->BitBtn18->click();
     EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1024, 768));
     EXPECT_FALSE(CM1->CDSXumexamid->isActive());
+}
+
+TEST_P(UniCreateExamTest, EveryPanelOfThePageFitsTheAuthoringDisplay)
+{
+    addCourse("1001", "解剖學");
+    addStoredItems(addExam(), 3);
+    auto page = openPage();
+    expectFitsScreen(*page, ScreenSize::Authoring, "opened on the teacher's exams");
+    page->BitBtn5Click();
+    expectFitsScreen(*page, ScreenSize::Authoring, "the paper view");
+    page->BitBtn2Click();
+    page->BitBtn3Click();
+    // The options and the custom panel at once, with the item panel below them: the tallest column.
+    page->BitBtn4Click();
+    ASSERT_TRUE(page->Panel2->isVisible() && page->Panel3->isVisible());
+    expectFitsScreen(*page, ScreenSize::Authoring, "the options and the custom panel");
+    page->BitBtn14Click();
+    expectFitsScreen(*page, ScreenSize::Authoring, "the item list");
+    page->BitBtn13Click();
+    expectFitsScreen(*page, ScreenSize::Authoring, "the import panel");
+    page->BitBtn17Click();
+    expectFitsScreen(*page, ScreenSize::Authoring, "the special symbols");
 }
 
 TEST_P(UniCreateExamTest, AMainCourseExamIsMadeFromTheSettingAreaAndTheOptionsPanel)

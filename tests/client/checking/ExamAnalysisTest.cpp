@@ -4,6 +4,7 @@
 #include "CheckingFixture.h"
 #include "PaperTextBox.h"
 #include "ScoreQuery.h"
+#include "ScreenFitCheck.h"
 #include "UniFanalysis.h"
 #include "UniScoreQuery.h"
 
@@ -200,6 +201,8 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
         saved << folder.filePath("stats." + suffix);
         return saved.last();
     };
+    form.setWindowState(Qt::WindowNoState);
+    form.resize(ScreenSize::Menu);
     form.show();
     EXPECT_TRUE(unnamedControls(form).isEmpty()) << unnamedControls(form).join(", ").toStdString();
     ASSERT_EQ(form.DBGrid1->rowCount(), 1);
@@ -214,10 +217,13 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     drawnTitle.setHtml(form.Chart1->chart()->title());
     EXPECT_EQ(drawnTitle.toPlainText(), form.Chart1->shown().title);
     EXPECT_TRUE(drawnTitle.toPlainText().contains(QStringLiteral("(<40%): ")));
+    expectFitsScreen(form, ScreenSize::Menu, "the rates' distribution");
     form.N1Click();
     EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QString(75, '=')));
+    expectFitsScreen(form, ScreenSize::Menu, "the answer times");
     form.Button6Click();
     EXPECT_TRUE(form.PanelAdvanced->isVisible());
+    expectFitsScreen(form, ScreenSize::Menu, "the statistics panel");
     EXPECT_TRUE(form.Memo5->toPlainText().contains(QStringLiteral("KR-20")));
     form.Button11Click();
     form.Button12Click();
@@ -231,7 +237,10 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     CM1->UserID = QStringLiteral("4100002");
     CM1->ExamYear = 112;
     TFScoreQuery query;
+    query.setWindowState(Qt::WindowNoState);
+    query.resize(ScreenSize::Menu);
     query.show();
+    expectFitsScreen(query, ScreenSize::Menu, "the score query");
     EXPECT_TRUE(unnamedControls(query).isEmpty()) << unnamedControls(query).join(", ").toStdString();
     EXPECT_EQ(query.ComboBox1->currentText(), QStringLiteral("112"));
     ASSERT_EQ(query.DBGrid1->rowCount(), 1);

@@ -2,6 +2,7 @@
 #include "AccessibleNameCheck.h"
 #include "CheckingFixture.h"
 #include "PaperTextBox.h"
+#include "ScreenFitCheck.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -105,6 +106,46 @@ TEST_P(UniCheckExamTest, ASecondQueryShowsTheViewsOfItsOwnExams)
     EXPECT_FALSE(form.Button3->isEnabled());
     EXPECT_FALSE(form.Button4->isEnabled());
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("| 目前尚無考生資料")));
+}
+
+TEST_P(UniCheckExamTest, EveryViewFitsTheMenusDisplayForTheTeacherAndTheStudent)
+{
+    seedExam({});
+    handIn({"4100001", "王小明", {"A", "C"}, {"( 1)肝", ""}, {"答一"}});
+    handIn({"4100002", "李美華", {"A", "B"}, {"", ""}, {"答二"}});
+    {
+        beTeacher();
+        TFCheckExam form;
+        form.show();
+        form.Button5Click();
+        form.Button6Click();
+        expectFitsScreen(form, ScreenSize::Menu, "the teacher's choice items");
+        form.DBGrid1->setCurrentCell(1, 0);
+        form.Button23Click();
+        ASSERT_TRUE(form.PanelKey->isVisible());
+        expectFitsScreen(form, ScreenSize::Menu, "the key change");
+        form.Button3Click();
+        expectFitsScreen(form, ScreenSize::Menu, "the fill-in blanks");
+        form.Button4Click();
+        expectFitsScreen(form, ScreenSize::Menu, "the essays");
+        dialogs->answerText("1");
+        dialogs->answerYes();
+        form.N1Click();
+        ASSERT_TRUE(form.PanelPaperKeys->isVisible());
+        expectFitsScreen(form, ScreenSize::Menu, "a paper version's keys");
+        dialogs->answerYes();
+        form.Button8Click();
+        ASSERT_TRUE(form.PanelReport->isVisible());
+        expectFitsScreen(form, ScreenSize::Menu, "the score report");
+    }
+    handIn({"4100001", "王小明", {"A", "C"}, {"( 1)肝", ""}, {"答一"}});
+    CM1->AnsCheck = true;
+    TFCheckExam review;
+    review.show();
+    review.Timer1Timer();
+    review.Timer1Timer();
+    ASSERT_EQ(review.DBGrid1->rowCount(), 2);
+    expectFitsScreen(review, ScreenSize::Menu, "the student's review");
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(UniCheckExamTest);

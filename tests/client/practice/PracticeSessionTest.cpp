@@ -21,12 +21,8 @@ protected:
         ASSERT_EQ(selection.drawChosen(112, "藥理學", "第1試").step, PracticeSelection::Drawn);
     }
 
-    // The text read back: runs of blanks as one, and the radicals some glyphs of the CJK fonts
-    // map back to as the characters they stand for.
-    QString paperText(const QString &path)
-    {
-        return toolOutput("pdftotext", {path, "-"}).normalized(QString::NormalizationForm_KC).simplified();
-    }
+    // The text read back, runs of blanks as one.
+    QString paperText(const QString &path) { return toolOutput("pdftotext", {path, "-"}).simplified(); }
 
     int scoreRows()
     {

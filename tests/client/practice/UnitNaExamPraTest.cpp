@@ -4,6 +4,7 @@
 #include "PaperNavigation.h"
 #include "PracticeFixture.h"
 #include "RecordingMailTransport.h"
+#include "ScreenFitCheck.h"
 #include "UniNaAnsStatus.h"
 #include "UniPraQzit.h"
 
@@ -218,6 +219,20 @@ TEST_P(UnitNaExamPraTest, TheSelectionOpensThePracticeOnAKeywordPaper)
     selection.Button3Click();
     EXPECT_EQ(dialogs->texts().value(1), QStringLiteral("試題共 4題， 總分為 8.00 分"));
     EXPECT_EQ(opened, 1);
+}
+
+TEST_P(UnitNaExamPraTest, TheSelectionAndThePracticeFitTheMenusDisplay)
+{
+    addCourses("牙醫學系", {"口腔解剖學", "藥理學"});
+    TFPraQuiz selection;
+    selection.setWindowState(Qt::WindowNoState);
+    selection.resize(ScreenSize::Menu);
+    selection.show();
+    expectFitsScreen(selection, ScreenSize::Menu, "the selection");
+    openPractice(100);
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(ScreenSize::Menu);
+    expectFitsScreen(*form, ScreenSize::Menu, "the practice");
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(UnitNaExamPraTest);

@@ -3,6 +3,7 @@
 #include "dialogs/ModalInterceptor.h"
 #include "PasswordSubstitution.h"
 #include "RadioGroup.h"
+#include "ScreenFitCheck.h"
 #include "SessionFixture.h"
 #include "text/TextFile.h"
 #include "UniCheckExam.h"
@@ -65,6 +66,9 @@ TEST_F(MenuOfferTest, EachRoleSeesItsEntriesWithItsFirstChoiceSelected)
         EXPECT_EQ(menu.RadioGroup1->selectedItem(), c.selected);
         EXPECT_EQ(!menu.BitBtn2->isHidden(), c.identityChange);
         EXPECT_EQ(menu.RadioGroup1->toolTip(), QStringLiteral("Menu"));
+        menu.setWindowState(Qt::WindowNoState);
+        menu.show();
+        expectFitsScreen(menu, ScreenSize::Menu, "the role's menu");
     }
 }
 
