@@ -10,6 +10,8 @@
 #include "CandidateExam.h"
 #include "Database.h"
 #include "DatabaseConfig.h"
+#include "DrillServer.h"
+#include "FailoverDrill.h"
 #include "PasswordHash.h"
 #include "ServiceKeyFile.h"
 
@@ -54,6 +56,8 @@ QString readLine()
     std::getline(std::cin, line);
     return QString::fromStdString(line);
 }
+
+using xumexam::bench::readLine;
 
 void say(const QString &line)
 {
@@ -159,78 +163,6 @@ int burst(const Exam &exam, int firstUserid, int count)
         t.join();
     say(QStringLiteral("handed-in %1 failed %2").arg(count - failed).arg(int(failed)));
     return 0;
-}
-
-// A server of the drill, started again on the same port after it was killed.
-class DrillServer
-{
-public:
-    // settings: the options of the server's keys and secrets.
-    DrillServer(QString binary, QString database, QStringList settings)
-        : m_binary(std::move(binary)), m_database(std::move(database)), m_settings(std::move(settings))
-    {}
-    ~DrillServer() { kill(); }
-
-    bool start()
-    {
-        m_process = std::make_unique<QProcess>();
-        // Its refusals and failures go to the drill's own error output.
-        m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process->start(m_binary, QStringList{"--listen", "127.0.0.1", "--port", QString::number(m_port),
-                                               "--workers", "64", "--database", m_database} +
-                                       m_settings);
-        QString output;
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 20000 && m_process->waitForReadyRead(20000)) {
-            output += QString::fromUtf8(m_process->readAll());
-            const auto match = QRegularExpression("listening on [^:]+:(\\d+)").match(output);
-            if (match.hasMatch()) {
-                m_port = match.captured(1).toInt();
-                return true;
-            }
-        }
-        std::fprintf(stderr, "the server did not start: %s\n", qPrintable(output));
-        return false;
-    }
-    void kill()
-    {
-        if (m_process && m_process->state() != QProcess::NotRunning) {
-            ::kill(pid_t(m_process->processId()), SIGKILL);
-            m_process->waitForFinished(10000);
-        }
-    }
-    int port() const { return m_port; }
-
-private:
-    QString m_binary;
-    QString m_database;
-    QStringList m_settings;
-    std::unique_ptr<QProcess> m_process;
-    int m_port = 0;
-};
-
-// A candidate process of this program, given its secrets on its standard input, a line each.
-std::unique_ptr<QProcess> candidateProcess(const QStringList &arguments, const QStringList &secrets)
-{
-    auto process = std::make_unique<QProcess>();
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process->start(QCoreApplication::applicationFilePath(), arguments);
-    process->waitForStarted();
-    for (const QString &secret : secrets)
-        process->write((secret + "\n").toUtf8());
-    return process;
-}
-
-QString readLine(QProcess &process, int timeoutMs)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!process.canReadLine()) {
-        if (waited.elapsed() > timeoutMs || !process.waitForReadyRead(int(timeoutMs - waited.elapsed())))
-            return {};
-    }
-    return QString::fromUtf8(process.readLine()).trimmed();
 }
 
 QStringList examArguments(const Exam &exam, const char *mode)
@@ -410,7 +342,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Crash drills of candidates and servers"));
     parser.addHelpOption();
-    parser.addPositionalArgument("mode", "drill (default), or a candidate's part: sit, recover, burst");
+    parser.addPositionalArgument(
+        "mode", "drill (default), failover, or a candidate's part: sit, recover, burst, campus");
     parser.addOptions({
         {"server-binary", "The xumexam-server to drill.", "path"},
         {"database", "A fresh database for the drill.", "location"},
@@ -422,9 +355,19 @@ int main(int argc, char *argv[])
         {"userid", "The (first) candidate (candidates).", "id"},
         {"count", "Candidates of a burst.", "n"},
         {"service-key-file", "The service key file the drilled server is started with.", "file"},
+        {"candidates", "Candidates of the failover drill.", "n", "200"},
+        {"cluster-script", "The failover drill's cluster script (bench/failover-cluster).", "path"},
+        {"cluster-dir", "The folder of the failover drill's running cluster.", "path"},
+        {"standby", "The other server's host (candidates of the failover drill).", "host"},
     });
     parser.process(app);
     const QString mode = parser.positionalArguments().value(0, "drill");
+    if (mode == "failover")
+        return FailoverDrill{
+            parser.value("server-binary"),     parser.value("database"), parser.value("cluster-script"),
+            parser.value("cluster-dir"),       parser.value("folder"),   parser.value("service-key-file"),
+            parser.value("candidates").toInt()}
+            .run();
     if (mode == "drill")
         return drill(parser.value("server-binary"), parser.value("database"), parser.value("rounds").toInt(),
                      parser.value("folder"), parser.value("service-key-file"));
@@ -441,6 +384,9 @@ int main(int argc, char *argv[])
         return recover(exam, parser.value("userid"));
     if (mode == "burst")
         return burst(exam, parser.value("userid").toInt(), parser.value("count").toInt());
+    if (mode == "campus")
+        return campusCandidates(exam.exam, exam.host, exam.port, parser.value("standby"), exam.folder,
+                                parser.value("userid").toInt(), parser.value("count").toInt());
     std::fprintf(stderr, "unknown mode %s\n", qPrintable(mode));
     return 2;
 }

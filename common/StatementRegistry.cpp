@@ -92,13 +92,13 @@ QVector<Statement> build()
             .only(Modifies),
 
         // The login's and the menu's track rows; an administrator acting as another user writes theirs.
-        open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
+        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
             .own("Q1", 0),
-        apply("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
+        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
             .own("userid", 0)
             .only(Inserts),
-        open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack"),
-        apply("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack")
+        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack"),
+        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack")
             .own("userid", Admin)
             .only(Inserts),
 
@@ -582,6 +582,10 @@ QVector<Statement> build()
              "userid"),
         open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Q1"),
         open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
+        open("ExamUserProvider", Teacher | Admin,
+             "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
+             "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))")
+            .ofExam("Q2"),
         apply("ExamImageProvider", Staff,
               "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
             .ofExam("examid"),

@@ -41,8 +41,10 @@ std::unique_ptr<TCM1> moduleFor(const CandidateSetup &setup)
     auto module = std::make_unique<TCM1>();
     // Each workstation has its own server; the installed settings are only the program's default.
     module->SQLConnection1->close();
-    module->SQLConnection1->beforeConnect = [host = setup.host, port = setup.port](RemoteConnection &c) {
+    module->SQLConnection1->beforeConnect = [host = setup.host, port = setup.port,
+                                             standby = setup.standbyHost](RemoteConnection &c) {
         c.params() = QStringList{QStringLiteral("HostName=") + host, QStringLiteral("port=%1").arg(port)};
+        c.setStandbyHost(standby);
     };
     module->SQLConnection1->setServiceKey(setup.serviceKey);
     module->showUpdateError = [](ReconcileError &) { return ReconcileAction::Cancel; };
@@ -235,6 +237,18 @@ bool CandidateExam::handIn()
     if (uploaded.step != HandInUpload::Uploaded)
         return fail(QStringLiteral("hand-in"), uploaded.message);
     return true;
+}
+
+int CandidateExam::waitingRows(int table) const
+{
+    const ClientDataSet *tables[] = {m_module->CDSExamBackupChoice, m_module->CDSExamBackupFill,
+                                     m_module->CDSExamBackupAns};
+    return tables[table]->changeCount();
+}
+
+QString CandidateExam::serverHost() const
+{
+    return m_module->SQLConnection1->serverHost();
 }
 
 bool CandidateExam::recovered(QStringList *choices, QStringList *blanks, QStringList *essays)

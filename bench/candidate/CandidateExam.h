@@ -23,7 +23,8 @@ struct CandidateSetup
     QString folder; // the workstation's working folder, made fresh for it
     int backupMaxWaitSeconds = 0;
     int backupPauseSeconds = 30;
-    QString serviceKey; // empty: the workstation's user logs in; else a tool's calls carry this key
+    QString serviceKey;  // empty: the workstation's user logs in; else a tool's calls carry this key
+    QString standbyHost; // the other server a session moves to when its own stops answering
 };
 
 // What the exam office types for a re-entry; the server keeps their hashes.
@@ -76,6 +77,10 @@ public:
     bool recovered(QStringList *choices, QStringList *blanks, QStringList *essays);
 
     int itemCount() const { return int(m_paper.QAns.size()); }
+    // Rows of each backup table (choices, blanks, essays) still waiting for the server.
+    int waitingRows(int table) const;
+    // The host the session talks to now.
+    QString serverHost() const;
     QString failure() const { return m_failure; }
     // The backups still waiting at the hand-in could not be sent.
     bool backupMissed() const { return m_backupMissed; }

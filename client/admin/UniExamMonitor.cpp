@@ -222,6 +222,13 @@ void TFExamMonitor::refreshed(const ExamMonitor::Reading &reading)
     m_grid->setRows(rows);
     m_exam = reading.exam;
     m_counts = ExamMonitor::counts(rows);
+    // An exam of another day came in by its id alone; now it has its name.
+    if (ComboBox1->currentText() == QStringLiteral("[%1]").arg(m_examid))
+        ComboBox1->setItemText(ComboBox1->currentIndex(),
+                               QStringLiteral("[%1] [%2] [%3] %4")
+                                   .arg(m_examid)
+                                   .arg(m_exam.coursename, m_exam.examtype,
+                                        m_exam.start.toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
     showCaption();
     Label1->setText(QStringLiteral("伺服器時間 ") + reading.serverTime.toString(QStringLiteral("HH:mm:ss")));
     selectUserid(selected);

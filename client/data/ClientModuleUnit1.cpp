@@ -6,7 +6,6 @@
 #include "settings/Settings.h"
 #include "text/TextFile.h"
 #include "TServerMethods1Client.h"
-#include "UpdateErrorDialog.h"
 #include "workstation/Workstation.h"
 
 #include <QFileInfo>
@@ -15,8 +14,11 @@ using namespace xumexam;
 
 TCM1 *CM1 = nullptr;
 
-TCM1::TCM1(QObject *parent)
-    : QObject(parent), showUpdateError([](ReconcileError &error) { return UpdateErrorDialog::ask(error); })
+std::function<ReconcileAction(ReconcileError &)> TCM1::askUpdateError = [](ReconcileError &) {
+    return ReconcileAction::Abort;
+};
+
+TCM1::TCM1(QObject *parent) : QObject(parent), showUpdateError(askUpdateError)
 {
     SQLConnection1->setObjectName(QStringLiteral("SQLConnection1"));
     SQLConnection1->setConnectionName(QStringLiteral("DataSnapCONNECTION"));
@@ -57,16 +59,21 @@ void TCM1::SQLConnection1BeforeConnect(RemoteConnection &Connection)
     params << QStringLiteral("DriverUnit=xumexam_remote") << QStringLiteral("CommunicationProtocol=tcp/ip")
            << QStringLiteral("DatasnapContext=datasnap/")
            << QStringLiteral("DriverPackageLoader=xumexam_remote") << QStringLiteral("DriverName=DataSnap");
+    // The other server is where a session goes when its own stops answering (RemoteConnection).
+    QString standby;
     if (word == ServerChoice::Primary) {
         params << QStringLiteral("HostName=") + settings.primaryServerHost();
         ConnAP = QStringLiteral("AP Server 1");
+        standby = settings.secondaryServerHost();
     } else if (word == ServerChoice::Secondary) {
         params << QStringLiteral("HostName=") + settings.secondaryServerHost();
         ConnAP = QStringLiteral("AP Server 2");
+        standby = settings.primaryServerHost();
     }
     params << QStringLiteral("port=%1").arg(settings.serverPort()) << QStringLiteral("Filters={}");
     if (!settings.serverCaFile().isEmpty())
         params << QStringLiteral("CaFile=") + settings.serverCaFile();
+    Connection.setStandbyHost(standby != Connection.hostName() ? standby : QString());
 }
 
 bool TCM1::WriteExamTrack(const QString &commandText, const QString &event)

@@ -84,6 +84,7 @@ struct ClientDataSet::Private
     QVector<QVariant> valuesBeforeEdit;
     bool modified = false;
     QVector<int> orderFields;
+    bool descending = false;
     DataSetFilter filter;
 };
 
@@ -965,7 +966,7 @@ void ClientDataSet::refreshVisible(int keepRow, bool forceReset)
                 const int order =
                     DataSetFilter::compareValues(d->rows[a].values[field], d->rows[b].values[field]);
                 if (order != 0)
-                    return order < 0;
+                    return d->descending ? order > 0 : order < 0;
             }
             return false;
         });
@@ -979,7 +980,7 @@ void ClientDataSet::refreshVisible(int keepRow, bool forceReset)
     setCursor(cursor, empty, empty);
 }
 
-bool ClientDataSet::setIndexFieldNames(const QString &fieldNames)
+bool ClientDataSet::setIndexFieldNames(const QString &fieldNames, bool descending)
 {
     QVector<int> fields;
     for (const QString &n : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -990,6 +991,7 @@ bool ClientDataSet::setIndexFieldNames(const QString &fieldNames)
     checkBrowseMode();
     m_indexFieldNames = fieldNames;
     d->orderFields = fields;
+    d->descending = descending;
     if (isActive())
         refreshVisible(currentRow(), false);
     return true;

@@ -19,6 +19,8 @@ namespace {
 const char *const kCborType = "application/cbor";
 // The server's session header, both ways.
 const char *const kSessionHeader = "X-Xumexam-Session";
+// The server a session left for this one, so the move is in both logs.
+const char *const kMovedFromHeader = "X-Xumexam-Moved-From";
 
 QString transportProblem(httplib::Error error)
 {
@@ -46,9 +48,11 @@ void setTimeout(httplib::Client &client, void (httplib::Client::*setter)(time_t,
 }
 
 // The session a call belongs to and the tools' service key, when there are.
-httplib::Headers callHeaders(const QString &token, const QString &serviceKey)
+httplib::Headers callHeaders(const QString &token, const QString &serviceKey, const QString &movedFrom)
 {
     httplib::Headers headers;
+    if (!movedFrom.isEmpty())
+        headers.emplace(kMovedFromHeader, movedFrom.toStdString());
     if (!token.isEmpty())
         headers.emplace(kSessionHeader, token.toStdString());
     if (!serviceKey.isEmpty())
@@ -62,7 +66,8 @@ struct Answer
     int status = 0;
     QByteArray body;
     QString error;
-    QString token; // a session the reply opened, else empty
+    QString token;       // a session the reply opened, else empty
+    bool unsent = false; // the request never reached a server
 };
 
 Answer transmit(httplib::Client &client, const httplib::Headers &headers, const char *path,
@@ -72,6 +77,10 @@ Answer transmit(httplib::Client &client, const httplib::Headers &headers, const 
     auto result = client.Post(path, headers, body.constData(), size_t(body.size()), kCborType);
     if (!result) {
         answer.error = transportProblem(result.error());
+        // A request cut off while written is not complete, and a server acts only on whole ones.
+        answer.unsent = result.error() == httplib::Error::Connection ||
+                        result.error() == httplib::Error::ConnectionTimeout ||
+                        result.error() == httplib::Error::Write;
         return answer;
     }
     if (result->has_header(kSessionHeader))
@@ -168,12 +177,14 @@ int RemoteConnection::readTimeoutMs() const
 
 void RemoteConnection::shareSessionOf(const RemoteConnection &other)
 {
-    if (m_params != other.m_params)
+    if (m_params != other.m_params || m_movedTo != other.m_movedTo)
         close();
     m_params = other.m_params;
     m_connectionName = other.m_connectionName;
     m_sessionToken = other.m_sessionToken;
     m_serviceKey = other.m_serviceKey;
+    m_standbyHost = other.m_standbyHost;
+    m_movedTo = other.m_movedTo;
     setTimeouts(other.connectTimeoutMs(), other.readTimeoutMs());
 }
 
@@ -187,6 +198,11 @@ void RemoteConnection::setTimeouts(int connectMs, int readMs)
         d->applyTimeouts(*spare);
 }
 
+QString RemoteConnection::serverHost() const
+{
+    return m_serverHost.isEmpty() ? hostName() : m_serverHost;
+}
+
 bool RemoteConnection::setConnected(bool connected)
 {
     if (!connected) {
@@ -197,23 +213,52 @@ bool RemoteConnection::setConnected(bool connected)
         return true;
     if (beforeConnect)
         beforeConnect(*this);
-    d->client = d->makeClient(hostName(), port(), paramValue(QStringLiteral("CaFile")));
+    const QString chosen = hostName();
+    const QString standby = m_standbyHost;
+    const bool inSession = !m_sessionToken.isEmpty();
+    if (!inSession || standby.isEmpty() || standby == chosen)
+        m_movedTo.clear();
+    // A session that moved carries on where it went; the chosen host is the one to go back to.
+    const QString first = m_movedTo.isEmpty() ? chosen : m_movedTo;
+    const QString second = !inSession || standby.isEmpty() || standby == chosen ? QString()
+                           : first == chosen                                    ? standby
+                                                                                : chosen;
+    QString problem;
+    const int status = openAt(first, &problem);
+    if (status == 200)
+        return true;
+    const QString firstProblem = problem;
+    // Only a server that does not answer is left; one that answers with a refusal has spoken.
+    if (status == 0 && !second.isEmpty() && openAt(second, &problem) == 200) {
+        m_movedTo = second == chosen ? QString() : second;
+        m_movedFrom = first;
+        qWarning("xumexam: the server at %s stopped answering (%s); the session carries on at %s",
+                 qPrintable(first), qPrintable(firstProblem), qPrintable(second));
+        emit moved(first, second);
+        return true;
+    }
+    m_lastError =
+        QStringLiteral("cannot connect to the server at %1:%2: %3").arg(first).arg(port()).arg(firstProblem);
+    return false;
+}
+
+int RemoteConnection::openAt(const QString &host, QString *problem)
+{
+    m_serverHost = host;
+    d->client = d->makeClient(host, port(), paramValue(QStringLiteral("CaFile")));
+    d->spares.clear();
     // Reaching the server means one harmless call answered.
     const CallRequest probe{QStringLiteral("TServerMethods1.GetServerTime"),
                             QCborArray{toCbor(QDateTime::currentDateTime())}};
     QByteArray reply;
-    QString problem;
-    if (exchange("/call", wire::encode(probe), &reply, &problem) != 200) {
+    const int status = exchange("/call", wire::encode(probe), &reply, problem);
+    if (status != 200) {
         drop();
-        m_lastError = QStringLiteral("cannot connect to the server at %1:%2: %3")
-                          .arg(hostName())
-                          .arg(port())
-                          .arg(problem);
-        return false;
+        return status;
     }
     m_connected = true;
     m_lastError.clear();
-    return true;
+    return status;
 }
 
 void RemoteConnection::close()
@@ -298,6 +343,24 @@ void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
     // just as it does finds no answer. A room waiting for its start would meet that together.
     if (m_connected && d->idle.isValid() && d->idle.hasExpired(IdleReopenMs))
         drop();
+    bool unsent = false;
+    exchangeAll(exchanges, received, &unsent);
+    // The server went away between calls: the other one takes this call at once.
+    if (maySendElsewhere(exchanges, unsent) && setConnected(true))
+        exchangeAll(exchanges, received, &unsent);
+}
+
+bool RemoteConnection::maySendElsewhere(const QVector<Exchange> &exchanges, bool unsent) const
+{
+    const QString &standby = m_standbyHost;
+    return unsent && exchanges.size() == 1 && exchanges.first().status == 0 && !m_sessionToken.isEmpty() &&
+           !standby.isEmpty() && standby != hostName();
+}
+
+void RemoteConnection::exchangeAll(QVector<Exchange> &exchanges,
+                                   const std::function<void(int, Exchange &)> &received, bool *unsent)
+{
+    *unsent = false;
     if (!m_connected && !setConnected(true)) {
         for (Exchange &e : exchanges) {
             e.status = 0;
@@ -305,9 +368,9 @@ void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
         }
         return;
     }
-    const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey);
+    const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey, m_movedFrom);
     while (d->spares.size() + 1 < size_t(exchanges.size()))
-        d->spares.push_back(d->makeClient(hostName(), port(), paramValue(QStringLiteral("CaFile"))));
+        d->spares.push_back(d->makeClient(serverHost(), port(), paramValue(QStringLiteral("CaFile"))));
     // Unshared before the threads touch their own entries, so none of them copies the list.
     exchanges.detach();
     std::vector<Answer> answers(size_t(exchanges.size()));
@@ -329,8 +392,14 @@ void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
     for (std::thread &t : others)
         t.join();
     d->idle.start();
-    for (int i = 0; i < exchanges.size(); ++i)
+    bool answered = false;
+    for (int i = 0; i < exchanges.size(); ++i) {
+        answered = answered || exchanges[i].status != 0;
+        *unsent = *unsent || answers[size_t(i)].unsent;
         takeAnswer(exchanges[i], answers[size_t(i)].token);
+    }
+    if (answered)
+        m_movedFrom.clear();
 }
 
 // A transport failure marks the connection dropped; a reply that opened a session gives its token.
@@ -343,7 +412,7 @@ void RemoteConnection::takeAnswer(Exchange &exchange, const QString &token)
     const bool first = m_connected;
     drop();
     exchange.error = QStringLiteral("the connection to the server at %1:%2 failed: %3")
-                         .arg(hostName())
+                         .arg(serverHost())
                          .arg(port())
                          .arg(exchange.error);
     if (first)
@@ -353,7 +422,7 @@ void RemoteConnection::takeAnswer(Exchange &exchange, const QString &token)
 int RemoteConnection::exchange(const char *path, const QByteArray &body, QByteArray *replyBody,
                                QString *error)
 {
-    const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey);
+    const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey, m_movedFrom);
     Answer answer = transmit(*d->client, headers, path, body);
     if (!answer.token.isEmpty())
         m_sessionToken = answer.token;

@@ -14,6 +14,10 @@ namespace xumexam {
 // order they were set; "HostName" and "port" say where the server is, and "CaFile", when given,
 // that it speaks TLS with a certificate that file's authorities signed. The before-connect hook
 // runs before every opening, so re-opening after a drop repeats the server choice.
+// The standby host names the other server of the installation: a connection whose server stops
+// answering during a session (the servers share the database, so the session holds on either)
+// opens on that one instead and stays there until the session ends or that one fails too.
+// Outside a session only the chosen host is used.
 class RemoteConnection : public QObject
 {
     Q_OBJECT
@@ -37,6 +41,11 @@ public:
     QString paramValue(const QString &name) const; // name without regard to case
     QString hostName() const;                      // "localhost" when not set
     int port() const;                              // DefaultPort when not set
+    // The host the connection talks to: hostName(), or the standby the session moved to.
+    QString serverHost() const;
+    // Set by the before-connect hook with the rest of the server choice; empty: none.
+    void setStandbyHost(const QString &host) { m_standbyHost = host; }
+    QString standbyHost() const { return m_standbyHost; }
 
     std::function<void(RemoteConnection &)> beforeConnect;
 
@@ -80,15 +89,31 @@ public:
     // The server session this connection's calls belong to: given by the reply that opened it
     // (the login), sent with every later call, kept across re-openings, forgotten at its end.
     QString sessionToken() const { return m_sessionToken; }
-    void forgetSession() { m_sessionToken.clear(); }
-    // Where other connects, its bounds and its session (or service key): a second connection
-    // that may run beside it on another thread.
+    void forgetSession()
+    {
+        m_sessionToken.clear();
+        m_movedTo.clear();
+        m_movedFrom.clear();
+    }
+    // Where other connects (the server its session moved to included), its bounds and its session
+    // (or service key): a second connection that may run beside it on another thread.
     void shareSessionOf(const RemoteConnection &other);
     // The server's service key, for the tools that seed or measure a server through the client's
     // data access; under it the server runs any statement its providers take. Workstations have none.
     void setServiceKey(const QString &key) { m_serviceKey = key; }
 
+signals:
+    // The session left a server that stopped answering for the other one.
+    void moved(const QString &fromHost, const QString &toHost);
+
 private:
+    // The probe's HTTP status at host (0: no answer); connected on 200.
+    int openAt(const QString &host, QString *problem);
+    // Whether a failed single exchange can go to the other server at once: nothing of it reached
+    // a server, and the session has somewhere to move.
+    bool maySendElsewhere(const QVector<Exchange> &exchanges, bool unsent) const;
+    void exchangeAll(QVector<Exchange> &exchanges, const std::function<void(int, Exchange &)> &received,
+                     bool *unsent);
     int exchange(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
     // Answers exchanges that are all prefetched opens from what was kept; false when one is not.
     bool answerPrefetched(QVector<Exchange> &exchanges, const std::function<void(int, Exchange &)> &received);
@@ -103,6 +128,10 @@ private:
     QString m_lastError;
     QString m_sessionToken;
     QString m_serviceKey;
+    QString m_standbyHost;
+    QString m_serverHost; // the host of the open connection
+    QString m_movedTo;    // the standby this session moved to; empty: none
+    QString m_movedFrom;  // told to the server on the calls after a move, until one is answered
 };
 
 } // namespace xumexam

@@ -136,7 +136,19 @@ bool AccessGate::identify(const CallOrigin &caller, Admission *admission, Servic
     QString problem;
     if (!m_sessions.find(caller.token, &admission->session, &problem))
         return storeFailed(problem, error);
+    if (!caller.movedFrom.isEmpty() && admission->session.isOpen())
+        logMove(caller, admission->session);
     return true;
+}
+
+void AccessGate::logMove(const CallOrigin &caller, const Session &session)
+{
+    // The header is the workstation's word: a short name at most.
+    EventLog::write(
+        QStringLiteral("session-moved"),
+        {{QStringLiteral("user"), session.userId.isEmpty() ? QStringLiteral("-") : session.userId},
+         {QStringLiteral("address"), caller.address},
+         {QStringLiteral("from"), caller.movedFrom.left(100)}});
 }
 
 bool AccessGate::isServiceCall(const CallOrigin &caller) const
@@ -332,13 +344,8 @@ bool AccessGate::isExamBound(const Statement &statement, const Session &session)
 bool AccessGate::whileReading(const std::function<bool(QSqlDatabase &, QString *)> &check,
                               ServiceError *error)
 {
-    QSqlDatabase db;
     QString problem;
-    if (!m_database.readConnection(&db, &problem) || !m_database.beginRead(db, &problem))
-        return storeFailed(problem, error);
-    const bool ok = check(db, &problem);
-    m_database.endRead(db);
-    return ok || storeFailed(problem, error);
+    return m_database.read(check, &problem) || storeFailed(problem, error);
 }
 
 bool AccessGate::examsRefused(const Session &session, const QVariantList &exams, bool strict, QString *reason,
@@ -425,24 +432,25 @@ bool AccessGate::showPasswords(const Admission &admission, OpenReply *reply, Ser
     const bool comparesPassword = admission.statement && admission.statement->password;
     if (passwordColumn < 0 && !comparesPassword)
         return true;
-    QSqlDatabase db;
     QString problem;
-    if (!m_database.readConnection(&db, &problem) || !m_database.beginRead(db, &problem))
-        return storeFailed(problem, error);
-    bool ok = true;
     QVector<QVector<QVariant>> kept;
-    for (QVector<QVariant> &row : reply->rows) {
-        PasswordStore::Stored stored;
-        if (userColumn >= 0 &&
-            !(ok = PasswordStore::read(db, row.at(userColumn).toString(), &stored, &problem)))
-            break;
-        if (comparesPassword && !PasswordHash::matches(stored.hash, admission.password))
-            continue;
-        if (passwordColumn >= 0)
-            row[passwordColumn] = PasswordHash::placeholder(stored.hash);
-        kept << row;
-    }
-    m_database.endRead(db);
+    const bool ok = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            kept.clear();
+            for (QVector<QVariant> row : reply->rows) {
+                PasswordStore::Stored stored;
+                if (userColumn >= 0 &&
+                    !PasswordStore::read(db, row.at(userColumn).toString(), &stored, failure))
+                    return false;
+                if (comparesPassword && !PasswordHash::matches(stored.hash, admission.password))
+                    continue;
+                if (passwordColumn >= 0)
+                    row[passwordColumn] = PasswordHash::placeholder(stored.hash);
+                kept << row;
+            }
+            return true;
+        },
+        &problem);
     if (!ok)
         return storeFailed(problem, error);
     // Rows of tables with server row ids do not reach here: ExamUser has a key.

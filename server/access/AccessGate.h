@@ -23,6 +23,7 @@ struct CallOrigin
     QString address;
     QString token;      // the session token the client sent; empty: none
     QString serviceKey; // the service key the client sent; empty: none
+    QString movedFrom;  // the server a workstation's session left for this one; empty: none
 };
 
 // What the gate decided for one call it let through.
@@ -67,6 +68,8 @@ public:
                      QCborValue *result, QString *newToken, bool *handled, ServiceError *error);
 
 private:
+    // The event of a session that came over from another server.
+    static void logMove(const CallOrigin &caller, const Session &session);
     bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error);
     // Whether the caller sent the server's service key, which runs any statement.
     bool isServiceCall(const CallOrigin &caller) const;

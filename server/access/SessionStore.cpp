@@ -90,26 +90,25 @@ bool SessionStore::find(const QString &token, Session *session, QString *problem
     *session = Session();
     if (token.isEmpty())
         return true;
-    QSqlDatabase db;
-    if (!m_database.readConnection(&db, problem))
-        return false;
-    PreparedQuery query =
-        Database::prepare(db,
-                          QStringLiteral("SELECT \"userid\", \"usertype\", \"grants\", \"lastuse\" FROM "
-                                         "\"xumsession\" WHERE \"token\" = ?"),
-                          problem);
-    if (!query.isValid() || !m_database.beginRead(db, problem))
-        return false;
-    const bool ran = query.exec({digest(token)}, problem);
     QDateTime lastUse;
     Session found;
-    if (ran && query->next()) {
-        found = Session{token, query->value(0).toString().trimmed(), query->value(1).toInt(),
-                        unsigned(query->value(2).toInt())};
-        lastUse = fromStorage(query->value(3), lastUseField()).toDateTime();
-    }
-    query = PreparedQuery();
-    m_database.endRead(db);
+    const bool ran = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            PreparedQuery query = Database::prepare(
+                db,
+                QStringLiteral("SELECT \"userid\", \"usertype\", \"grants\", \"lastuse\" FROM "
+                               "\"xumsession\" WHERE \"token\" = ?"),
+                failure);
+            if (!query.isValid() || !query.exec({digest(token)}, failure))
+                return false;
+            if (query->next()) {
+                found = Session{token, query->value(0).toString().trimmed(), query->value(1).toInt(),
+                                unsigned(query->value(2).toInt())};
+                lastUse = fromStorage(query->value(3), lastUseField()).toDateTime();
+            }
+            return true;
+        },
+        problem);
     if (!ran)
         return false;
     if (!found.isOpen())

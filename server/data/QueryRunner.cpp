@@ -154,43 +154,35 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
     Ready ready;
     if (!translate(request, StatementKind::Select, &ready, error))
         return false;
-    QSqlDatabase db;
-    QString problem;
-    if (!m_database.readConnection(&db, &problem)) {
-        *error = databaseError(problem);
-        return false;
-    }
     // The stamp is read before the rows, so rows kept under it are never older than it says.
     const bool kept =
         encoded && m_cache && m_cache->enabled() && ExamRowCache::holds(*ready.table, request.command);
+    const QByteArray key = kept ? ExamRowCache::key(*ready.table, ready.sql, ready.values) : QByteArray();
     qint64 stamp = 0;
-    QByteArray key;
-    if (kept) {
-        if (!ExamRowCache::readStamp(db, &stamp, &problem)) {
-            *error = databaseError(problem);
-            return false;
-        }
-        key = ExamRowCache::key(*ready.table, ready.sql, ready.values);
-        if (m_cache->find(key, stamp, reply, encoded))
+    bool found = false;
+    QString problem;
+    const bool ok = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            *reply = OpenReply();
+            if (kept && (!ExamRowCache::readStamp(db, &stamp, failure) ||
+                         (found = m_cache->find(key, stamp, reply, encoded))))
+                return found;
+            PreparedQuery query = Database::prepare(db, ready.sql, failure);
+            if (!query.isValid() || !query.exec(ready.values, failure))
+                return false;
+            readRows(*query, *ready.table, reply);
             return true;
-    }
-    PreparedQuery query = Database::prepare(db, ready.sql, &problem);
-    if (!query.isValid() || !m_database.beginRead(db, &problem)) {
+        },
+        &problem);
+    if (!ok) {
         *error = databaseError(problem);
         return false;
     }
-    const bool ok = query.exec(ready.values, &problem);
-    if (ok)
-        readRows(*query, *ready.table, reply);
-    else
-        *error = databaseError(problem);
-    query = PreparedQuery();
-    m_database.endRead(db);
-    if (ok && kept) {
+    if (kept && !found) {
         *encoded = wire::encode(*reply);
         m_cache->keep(key, stamp, *reply, *encoded);
     }
-    return ok;
+    return true;
 }
 
 bool QueryRunner::execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error)

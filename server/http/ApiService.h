@@ -24,6 +24,8 @@ struct ApiReply
 // The HTTP headers that carry the session token both ways, and the service key.
 constexpr const char *SessionHeader = "X-Xumexam-Session";
 constexpr const char *ServiceKeyHeader = "X-Xumexam-Service-Key";
+// Sent by a workstation whose session moved here from a server that stopped answering.
+constexpr const char *MovedFromHeader = "X-Xumexam-Moved-From";
 
 // The one request handler of the server: decodes a call, runs it, and maps every error to a
 // wire error reply here and nowhere else.

@@ -164,7 +164,7 @@ template <class Stream> void HttpSession<Stream>::handOver()
                        : QString::fromLatin1(found->value().data(), qsizetype(found->value().size()));
         };
         const CallOrigin caller{QString::fromStdString(self->m_address.to_string()), header(SessionHeader),
-                                header(ServiceKeyHeader)};
+                                header(ServiceKeyHeader), header(MovedFromHeader)};
         ApiReply reply;
         try {
             reply = self->m_context.api.handle(

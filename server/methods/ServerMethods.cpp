@@ -8,24 +8,9 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 
 namespace xumexam {
-
-namespace {
-
-// Runs one statement with one bound value, prepared once per connection.
-bool run(QSqlDatabase &db, const QString &sql, const QVariant &value, PreparedQuery *query,
-         ServiceError *error)
-{
-    QString problem;
-    *query = Database::prepare(db, sql, &problem);
-    if (query->isValid() && query->exec({value}, &problem))
-        return true;
-    *error = ServiceError::make(ServiceError::Kind::Database, problem);
-    return false;
-}
-
-} // namespace
 
 ServerMethods::ServerMethods(Database &database, ChangeResolver &resolver, ServerClock clock,
                              QString clientVersion, ExamRowCache *pictures)
@@ -97,18 +82,20 @@ bool ServerMethods::checkExamComKey(const QCborArray &args, QCborValue *result, 
         *result = QCborValue(0);
         return true;
     }
-    QSqlDatabase db;
-    if (!connection(&db, error))
+    qint64 count = 0;
+    if (!readFirstRow(
+            QStringLiteral("SELECT COUNT(*) FROM \"xumexamid\" WHERE \"examcomkey\" = ?"), key,
+            [&](const QSqlQuery &row, bool found, QString *problem) {
+                if (!found) {
+                    *problem = QStringLiteral("the count of exams with that code did not come");
+                    return false;
+                }
+                count = row.value(0).toLongLong();
+                return true;
+            },
+            error))
         return false;
-    PreparedQuery query;
-    if (!run(db, QStringLiteral("SELECT COUNT(*) FROM \"xumexamid\" WHERE \"examcomkey\" = ?"), key, &query,
-             error))
-        return false;
-    if (!query->next()) {
-        *error = ServiceError::make(ServiceError::Kind::Database, query->lastError().text());
-        return false;
-    }
-    *result = QCborValue(qMin<qint64>(query->value(0).toLongLong(), 0x7fffffff));
+    *result = QCborValue(qMin<qint64>(count, 0x7fffffff));
     return true;
 }
 
@@ -119,26 +106,31 @@ bool ServerMethods::getExamImage(const QCborArray &args, QCborValue *result, Ser
                                     QStringLiteral("imageid must be an integer"));
         return false;
     }
-    QSqlDatabase db;
-    if (!connection(&db, error))
-        return false;
     const qint64 id = args.at(0).toInteger();
-    qint64 stamp = 0;
-    QString problem;
     const bool kept = m_pictures && m_pictures->enabled();
-    if (kept && !ExamRowCache::readStamp(db, &stamp, &problem)) {
+    QByteArray bytes;
+    bool found = false;
+    QString problem;
+    // The stamp before the picture, as for the kept rows.
+    const bool ok = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            qint64 stamp = 0;
+            if (kept && (!ExamRowCache::readStamp(db, &stamp, failure) ||
+                         (found = m_pictures->findPicture(id, stamp, &bytes))))
+                return found;
+            PreparedQuery query = Database::prepare(
+                db, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"), failure);
+            if (!query.isValid() || !query.exec({id}, failure))
+                return false;
+            bytes = query->next() ? query->value(0).toByteArray() : QByteArray();
+            if (kept)
+                m_pictures->keepPicture(id, stamp, bytes);
+            return true;
+        },
+        &problem);
+    if (!ok) {
         *error = ServiceError::make(ServiceError::Kind::Database, problem);
         return false;
-    }
-    QByteArray bytes;
-    if (!kept || !m_pictures->findPicture(id, stamp, &bytes)) {
-        PreparedQuery query;
-        if (!run(db, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"), id, &query,
-                 error))
-            return false;
-        bytes = query->next() ? query->value(0).toByteArray() : QByteArray();
-        if (kept)
-            m_pictures->keepPicture(id, stamp, bytes);
     }
     *result = bytes.isEmpty() ? QCborValue(QCborValue::Null) : QCborValue(bytes);
     return true;
@@ -159,13 +151,23 @@ bool ServerMethods::saveExamPicture(const QCborArray &args, QCborValue *result, 
     return true;
 }
 
-bool ServerMethods::connection(QSqlDatabase *db, ServiceError *error)
+bool ServerMethods::readFirstRow(const QString &sql, const QVariant &value,
+                                 const std::function<bool(const QSqlQuery &, bool, QString *)> &take,
+                                 ServiceError *error)
 {
     QString problem;
-    if (m_database.connection(db, &problem))
-        return true;
-    *error = ServiceError::make(ServiceError::Kind::Database, problem);
-    return false;
+    const bool ok = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            PreparedQuery query = Database::prepare(db, sql, failure);
+            if (!query.isValid() || !query.exec({value}, failure))
+                return false;
+            const bool found = query->next();
+            return take(*query, found, failure);
+        },
+        &problem);
+    if (!ok)
+        *error = ServiceError::make(ServiceError::Kind::Database, problem);
+    return ok;
 }
 
 } // namespace xumexam

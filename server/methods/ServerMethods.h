@@ -4,9 +4,12 @@
 #include "ServiceError.h"
 #include "WireMessages.h"
 
+#include <functional>
 #include <QCborValue>
 
 class QSqlDatabase;
+
+class QSqlQuery;
 
 namespace xumexam {
 
@@ -40,7 +43,11 @@ private:
     bool getExamImage(const QCborArray &args, QCborValue *result, ServiceError *error);
     bool saveExamPicture(const QCborArray &args, QCborValue *result, ServiceError *error);
 
-    bool connection(QSqlDatabase *db, ServiceError *error);
+    // Runs sql with one bound value in a read transaction and hands its first row to take (none:
+    // an invalid query position); a lost connection is retried by the database.
+    bool readFirstRow(const QString &sql, const QVariant &value,
+                      const std::function<bool(const QSqlQuery &, bool found, QString *)> &take,
+                      ServiceError *error);
 
     Database &m_database;
     ChangeResolver &m_resolver;

@@ -1,11 +1,16 @@
 #include "Database.h"
 
 #include "DriverFailure.h"
+#include "EventLog.h"
 #include "StatementCache.h"
 #include "WriteGroup.h"
 
+#include <chrono>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <thread>
 #include <vector>
 
 namespace xumexam {
@@ -18,6 +23,8 @@ struct ThreadConnection
 {
     QString name;
     std::unique_ptr<StatementCache> statements;
+    bool wasOpen = false; // opened before on this thread: a failure now is a lost database
+    qint64 lostAt = 0;    // when it was found lost (ms since the epoch); 0: it was not
 };
 
 // Closes and removes this thread's connections when the thread ends, their statements first.
@@ -25,13 +32,18 @@ struct ThreadConnections
 {
     std::vector<ThreadConnection> open;
 
-    StatementCache *statements(const QString &name) const
+    ThreadConnection *find(const QString &name)
     {
-        for (const ThreadConnection &connection : open) {
+        for (ThreadConnection &connection : open) {
             if (connection.name == name)
-                return connection.statements.get();
+                return &connection;
         }
         return nullptr;
+    }
+    StatementCache *statements(const QString &name)
+    {
+        ThreadConnection *connection = find(name);
+        return connection ? connection->statements.get() : nullptr;
     }
 
     ~ThreadConnections()
@@ -50,6 +62,10 @@ struct ThreadConnections
 thread_local ThreadConnections t_connections;
 std::atomic<int> s_threadSerial{0};
 thread_local int t_threadSerial = ++s_threadSerial;
+
+// Waits between attempts to open a lost connection again, within the request that found it lost:
+// a restart or a standby's promotion takes seconds, and the client retries what waits longer.
+constexpr int kReconnectDelaysMs[] = {100, 250, 500, 1000, 2000};
 
 } // namespace
 
@@ -98,27 +114,99 @@ bool Database::open(Role role, QSqlDatabase *db, QString *error)
             db->setConnectOptions(reads ? QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000;QSQLITE_OPEN_READONLY")
                                         : QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
         } else {
-            db->setHostName(m_config.host);
-            db->setPort(m_config.port);
+            // Several nodes are one libpq host list, their ports in the options.
+            db->setHostName(m_config.hosts.join(QLatin1Char(',')));
+            db->setPort(m_config.hasSeveralHosts() ? -1 : m_config.port);
             db->setDatabaseName(m_config.name);
             db->setUserName(m_config.user);
             db->setPassword(m_config.password);
-            db->setConnectOptions(QStringLiteral("connect_timeout=10"));
+            db->setConnectOptions(connectOptions());
         }
     }
+    ThreadConnection &held = *t_connections.find(name);
     // Statements prepared on a connection that was closed are gone with it.
-    t_connections.statements(name)->clear();
-    if (!db->open()) {
-        *error = openFailure(db->lastError());
-        return false;
+    held.statements->clear();
+    const auto attempt = [&] {
+        if (!db->open()) {
+            *error = openFailure(db->lastError());
+            return false;
+        }
+        QSqlError failure;
+        if (!reads && !configure(*db, &failure)) {
+            // Closed, so the next use tries again instead of taking a half-set-up connection.
+            db->close();
+            *error = openFailure(failure);
+            return false;
+        }
+        return true;
+    };
+    bool opened = attempt();
+    // A first opening fails at once (a worker starting must know); one that held before waits a
+    // little for the database to come back.
+    if (!opened && held.wasOpen && m_config.backend == Backend::Postgres) {
+        if (!held.lostAt)
+            held.lostAt = QDateTime::currentMSecsSinceEpoch();
+        QElapsedTimer waited;
+        waited.start();
+        for (const int delay : kReconnectDelaysMs) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            if ((opened = attempt()))
+                break;
+        }
+        if (!opened)
+            EventLog::write(QStringLiteral("database-still-lost"),
+                            {{QStringLiteral("waited_ms"), QString::number(waited.elapsed())},
+                             {QStringLiteral("reason"), *error}},
+                            true);
     }
-    QSqlError failure;
-    if (!reads && !configure(*db, &failure)) {
-        // Closed, so the next use tries again instead of taking a half-set-up connection.
-        db->close();
-        *error = openFailure(failure);
-        return false;
+    if (opened && held.lostAt) {
+        EventLog::write(QStringLiteral("database-back"),
+                        {{QStringLiteral("lost_ms"),
+                          QString::number(QDateTime::currentMSecsSinceEpoch() - held.lostAt)}});
+        held.lostAt = 0;
     }
+    held.wasOpen = held.wasOpen || opened;
+    return opened;
+}
+
+QString Database::connectOptions() const
+{
+    // Keepalives and a send time-out notice a node that vanished without closing its connections.
+    QStringList options{QStringLiteral("connect_timeout=10"), QStringLiteral("keepalives=1"),
+                        QStringLiteral("keepalives_idle=10"), QStringLiteral("keepalives_interval=3"),
+                        QStringLiteral("keepalives_count=3"), QStringLiteral("tcp_user_timeout=20000")};
+    if (m_config.hasSeveralHosts()) {
+        QStringList ports;
+        for (const int port : m_config.ports)
+            ports << QString::number(port);
+        options << QStringLiteral("port=") + ports.join(QLatin1Char(','));
+    }
+    if (!m_config.targetSessionAttrs.isEmpty())
+        options << QStringLiteral("target_session_attrs=") + m_config.targetSessionAttrs;
+    return options.join(QLatin1Char(';'));
+}
+
+bool Database::dropIfLost(QSqlDatabase &db)
+{
+    if (m_config.backend != Backend::Postgres)
+        return false;
+    // A connection still good answers this; one to a standby answers true.
+    QSqlQuery probe(db);
+    const bool answered = probe.exec(QStringLiteral("SELECT pg_is_in_recovery()")) && probe.next();
+    const bool standby = answered && probe.value(0).toBool();
+    if (answered && !standby)
+        return false;
+    const QString failure = answered ? QString() : probe.lastError().text().simplified();
+    probe = QSqlQuery();
+    if (ThreadConnection *held = t_connections.find(db.connectionName())) {
+        held->statements->clear();
+        held->lostAt = held->lostAt ? held->lostAt : QDateTime::currentMSecsSinceEpoch();
+    }
+    db.close();
+    if (standby)
+        EventLog::write(QStringLiteral("database-standby"), {}, true);
+    else
+        EventLog::write(QStringLiteral("database-lost"), {{QStringLiteral("reason"), failure}}, true);
     return true;
 }
 
@@ -156,7 +244,10 @@ QString Database::openFailure(const QSqlError &error) const
     const QString reason = DriverFailure::openReason(m_config, error);
     if (m_config.backend == Backend::Sqlite)
         return QStringLiteral("cannot open the SQLite database %1: %2").arg(m_config.path, reason);
-    const QString address = QStringLiteral("%1:%2").arg(m_config.host).arg(m_config.port);
+    QStringList nodes;
+    for (int i = 0; i < m_config.hosts.size(); ++i)
+        nodes << QStringLiteral("%1:%2").arg(m_config.hosts.at(i)).arg(m_config.ports.value(i));
+    const QString address = nodes.join(QLatin1Char(','));
     return QStringLiteral("cannot connect to the PostgreSQL database %1 at %2 as %3: %4")
         .arg(m_config.name, address, m_config.user, reason);
 }
@@ -196,14 +287,45 @@ WriteOutcome Database::write(const WriteJob &job, QString *problem)
 
 WriteOutcome Database::writeAlone(const WriteJob &job, QString *problem)
 {
-    QSqlDatabase db;
-    if (!connection(&db, problem) || !beginWrite(db, problem))
-        return WriteOutcome::Failed;
-    const WriteOutcome outcome = job(db, problem);
-    if (outcome == WriteOutcome::Commit && run(db, QStringLiteral("COMMIT"), problem))
-        return outcome;
-    run(db, QStringLiteral("ROLLBACK"), nullptr);
-    return outcome == WriteOutcome::Commit ? WriteOutcome::Failed : outcome;
+    for (int attempt = 1;; ++attempt) {
+        QSqlDatabase db;
+        if (!connection(&db, problem))
+            return WriteOutcome::Failed;
+        WriteOutcome outcome = beginWrite(db, problem) ? job(db, problem) : WriteOutcome::Failed;
+        if (outcome == WriteOutcome::Commit) {
+            if (run(db, QStringLiteral("COMMIT"), problem))
+                return outcome;
+            // Refused at COMMIT, the work is undone; lost during it, nobody can say.
+            if (dropIfLost(db)) {
+                *problem = QStringLiteral("the connection to the database was lost while committing; the "
+                                          "change may or may not be stored: ") +
+                           *problem;
+                return WriteOutcome::Failed;
+            }
+            outcome = WriteOutcome::Failed;
+        }
+        run(db, QStringLiteral("ROLLBACK"), nullptr);
+        // Nothing of a transaction that never reached its COMMIT is stored: it may run again.
+        if (outcome != WriteOutcome::Failed || attempt > 1 || !dropIfLost(db))
+            return outcome;
+    }
+}
+
+bool Database::read(const ReadJob &job, QString *problem)
+{
+    for (int attempt = 1;; ++attempt) {
+        QSqlDatabase db;
+        if (!readConnection(&db, problem))
+            return false;
+        if (beginRead(db, problem) && job(db, problem)) {
+            endRead(db);
+            return true;
+        }
+        if (m_config.backend == Backend::Postgres)
+            run(db, QStringLiteral("ROLLBACK"), nullptr);
+        if (attempt > 1 || !dropIfLost(db))
+            return false;
+    }
 }
 
 } // namespace xumexam

@@ -5,6 +5,7 @@
 #include "WriteJob.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <QSqlDatabase>
 
@@ -17,7 +18,9 @@ class WriteGroup;
 // Hands every thread its own open connection to the configured database, with the statements
 // prepared on it; a connection is closed when its thread ends. SQLite runs in WAL mode with a
 // busy timeout and full sync, so concurrent workers wait for each other instead of failing and
-// a commit survives a crash.
+// a commit survives a crash. On PostgreSQL a connection found lost, or on a node that no longer
+// takes writes (a primary replaced by its standby), is opened again with a short back-off, and
+// work that certainly did not commit runs once more on the new connection.
 class Database
 {
 public:
@@ -52,8 +55,15 @@ public:
 
     // Runs job in a write transaction and commits what it keeps once the job is done; returns
     // only when that commit is durable. On SQLite, jobs of several threads share one commit
-    // (see WriteGroup); on PostgreSQL each has its own transaction.
+    // (see WriteGroup); on PostgreSQL each has its own transaction, run once more on a new
+    // connection when the first was lost before its COMMIT was sent. A connection lost during
+    // the COMMIT leaves it unknown whether the work is stored: that is a failure, never retried.
     WriteOutcome write(const WriteJob &job, QString *problem);
+
+    // Runs job in a read transaction on this thread's read connection; a job that failed because
+    // the connection was lost runs once more on a new one. False with the message of the failure.
+    using ReadJob = std::function<bool(QSqlDatabase &db, QString *problem)>;
+    bool read(const ReadJob &job, QString *problem);
 
 private:
     enum class Role
@@ -67,6 +77,10 @@ private:
     // One sentence naming the database and why it cannot be used.
     QString openFailure(const QSqlError &error) const;
     WriteOutcome writeAlone(const WriteJob &job, QString *problem);
+    // After a failure on db: whether it is gone or reaches a node that takes no writes; such a
+    // connection is closed, so the next use opens one to the current primary.
+    bool dropIfLost(QSqlDatabase &db);
+    QString connectOptions() const;
 
     DatabaseConfig m_config;
     int m_serial;

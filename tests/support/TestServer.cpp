@@ -60,6 +60,21 @@ std::unique_ptr<TestServer> TestServer::besides(const TestServer &other)
     return server;
 }
 
+std::unique_ptr<TestServer> TestServer::on(const QString &location)
+{
+    auto server = std::make_unique<TestServer>(Backend::Postgres);
+    server->m_location = location;
+    return server;
+}
+
+QString TestServer::readOutput()
+{
+    // Without an event loop the pipe is only read while waiting on it.
+    while (m_process && m_process->waitForReadyRead(200))
+        m_output += QString::fromUtf8(m_process->readAll());
+    return m_output;
+}
+
 TestServer::~TestServer()
 {
     if (m_process && m_process->state() != QProcess::NotRunning) {

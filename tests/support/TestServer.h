@@ -21,6 +21,8 @@ public:
     explicit TestServer(Backend backend);
     // A second server in front of the database of another, which keeps it.
     static std::unique_ptr<TestServer> besides(const TestServer &other);
+    // A PostgreSQL server on a database the caller owns, given by its location.
+    static std::unique_ptr<TestServer> on(const QString &location);
     ~TestServer();
 
     // Without $XUMEXAM_TEST_PG a PostgreSQL server cannot start; callers skip outside CI.
@@ -42,6 +44,8 @@ public:
     Backend backend() const { return m_backend; }
     QString databaseLocation() const { return m_location; }
     QString output() const { return m_output; }
+    // What the running server printed until now.
+    QString readOutput();
     // The server's working folder, for files the commands read and write.
     QString folder() const { return m_dir.path(); }
 

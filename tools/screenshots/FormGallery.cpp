@@ -12,11 +12,13 @@
 #include "forms/ScreenFit.h"
 #include "ImportPanel.h"
 #include "Login.h"
+#include "MonitorGridModel.h"
 #include "MonitorRefresh.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
+#include "text/QtChineseTexts.h"
 #include "text/TextFile.h"
 #include "UniAdditem.h"
 #include "UniAnsStatus.h"
@@ -232,6 +234,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("澄嵐大電腦線上測驗系統"));
+    xumexam::installQtChineseTexts();
     // A blinking caret would be drawn or not depending on the moment of the picture.
     QApplication::setCursorFlashTime(0);
     QCommandLineParser parser;
@@ -556,19 +559,23 @@ int main(int argc, char *argv[])
             DayPrintout::layout(ListedExams::titleLine(clock.date(), settings.institutionTitle()), day.exams);
         ok &= savePage(pages.first(), folder, QStringLiteral("manage-printout"));
     }
-    // The exam office watching today's midterm over the demo's class.
-    {
-        TFExamMonitor monitor;
-        monitor.show();
-        ok &= monitor.refresh()->wait(30000);
-        settle();
-        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
-    }
     ok &= logInAs("9100001", "admin0001");
     {
         TFManage manage;
         manage.show();
         ok &= save(manage, folder, QStringLiteral("manage-administrator"));
+        // The monitor over the class's midterm, handed in by all but the absent.
+        ClientDataSet &exams = *module.CDSXumexamid;
+        int midterm = 0;
+        for (exams.first(); !exams.eof() && !midterm; exams.next()) {
+            if (exams.text(QStringLiteral("examtype")).contains(QStringLiteral("期中考")))
+                midterm = exams.integer(QStringLiteral("examid"));
+        }
+        TFExamMonitor monitor(midterm);
+        monitor.show();
+        ok &= midterm > 0 && monitor.refresh()->wait(30000);
+        monitor.DBGrid1->sortByColumn(MonitorGridModel::State, Qt::DescendingOrder);
+        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
     }
     ok &= logInAs("2100001", "teacher01");
     {

@@ -69,12 +69,12 @@ protected:
 TEST_P(UniExamMonitorTest, TheViewRefreshesOffTheInterfaceThreadAndSortsAndFilters)
 {
     TFExamMonitor form(examid);
+    // The first read is under way on its own thread as the form opens: the form is there to use.
+    EXPECT_TRUE(form.refresh()->isRunning());
     form.show();
     EXPECT_EQ(unnamedControls(form), QStringList());
-    expectFitsScreen(form, ScreenSize::Menu, "the grid");
-    // The first read is under way on its own thread as the form opens.
-    EXPECT_TRUE(form.refresh()->isRunning());
     ASSERT_TRUE(form.refresh()->wait(30000));
+    expectFitsScreen(form, ScreenSize::Menu, "the grid");
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("未登入 1  作答中 2  已交卷 0  缺考 0")))
         << form.windowTitle().toStdString();
     EXPECT_EQ(cell(form, QStringLiteral("5002"), MonitorGridModel::State), QStringLiteral("未登入"));

@@ -7,7 +7,11 @@
 #include "PaperLoad.h"
 #include "PaperSelection.h"
 
+#include "text/TextFile.h"
+
+#include <QRegularExpression>
 #include <QSet>
+#include <QSettings>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -57,6 +61,20 @@ protected:
     // The candidate from the listing to the paper on screen, every answer backed up.
     void sitDown(TCM1 &workstation, const char *userid, const QString &answer)
     {
+        enterExam(workstation, userid);
+        if (HasFatalFailure())
+            return;
+        AnswerBackup backup(contextOf(workstation));
+        QString failure;
+        ASSERT_TRUE(backup.open(true, false, false, &failure)) << failure.toStdString();
+        for (int position = 0; position < 3; ++position)
+            backup.choice(position, 3, itemIdAt(workstation, position), answer);
+        EXPECT_EQ(backup.waitingChoices(), 0);
+    }
+
+    // The candidate from the listing to the paper on screen.
+    void enterExam(TCM1 &workstation, const char *userid)
+    {
         openSession(QString::fromLatin1(userid), 1, &workstation);
         workstation.UserID = QString::fromLatin1(userid);
         workstation.UserName = QStringLiteral("考生");
@@ -77,12 +95,6 @@ protected:
         Consent consent(context);
         ASSERT_EQ(consent.checkWindow(false).step, Consent::Allowed);
         ASSERT_EQ(consent.recordEntry(false).step, Consent::StartAtOnce);
-        AnswerBackup backup(context);
-        QString failure;
-        ASSERT_TRUE(backup.open(true, false, false, &failure)) << failure.toStdString();
-        for (int position = 0; position < 3; ++position)
-            backup.choice(position, 3, itemIdAt(workstation, position), answer);
-        EXPECT_EQ(backup.waitingChoices(), 0);
     }
 
     static int itemIdAt(TCM1 &workstation, int position)
@@ -158,6 +170,72 @@ TEST_P(CampusTest, TwoServersServeOneExamTogether)
     EXPECT_EQ(ids.size(), 6);
     EXPECT_EQ(distinct.size(), 6) << "the servers never hand out the same id";
     EXPECT_EQ(ofExam("ExamScoreProvider", "ExamScore", "Userid").size(), 2);
+}
+
+// AP Server 1 and AP Server 2 on one port of two loopback addresses. The workstation's own server
+// stops in the middle of the exam: its waiting backups, its next answers and its hand-in go to the
+// other one, on the same session, and both sides say so.
+TEST_P(CampusTest, ASessionWhoseServerStopsCarriesOnAtTheOther)
+{
+    auto standby = TestServer::besides(*server);
+    QString error;
+    ASSERT_TRUE(standby->start({"--clock-start", "2024-02-01T09:00:00", "--listen", "127.0.0.2", "--port",
+                                QString::number(server->port())},
+                               &error))
+        << error.toStdString();
+    QSettings(environment->filePath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("server/secondaryHost"), QStringLiteral("127.0.0.2"));
+    ASSERT_TRUE(TextFile::writeUtf8(
+        environment->settings().workingFolder().filePath(QStringLiteral("ap.txt")), QStringLiteral("exam")));
+    TCM1 workstation;
+    workstation.showUpdateError = module->showUpdateError;
+    ASSERT_TRUE(workstation.SQLConnection1->isConnected())
+        << workstation.SQLConnection1->lastError().toStdString();
+    EXPECT_EQ(workstation.ConnAP, QStringLiteral("AP Server 1"));
+    QStringList moves;
+    QObject::connect(workstation.SQLConnection1, &RemoteConnection::moved,
+                     [&](const QString &from, const QString &to) { moves << from + " -> " + to; });
+
+    const UseCaseContext context = contextOf(workstation);
+    enterExam(workstation, "5003");
+    AnswerBackup backup(context);
+    ASSERT_TRUE(backup.open(true, false, false, &error)) << error.toStdString();
+    backup.choice(0, 3, itemIdAt(workstation, 0), QStringLiteral("D"));
+    backup.choice(1, 3, itemIdAt(workstation, 1), QStringLiteral("C"));
+    ASSERT_EQ(backup.waitingChoices(), 2);
+
+    EXPECT_EQ(server->stop(), 0);
+    backup.choice(2, 3, itemIdAt(workstation, 2), QStringLiteral("B"));
+    EXPECT_EQ(backup.waitingChoices(), 0) << "the answers waiting went to the other server at once";
+    EXPECT_EQ(moves, QStringList({"127.0.0.1 -> 127.0.0.2"}));
+    EXPECT_EQ(workstation.SQLConnection1->serverHost(), QStringLiteral("127.0.0.2"));
+    const QRegularExpression logged(QStringLiteral("session-moved user=5003 address=\\S+ from=127.0.0.1"));
+    EXPECT_TRUE(standby->readOutput().contains(logged)) << standby->output().toStdString();
+
+    // The first server back does not move the session again: it stays where it went.
+    ASSERT_TRUE(server->start(
+        {"--clock-start", "2024-02-01T09:00:00", "--port", QString::number(standby->port())}, &error))
+        << error.toStdString();
+    handIn(workstation, "B");
+    EXPECT_EQ(moves.size(), 1);
+    EXPECT_EQ(ofExam("DSPExamBackupChoice", "ExamBackupChoice", "Ans", "5003"),
+              QVariantList({"D", "C", "B"}));
+    QStringList handedIn;
+    for (const QVariant &answer : ofExam("ExamCheckProvider", "ExamCheck", "StudAns", "5003"))
+        handedIn << answer.toString().trimmed();
+    EXPECT_EQ(handedIn, QStringList({"B", "B", "B"}));
+    EXPECT_EQ(ofExam("ExamScoreProvider", "ExamScore", "Userid", "5003").size(), 1);
+
+    // Outside a session the server choice alone decides: a stopped AP Server 1 is an error.
+    workstation.SQLConnection1->forgetSession();
+    workstation.SQLConnection1->close();
+    EXPECT_EQ(server->stop(), 0);
+    EXPECT_FALSE(workstation.SQLConnection1->setConnected(true));
+    EXPECT_TRUE(workstation.SQLConnection1->lastError().contains(QLatin1String("127.0.0.1")));
+    EXPECT_EQ(moves.size(), 1);
+    ASSERT_TRUE(server->start(
+        {"--clock-start", "2024-02-01T09:00:00", "--port", QString::number(standby->port())}, &error))
+        << error.toStdString();
 }
 
 // One PostgreSQL behind many servers is the campus layout; SQLite serves one room from one server.
