@@ -7,6 +7,7 @@
 #include "CandidateWorkstation.h"
 #include "Database.h"
 #include "DatabaseConfig.h"
+#include "MonitorWatch.h"
 #include "RecordingProxy.h"
 #include "ScriptReplay.h"
 #include "ServerUsage.h"
@@ -33,6 +34,8 @@ using namespace xumexam::bench;
 namespace {
 
 constexpr int kFirstUserid = 6000001;
+// The exam office's monitor watches the exam, refreshing as its form does.
+constexpr double kMonitorIntervalSeconds = 10;
 
 struct Options
 {
@@ -158,6 +161,11 @@ int run(const Options &options)
     StatementScript script;
     if (!record(options, seed, examid, &script))
         return 1;
+    MonitorWatch monitor(first.at(0), first.at(1).toInt());
+    if (!monitor.logInAsOffice(seed, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
 
     std::vector<std::unique_ptr<CandidateExam>> candidates;
     for (int i = 0; i < options.candidates; ++i)
@@ -168,6 +176,7 @@ int run(const Options &options)
     const double cpuBefore = usage.cpuSeconds();
     QElapsedTimer clock;
     clock.start();
+    monitor.start(examid, kMonitorIntervalSeconds);
     const double startsEnd = 1000 + options.spreadSeconds * 1000;
     const double handInAt = startsEnd + options.answerSeconds * 1000 + 2000;
     std::vector<std::thread> threads;
@@ -194,8 +203,12 @@ int run(const Options &options)
     }
     for (std::thread &t : threads)
         t.join();
+    monitor.stop();
     const double wallSeconds = double(clock.nsecsElapsed()) / 1e9;
     const double cpu = usage.cpuSeconds() - cpuBefore;
+    // Its cost alone: the same refresh again with every candidate's rows in place and no one else.
+    const MonitorWatch::Figures watched = monitor.figures();
+    const double monitorMs = monitor.serverMsPerRefresh(examid, 20, usage);
 
     std::vector<double> starts, handIns;
     QMap<QString, int> failures;
@@ -223,6 +236,11 @@ int run(const Options &options)
                 (options.candidates + 1) * CampusSeed::Items, cpu, cpu / wallSeconds, usage.peakMiB());
     for (auto it = failures.cbegin(); it != failures.cend(); ++it)
         std::printf("  %d x %s\n", it.value(), qPrintable(it.key()));
+    std::printf(
+        "%s N=%d: monitor every %.0f s beside the candidates: %d refreshes of %d rows, p50 %.0f ms max "
+        "%.0f ms, %d failed; afterwards alone: server cpu %.1f ms per refresh\n",
+        qPrintable(options.label), options.candidates, kMonitorIntervalSeconds, watched.refreshes,
+        watched.rows, watched.p50Ms, watched.maxMs, watched.failures, monitorMs);
     std::fflush(stdout);
 
     ScriptReplay replay(script, 70000000, options.serviceKey);

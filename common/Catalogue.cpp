@@ -178,16 +178,17 @@ QVector<TableDef> buildTables()
         "ExamDelay",
         {autoInc("id"), integer("examid"), text("Userid", 10), integer("ExamDelayTime"), integer("ExamCode")},
         names({"id"}), "", {{"examid", "Userid"}});
+    // The exam monitor reads an exam's backups stored since its last refresh by (Examid, row number).
     t << makeTable("ExamBackupChoice",
                    {integer("Examid"), text("Userid", 50), integer("Id"), integer("Sequ"), text("Ans", 50),
                     dateTime("Examtime")},
-                   {}, "BID", {{"Examid", "Userid"}});
+                   {}, "BID", {{"Examid", "Userid"}, {"Examid", "BID"}});
     t << makeTable("ExamBackupFill",
                    {integer("Examid"), text("Userid", 50), integer("Id"), memo("Ans"), dateTime("Examtime")},
-                   {}, "BFID", {{"Examid", "Userid"}});
+                   {}, "BFID", {{"Examid", "Userid"}, {"Examid", "BFID"}});
     t << makeTable("ExamBackupAns",
                    {integer("Examid"), text("Userid", 50), integer("Id"), memo("Ans"), dateTime("Examtime")},
-                   {}, "BAID", {{"Examid", "Userid"}});
+                   {}, "BAID", {{"Examid", "Userid"}, {"Examid", "BAID"}});
     t << makeTable("ExamOrderSequence",
                    {integer("Examid"), text("Userid", 50), integer("OrderSequence"), dateTime("Examtime")},
                    {}, "ServerRowId", {{"Examid", "Userid"}});

@@ -17,4 +17,9 @@ QDateTime dateTimeFromText(const QString &text)
     return wallClock(value);
 }
 
+QString dateTimeText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
 } // namespace xumexam

@@ -12,4 +12,8 @@ namespace xumexam {
 // H:mm or H:mm:ss ("2024/2/1 9:05").
 QDateTime dateTimeFromText(const QString &text);
 
+// A date-time as the program writes it for its users where no other form is set, whatever the
+// machine's locale: "2024/10/15 09:00:00"; empty for an invalid value.
+QString dateTimeText(const QDateTime &value);
+
 } // namespace xumexam

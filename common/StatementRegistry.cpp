@@ -92,13 +92,13 @@ QVector<Statement> build()
             .only(Modifies),
 
         // The login's and the menu's track rows; an administrator acting as another user writes theirs.
-        open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
+        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
             .own("Q1", 0),
-        apply("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack where userid = :Q1")
+        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
             .own("userid", 0)
             .only(Inserts),
-        open("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack"),
-        apply("DSPExamTrack", Student | Staff, "Select top 0 * from examtrack")
+        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack"),
+        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack")
             .own("userid", Admin)
             .only(Inserts),
 
@@ -142,10 +142,16 @@ QVector<Statement> build()
         open("ExamUserProvider", Office | Admin,
              "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
              "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"),
+        open(
+            "DSPExamTrack", Office | Admin,
+            "Select id, userid, Event, EventDate from examtrack where id in (select max(id) from examtrack "
+            "where "
+            "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
+            "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid) or id in "
+            "(select max(id) from examtrack)"),
         open("DSPExamTrack", Office | Admin,
-             "Select userid, Event from examtrack where id in (select max(id) from examtrack where "
-             "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
-             "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid)"),
+             "Select id, userid, Event, EventDate from examtrack where (id > :Q1) and (EventDate >= :Q2) and "
+             "(Event like 'Login:%') order by id"),
         open("DSPExamLog", Office | Admin, "Select Userid, logdate from ExamLog where (Examid = :Q1)")
             .ofExam("Q1"),
         open("ExamDelayProvider", Office | Admin,
@@ -155,16 +161,31 @@ QVector<Statement> build()
              "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)")
             .ofExam("Q1"),
         open("DSPExamBackupChoice", Office | Admin,
-             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime from ExamBackupChoice "
-             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
+             "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExamBackupChoice", Office | Admin,
+             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
+             "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
+             "ExamBackupChoice where (Examid = :Q1) and (BID > :Q2)) group by Userid")
             .ofExam("Q1"),
         open("DSPExamBackupFill", Office | Admin,
-             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupFill "
-             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
+             "ExamBackupFill where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExamBackupFill", Office | Admin,
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
+             "ExamBackupFill where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
+             "ExamBackupFill where (Examid = :Q1) and (BFID > :Q2)) group by Userid")
             .ofExam("Q1"),
         open("DSPExambackupAns", Office | Admin,
-             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupAns "
-             "where (Examid = :Q1) and (Ans <> '') group by Userid")
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
+             "ExamBackupAns where (Examid = :Q1) and (Ans <> '') group by Userid")
+            .ofExam("Q1"),
+        open("DSPExambackupAns", Office | Admin,
+             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
+             "ExamBackupAns where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
+             "ExamBackupAns where (Examid = :Q1) and (BAID > :Q2)) group by Userid")
             .ofExam("Q1"),
 
         // Choosing an exam, consenting and starting it.
@@ -560,6 +581,10 @@ QVector<Statement> build()
              "userid"),
         open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Q1"),
         open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
+        open("ExamUserProvider", Teacher | Admin,
+             "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
+             "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))")
+            .ofExam("Q2"),
         apply("ExamImageProvider", Staff,
               "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
             .ofExam("examid"),

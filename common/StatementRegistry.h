@@ -29,6 +29,7 @@ enum Caller : unsigned
     Reset = 1u << 6,   // the password reset's identity check: only that user's own row
     Proctor = 1u << 7, // the proctor password given on the server: exam-office rights for the panels and for
                        // the candidate of the session
+    Member = 1u << 8,  // logged in with a usertype that is none of the roles: a menu with no entries
     Staff = Teacher | Bank | Office | Admin,
     // The roles that take an exam: from the menu, or the staff trying one as an administrator
     // acting as them

@@ -93,3 +93,8 @@ bool ExamGridModel::setData(const QModelIndex &index, const QVariant &value, int
     return QIdentityProxyModel::setData(index, number ? QVariant(value.toString().trimmed().toInt()) : value,
                                         role);
 }
+
+void ExamGridModel::sort(int column, Qt::SortOrder order)
+{
+    m_rows->sort(m_fields.value(column, -1), order);
+}

@@ -50,7 +50,10 @@ struct Opening
     const char *text;
 };
 
-// The monitor's statements, one per table; the course's are bound to Q1 to Q3, the exam's to Q1.
+// The monitor's statements, one per table and refresh; the course's are bound to Q1 to Q3, the
+// exam's to Q1. The enrolment and its names are read once; the logins and the backups in full
+// the first time, then only what came since: the track's newest row, whoever's, starts the
+// logins' window, and the backups' (Examid, row number) index finds the exam's new rows.
 const Opening kEnrolment{
     "ExamCourseUserProvider",
     "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"};
@@ -59,25 +62,59 @@ const Opening kNames{
     "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
     "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"};
 const Opening kLogins{
-    "DSPExamTrack", "Select userid, Event from examtrack where id in (select max(id) from examtrack where "
-                    "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
-                    "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid)"};
+    "DSPExamTrack",
+    "Select id, userid, Event, EventDate from examtrack where id in (select max(id) from examtrack where "
+    "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
+    "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid) or id in "
+    "(select max(id) from examtrack)"};
+const Opening kLoginsSince{"DSPExamTrack",
+                           "Select id, userid, Event, EventDate from examtrack where (id > :Q1) and "
+                           "(EventDate >= :Q2) and (Event like 'Login:%') order by id"};
 const Opening kEntries{"DSPExamLog", "Select Userid, logdate from ExamLog where (Examid = :Q1)"};
 const Opening kDelays{"ExamDelayProvider",
                       "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)"};
 const Opening kHandIns{
     "ExamScoreProvider",
     "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)"};
-const Opening kChoices{"DSPExamBackupChoice",
-                       "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime from "
-                       "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid"};
-const Opening kBlanks{
-    "DSPExamBackupFill",
-    "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupFill "
-    "where (Examid = :Q1) and (Ans <> '') group by Userid"};
-const Opening kEssays{"DSPExambackupAns",
-                      "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime from ExamBackupAns "
-                      "where (Examid = :Q1) and (Ans <> '') group by Userid"};
+
+// Per candidate the positions answered, the last arrival and the highest row number (in a
+// column of numbers the statement has no other use for); first of the whole exam, then of the
+// candidates with a backup since.
+struct BackupOpenings
+{
+    const char *provider;
+    const char *count; // the column the positions' count comes in
+    const char *rowNumber;
+    const char *full;
+    const char *since;
+};
+const BackupOpenings kBackups[Tally::Tables] = {
+    {"DSPExamBackupChoice", "Sequ", "Id",
+     "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
+     "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid",
+     "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
+     "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
+     "ExamBackupChoice where (Examid = :Q1) and (BID > :Q2)) group by Userid"},
+    {"DSPExamBackupFill", "Id", "Examid",
+     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
+     "ExamBackupFill where (Examid = :Q1) and (Ans <> '') group by Userid",
+     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
+     "ExamBackupFill where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
+     "ExamBackupFill where (Examid = :Q1) and (BFID > :Q2)) group by Userid"},
+    {"DSPExambackupAns", "Id", "Examid",
+     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
+     "ExamBackupAns where (Examid = :Q1) and (Ans <> '') group by Userid",
+     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
+     "ExamBackupAns where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
+     "ExamBackupAns where (Examid = :Q1) and (BAID > :Q2)) group by Userid"},
+};
+
+// Moves the tally's window on: rows above the newest of the refresh before are read again.
+void advance(Tally *tally, int table, qint64 newest)
+{
+    tally->since[table] = tally->read ? tally->newest[table] : newest;
+    tally->newest[table] = qMax(tally->newest[table], newest);
+}
 
 std::unique_ptr<ClientDataSet> dataSet(RemoteConnection &connection, const Opening &opening,
                                        const QVariantList &params)
@@ -145,7 +182,7 @@ Listing examsOfToday(const UseCaseContext &context)
     return listing;
 }
 
-Reading read(RemoteConnection &connection, int examid)
+Reading read(RemoteConnection &connection, int examid, Tally *tally)
 {
     Reading reading;
     const auto examRow = dataSet(
@@ -175,20 +212,30 @@ Reading read(RemoteConnection &connection, int examid)
 
     const QVariantList course{exam.courseId, exam.year, exam.semester};
     const QDateTime examDay(exam.start.date(), QTime(0, 0));
-    std::unique_ptr<ClientDataSet> sets[] = {
-        dataSet(connection, kEnrolment, course),
-        dataSet(connection, kNames, course),
-        dataSet(connection, kLogins, course + QVariantList{examDay}),
-        dataSet(connection, kEntries, {examid}),
-        dataSet(connection, kDelays, {examid}),
-        dataSet(connection, kHandIns, {examid, 1}),
-        dataSet(connection, kChoices, {examid}),
-        dataSet(connection, kBlanks, {examid}),
-        dataSet(connection, kEssays, {examid}),
-    };
-    QVector<ClientDataSet *> all;
-    for (const auto &set : sets)
-        all << set.get();
+    if (tally->examid != examid)
+        *tally = Tally{examid};
+    const bool first = !tally->read;
+    std::unique_ptr<ClientDataSet> entries = dataSet(connection, kEntries, {examid});
+    std::unique_ptr<ClientDataSet> delays = dataSet(connection, kDelays, {examid});
+    std::unique_ptr<ClientDataSet> handIns = dataSet(connection, kHandIns, {examid, 1});
+    constexpr int kTrack = Tally::Tables;
+    std::unique_ptr<ClientDataSet> logins =
+        first ? dataSet(connection, kLogins, course + QVariantList{examDay})
+              : dataSet(connection, kLoginsSince, {tally->since[kTrack], examDay});
+    std::unique_ptr<ClientDataSet> enrolment, names;
+    QVector<ClientDataSet *> all{entries.get(), delays.get(), handIns.get(), logins.get()};
+    if (first) {
+        enrolment = dataSet(connection, kEnrolment, course);
+        names = dataSet(connection, kNames, course);
+        all << enrolment.get() << names.get();
+    }
+    std::unique_ptr<ClientDataSet> backups[Tally::Tables];
+    for (int t = 0; t < Tally::Tables; ++t) {
+        const BackupOpenings &b = kBackups[t];
+        backups[t] = first ? dataSet(connection, {b.provider, b.full}, {examid})
+                           : dataSet(connection, {b.provider, b.since}, {examid, tally->since[t]});
+        all << backups[t].get();
+    }
     if (!ClientDataSet::openTogether(all)) {
         for (ClientDataSet *set : all) {
             if (!set->lastError().isEmpty())
@@ -196,7 +243,42 @@ Reading read(RemoteConnection &connection, int examid)
         }
         return failed(QStringLiteral("連線有問題!"));
     }
-    auto &[enrolment, names, logins, entries, delays, handIns, choices, blanks, essays] = sets;
+
+    if (first) {
+        for (enrolment->first(); !enrolment->eof(); enrolment->next())
+            tally->enrolled << Trim(enrolment->text(QStringLiteral("userid")));
+        for (names->first(); !names->eof(); names->next())
+            tally->names.insert(idKey(names->text(QStringLiteral("userid"))),
+                                Trim(names->text(QStringLiteral("username"))));
+    }
+    qint64 newestLogin = 0;
+    for (logins->first(); !logins->eof(); logins->next()) {
+        const qint64 id = logins->value(QStringLiteral("id")).toLongLong();
+        newestLogin = qMax(newestLogin, id);
+        // The track's newest row may be anyone's doing anything on any day.
+        const QString event = logins->text(QStringLiteral("Event"));
+        if (!event.startsWith(QLatin1String("Login:")) ||
+            logins->value(QStringLiteral("EventDate")).toDateTime() < examDay)
+            continue;
+        Tally::Login &login = tally->logins[idKey(logins->text(QStringLiteral("userid")))];
+        if (id > login.id)
+            login = {id, addressOf(event)};
+    }
+    advance(tally, kTrack, newestLogin);
+    // A candidate with a backup since is counted again over all his rows, so rows read twice
+    // change nothing.
+    for (int t = 0; t < Tally::Tables; ++t) {
+        ClientDataSet &set = *backups[t];
+        qint64 newest = 0;
+        for (set.first(); !set.eof(); set.next()) {
+            tally->answers[t][idKey(set.text(QStringLiteral("Userid")))] = {
+                set.integer(QString::fromLatin1(kBackups[t].count)),
+                set.value(QStringLiteral("Examtime")).toDateTime()};
+            newest = qMax<qint64>(newest, set.value(QString::fromLatin1(kBackups[t].rowNumber)).toLongLong());
+        }
+        advance(tally, t, newest);
+    }
+    tally->read = true;
 
     QMap<QString, Candidate> byId; // ordered by key, so the rows come in a stable order
     const auto candidate = [&](const QString &stored) -> Candidate & {
@@ -205,16 +287,8 @@ Reading read(RemoteConnection &connection, int examid)
             c.userid = Trim(stored);
         return c;
     };
-    for (enrolment->first(); !enrolment->eof(); enrolment->next())
-        candidate(enrolment->text(QStringLiteral("userid"))).enrolled = true;
-    QHash<QString, QString> nameOf;
-    for (names->first(); !names->eof(); names->next())
-        nameOf.insert(idKey(names->text(QStringLiteral("userid"))),
-                      Trim(names->text(QStringLiteral("username"))));
-    QHash<QString, QString> addressOfUser;
-    for (logins->first(); !logins->eof(); logins->next())
-        addressOfUser.insert(idKey(logins->text(QStringLiteral("userid"))),
-                             addressOf(logins->text(QStringLiteral("Event"))));
+    for (const QString &id : tally->enrolled)
+        candidate(id).enrolled = true;
     for (entries->first(); !entries->eof(); entries->next()) {
         Candidate &c = candidate(entries->text(QStringLiteral("Userid")));
         const QDateTime at = entries->value(QStringLiteral("logdate")).toDateTime();
@@ -232,24 +306,19 @@ Reading read(RemoteConnection &connection, int examid)
             candidate(delays->text(QStringLiteral("Userid"))).extension =
                 delays->integer(QStringLiteral("ExamDelayTime"));
     }
-    const struct
-    {
-        ClientDataSet *set;
-        const char *count;
-    } backups[] = {{choices.get(), "Sequ"}, {blanks.get(), "Id"}, {essays.get(), "Id"}};
-    for (const auto &backup : backups) {
-        ClientDataSet &set = *backup.set;
-        for (set.first(); !set.eof(); set.next()) {
-            Candidate &c = candidate(set.text(QStringLiteral("Userid")));
-            c.answered += set.integer(QString::fromLatin1(backup.count));
-            const QDateTime at = set.value(QStringLiteral("Examtime")).toDateTime();
-            if (at.isValid() && (!c.lastBackup.isValid() || at > c.lastBackup))
-                c.lastBackup = at;
+    for (int t = 0; t < Tally::Tables; ++t) {
+        for (auto it = tally->answers[t].cbegin(); it != tally->answers[t].cend(); ++it) {
+            Candidate &c = byId[it.key()];
+            c.answered += it->count;
+            if (it->last.isValid() && (!c.lastBackup.isValid() || it->last > c.lastBackup))
+                c.lastBackup = it->last;
         }
     }
     for (auto it = byId.begin(); it != byId.end(); ++it) {
-        it->name = nameOf.value(it.key());
-        it->address = addressOfUser.value(it.key());
+        if (it->userid.isEmpty())
+            it->userid = it.key();
+        it->name = tally->names.value(it.key());
+        it->address = tally->logins.value(it.key()).address;
         reading.candidates << *it;
     }
     reading.ok = true;

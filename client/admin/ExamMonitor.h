@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 struct UseCaseContext;
@@ -45,9 +46,43 @@ struct Candidate
     QString address;  // the latest login's workstation address on the exam's day
     QDateTime entry;  // ExamLog.logdate; invalid without an entry record
     QDateTime handIn; // ExamScore.CreateDate; invalid before the hand-in
-    int answered = 0; // items, blanks and essays whose backed-up answer is not empty
+    int answered = 0; // items, blanks and essays with an answer backed up
     QDateTime lastBackup;
     int extension = 0; // granted minutes not yet taken by the session (an ExamDelay row with the exam's code)
+};
+
+// What the refreshes of one exam read so far, so that each reads only what changed since the one
+// before it: the enrolment once, the logins and backups stored since, each candidate's answers
+// counted again when a backup of his came.
+struct Tally
+{
+    enum Table
+    {
+        Choices,
+        Blanks,
+        Essays,
+        Tables
+    };
+    struct Answers
+    {
+        int count = 0; // positions with an answer
+        QDateTime last;
+    };
+    struct Login
+    {
+        qint64 id = 0;
+        QString address;
+    };
+    int examid = 0;
+    bool read = false; // false: the next refresh reads everything
+    QStringList enrolled;
+    QHash<QString, QString> names; // by candidate
+    QHash<QString, Login> logins;  // by candidate
+    QHash<QString, Answers> answers[Tables];
+    // Rows above since are read again; newest is the highest row number seen. A row a slow
+    // transaction stores below the newest still arrives at the refresh after.
+    qint64 since[Tables + 1] = {};
+    qint64 newest[Tables + 1] = {}; // the last: the login track
 };
 
 // What one refresh read: the server's clock and the facts, by candidate id.
@@ -97,9 +132,10 @@ struct Listing
 };
 Listing examsOfToday(const UseCaseContext &context);
 
-// Reads the exam through connection. Runs on any thread: the connection is the caller's alone
-// while it runs.
-Reading read(xumexam::RemoteConnection &connection, int examid);
+// Reads the exam through connection, the backups since the tally's last refresh; a tally of
+// another exam starts again. Runs on any thread: the connection and the tally are the caller's
+// alone while it runs.
+Reading read(xumexam::RemoteConnection &connection, int examid, Tally *tally);
 
 QVector<Row> rows(const Reading &reading);
 Counts counts(const QVector<Row> &rows);

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "DateTimeText.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -63,7 +64,7 @@ QString dateText(const QDate &day)
 
 QString dateTimeText(const QDateTime &at)
 {
-    return at.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return xumexam::dateTimeText(at);
 }
 
 } // namespace ListedExams

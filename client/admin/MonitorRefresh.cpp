@@ -23,7 +23,8 @@ bool MonitorRefresh::start(int examid)
     if (m_thread)
         return false;
     m_connection->shareSessionOf(m_session);
-    m_thread = QThread::create([this, examid] { m_reading = ExamMonitor::read(*m_connection, examid); });
+    m_thread =
+        QThread::create([this, examid] { m_reading = ExamMonitor::read(*m_connection, examid, &m_tally); });
     connect(m_thread, &QThread::finished, this, &MonitorRefresh::deliver, Qt::QueuedConnection);
     m_thread->start();
     return true;

@@ -36,4 +36,5 @@ private:
     std::unique_ptr<xumexam::RemoteConnection> m_connection;
     QThread *m_thread = nullptr;
     ExamMonitor::Reading m_reading;
+    ExamMonitor::Tally m_tally; // the worker's while it reads
 };

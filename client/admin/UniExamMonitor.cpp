@@ -45,9 +45,19 @@ QLineEdit *box(const char *objectName, QWidget *parent, bool readOnly = false, b
     return edit;
 }
 
-void addRow(QFormLayout *form, const QString &caption, QLineEdit *edit)
+// The panel's boxes under their captions, its two buttons below them.
+void layOut(QFrame *panel, const QList<QPair<QString, QLineEdit *>> &boxes, QPushButton *confirm,
+            QPushButton *quit)
 {
-    form->addRow(AccessibleNames::captionFor(caption, edit), edit);
+    auto *form = new QFormLayout(panel);
+    for (const auto &[caption, edit] : boxes)
+        form->addRow(AccessibleNames::captionFor(caption, edit), edit);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(confirm);
+    buttons->addWidget(quit);
+    form->addRow(buttons);
+    panel->resize(360, 220);
+    panel->move(320, 200);
 }
 
 } // namespace
@@ -119,27 +129,17 @@ TFExamMonitor::TFExamMonitor(int examid, QWidget *parent)
     layout->addWidget(DBGrid1, 1);
     layout->addLayout(bottom);
 
-    auto *delay = new QFormLayout(PanelDelay);
-    addRow(delay, QStringLiteral("試卷編號"), EditDelayExamid);
-    addRow(delay, QStringLiteral("學號"), EditDelayUserid);
-    addRow(delay, QStringLiteral("試務解碼"), MEditDelayCode);
-    addRow(delay, QStringLiteral("延長時間"), EditDelayMinutes);
-    auto *delayButtons = new QHBoxLayout;
-    delayButtons->addWidget(BitBtn5);
-    delayButtons->addWidget(BitBtn6);
-    delay->addRow(delayButtons);
-    auto *deletion = new QFormLayout(PanelDeleteLog);
-    addRow(deletion, QStringLiteral("試卷編號"), EditDelExamid);
-    addRow(deletion, QStringLiteral("學號"), EditDelUserid);
-    addRow(deletion, QStringLiteral("試務解碼"), MEditDelCode);
-    auto *deletionButtons = new QHBoxLayout;
-    deletionButtons->addWidget(BitBtn7);
-    deletionButtons->addWidget(BitBtn8);
-    deletion->addRow(deletionButtons);
-    for (QFrame *p : {PanelDelay, PanelDeleteLog}) {
-        p->resize(360, 220);
-        p->move(320, 200);
-    }
+    layOut(PanelDelay,
+           {{QStringLiteral("試卷編號"), EditDelayExamid},
+            {QStringLiteral("學號"), EditDelayUserid},
+            {QStringLiteral("試務解碼"), MEditDelayCode},
+            {QStringLiteral("延長時間"), EditDelayMinutes}},
+           BitBtn5, BitBtn6);
+    layOut(PanelDeleteLog,
+           {{QStringLiteral("試卷編號"), EditDelExamid},
+            {QStringLiteral("學號"), EditDelUserid},
+            {QStringLiteral("試務解碼"), MEditDelCode}},
+           BitBtn7, BitBtn8);
     AccessibleNames::nameButtonsByCaption(this);
     BitBtn6->setAccessibleName(QStringLiteral("離開延長考試時間"));
     BitBtn8->setAccessibleName(QStringLiteral("離開刪除登入紀錄"));
@@ -168,6 +168,8 @@ void TFExamMonitor::FormActivate()
     const ExamMonitor::Listing listing = ExamMonitor::examsOfToday(UseCaseContext::current());
     if (!listing.ok)
         Label1->setText(listing.failure);
+    else if (listing.exams.isEmpty() && !m_examid)
+        Label1->setText(QStringLiteral("今日沒有考試"));
     const int wanted = m_examid;
     {
         const QSignalBlocker blocker(ComboBox1);
@@ -220,6 +222,13 @@ void TFExamMonitor::refreshed(const ExamMonitor::Reading &reading)
     m_grid->setRows(rows);
     m_exam = reading.exam;
     m_counts = ExamMonitor::counts(rows);
+    // An exam of another day came in by its id alone; now it has its name.
+    if (ComboBox1->currentText() == QStringLiteral("[%1]").arg(m_examid))
+        ComboBox1->setItemText(ComboBox1->currentIndex(),
+                               QStringLiteral("[%1] [%2] [%3] %4")
+                                   .arg(m_examid)
+                                   .arg(m_exam.coursename, m_exam.examtype,
+                                        m_exam.start.toString(QStringLiteral("yyyy/MM/dd HH:mm"))));
     showCaption();
     Label1->setText(QStringLiteral("伺服器時間 ") + reading.serverTime.toString(QStringLiteral("HH:mm:ss")));
     selectUserid(selected);

@@ -13,6 +13,7 @@
 #include "ExamGridModel.h"
 #include "ExamTimeChange.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/NamedWidgets.h"
 #include "ManageActivation.h"
 #include "ManageLeaving.h"
@@ -133,6 +134,7 @@ TFManage::TFManage(QWidget *parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setAccessibleName(QStringLiteral("試卷資料"));
     DBGrid1->setModel(m_grid);
+    sortByHeaderClick(DBGrid1);
     DBGrid1->setItemDelegate(new GridDelegate(DBGrid1));
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setToolTip(ExamGrid::hint());

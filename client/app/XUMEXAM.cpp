@@ -7,10 +7,12 @@
 #include "dialogs/ModalRunner.h"
 #include "settings/Settings.h"
 #include "SingleInstance.h"
+#include "text/QtChineseTexts.h"
 #include "UniAnsStatus.h"
 #include "UniEnter.h"
 #include "Uniflogo.h"
 #include "UniNaAnsStatus.h"
+#include "UpdateErrorDialog.h"
 
 #include <cstdio>
 #include <memory>
@@ -102,9 +104,13 @@ int XUMEXAM::run(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("xumexam"));
     QApplication::setApplicationDisplayName(kTitle);
+    installQtChineseTexts();
     instance.answerLaterStarts(showRunningWindow);
     DesktopPlatform platform(Settings::current());
 
+    TCM1::askUpdateError = [](xumexam::ReconcileError &error) {
+        return xumexam::UpdateErrorDialog::ask(error);
+    };
     auto module = std::make_unique<TCM1>();
     CM1 = module.get();
     if (!CM1->SQLConnection1->isConnected()) {

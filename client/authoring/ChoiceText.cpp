@@ -154,12 +154,12 @@ Items items(const QStringList &lines, const Format &format, const QString &table
                    {"choicec", "C"},     {"choiced", "D"}, {"Answer", "答案"}};
     for (int first = 0; first < lines.size(); first += LinesPerItem) {
         ItemFields item;
-        item.question = Trim(lines.at(first));
+        item.question = format.itemTrimmed ? Trim(lines.at(first)) : lines.at(first);
         item.choicea = lines.at(first + 1);
         item.choiceb = lines.at(first + 2);
         item.choicec = lines.at(first + 3);
         item.choiced = lines.at(first + 4);
-        item.answer = format.answerUpperCased ? Trim(lines.at(first + 5)).toUpper() : lines.at(first + 5);
+        item.answer = format.itemTrimmed ? Trim(lines.at(first + 5)).toUpper() : lines.at(first + 5);
         item.score = Trim(lines.at(first + 6));
         const QString texts[] = {item.question, item.choicea, item.choiceb,
                                  item.choicec,  item.choiced, item.answer};

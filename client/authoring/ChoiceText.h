@@ -20,7 +20,7 @@ struct Format
     int markerWidth;          // characters stripped from every line
     bool trimAfterStrip;      // the stripped rest trimmed again
     bool stripDropsBlank;     // stripping removes blank lines first
-    bool answerUpperCased;    // the answer line upper-cased into the item
+    bool itemTrimmed;         // question and answer trimmed into the item, the answer upper-cased
     QString countLead;        // opens the message of a count that is not whole items
     QString numberingRefused; // the first line does not start with the item number
 

@@ -66,6 +66,11 @@ Qt::ItemFlags DataGridColumns::flags(const QModelIndex &index) const
     return m_editable ? flags : flags & ~Qt::ItemIsEditable;
 }
 
+void DataGridColumns::sort(int column, Qt::SortOrder order)
+{
+    sourceModel()->sort(m_sourceColumns.value(column, -1), order);
+}
+
 QTableView *DataGridColumns::view(const QString &name, const QString &accessibleName, QWidget *parent)
 {
     auto *view = new QTableView(parent);

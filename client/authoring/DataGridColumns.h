@@ -33,6 +33,8 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // By the column's field of the data set.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // Cells edit the data set's current row, as the picture library's grid does.
     void setEditable(bool editable) { m_editable = editable; }
 

@@ -2,6 +2,7 @@
 
 #include "dialogs/Dialogs.h"
 #include "forms/NamedWidgets.h"
+#include "forms/TypedText.h"
 #include "text/TextLines.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ bool ImportPanel::open()
 
 QStringList ImportPanel::lines() const
 {
-    return TextLines::split(Memo->toPlainText());
+    return TextLines::split(typedText(*Memo));
 }
 
 void ImportPanel::showLines(const QStringList &lines)

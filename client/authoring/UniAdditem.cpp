@@ -5,6 +5,7 @@
 #include "forms/AccessibleNames.h"
 #include "forms/NamedWidgets.h"
 #include "forms/ScreenFit.h"
+#include "forms/TypedText.h"
 #include "PictureFetch.h"
 #include "PictureTool.h"
 #include "SymbolPanel.h"
@@ -350,7 +351,7 @@ void TFAdditem::DataSource1DataChange()
 
 QStringList TFAdditem::boxLines() const
 {
-    return TextLines::split(Memo1->toPlainText());
+    return TextLines::split(typedText(*Memo1));
 }
 
 void TFAdditem::showBoxLines(const QStringList &lines)

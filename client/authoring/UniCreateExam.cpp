@@ -8,6 +8,7 @@
 #include "dialogs/ModalRunner.h"
 #include "ExamSettingLists.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/NamedWidgets.h"
 #include "forms/ScreenFit.h"
 #include "ImportPanel.h"
@@ -347,6 +348,7 @@ void TFCreateExam::buildPanels()
                                       {QStringLiteral("ExamCheck"), QStringLiteral("試卷核對")}},
                                      QColor(Qt::lightGray), QColor(0xff, 0xff, 0xe0), this);
     DBGrid1->setModel(m_examGrid);
+    sortByHeaderClick(DBGrid1);
     connect(DBGrid1, &QTableView::clicked, this, [this](const QModelIndex &index) {
         m_examModel->setCurrentRow(index.row());
         DBGrid1CellClick();

@@ -6,6 +6,7 @@
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/NamedWidgets.h"
 #include "UniSHowImg.h"
 
@@ -60,6 +61,7 @@ TFExamImage::TFExamImage(QWidget *parent)
                             QColor(0xd3, 0xd3, 0xd3), QColor(0xff, 0xff, 0xe0), this);
     m_grid->setEditable(true);
     DBGrid1->setModel(m_grid);
+    sortByHeaderClick(DBGrid1);
     DBGrid1->setStyleSheet(
         QStringLiteral("QTableView:focus { selection-background-color: white; selection-color: red; }"));
     connect(DBGrid1, &QTableView::clicked, this,

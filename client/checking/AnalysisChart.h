@@ -17,4 +17,5 @@ struct AnalysisChart
     QString leftAxis;
     QString bottomAxis;
     QVector<Bar> bars;
+    bool counts = false; // the values count items or papers: whole numbers on the bars and the axis
 };

@@ -2,6 +2,7 @@
 
 #include "ItemAnalysis.h"
 
+#include <cmath>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -18,6 +19,29 @@ QString barName(const AnalysisChart::Bar &bar)
     return bar.label.isEmpty() ? QString::number(bar.x) : bar.label;
 }
 
+QString valueText(const AnalysisChart &chart, double value)
+{
+    return chart.counts ? QString::number(qRound64(value)) : ItemAnalysis::fixed2(value);
+}
+
+// The value axis from low to above top, its ticks on round numbers, whole ones where the values
+// are counts.
+void placeTicks(QValueAxis *axis, const AnalysisChart &chart, double low, double top)
+{
+    if (!chart.counts) {
+        axis->setRange(low, top > 0 ? top * 1.1 : 1);
+        axis->applyNiceNumbers();
+        axis->setLabelFormat(QStringLiteral("%g")); // 10 rather than 10.0
+        return;
+    }
+    const int highest = std::max(1, int(std::ceil(top)));
+    const int step = (highest + 9) / 10; // at most ten intervals
+    const int end = (highest + step - 1) / step * step + (highest % step == 0 ? step : 0);
+    axis->setRange(0, end);
+    axis->setTickCount(end / step + 1);
+    axis->setLabelFormat(QStringLiteral("%d"));
+}
+
 } // namespace
 
 AnalysisChartView::AnalysisChartView(const QString &seriesName, QWidget *parent)
@@ -32,6 +56,13 @@ void AnalysisChartView::clear()
     showChart(AnalysisChart());
 }
 
+void AnalysisChartView::setHint(const QString &hint)
+{
+    m_hint = hint;
+    if (m_shown.bars.isEmpty() && m_shown.title.isEmpty())
+        clear();
+}
+
 void AnalysisChartView::showChart(const AnalysisChart &shown)
 {
     m_shown = shown;
@@ -40,8 +71,8 @@ void AnalysisChartView::showChart(const AnalysisChart &shown)
     font.setPointSize(shown.titleSize);
     chart->setTitleFont(font);
     // The chart reads its title as rich text: "<40%" would open a tag and cut the title there.
-    chart->setTitle(
-        QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(shown.title.toHtmlEscaped()));
+    const QString title = shown.bars.isEmpty() && shown.title.isEmpty() ? m_hint : shown.title;
+    chart->setTitle(QStringLiteral("<span style=\"white-space:pre\">%1</span>").arg(title.toHtmlEscaped()));
     // Each bar a set of its own, with its value only in its own category, so each has its colour.
     auto *series = new QStackedBarSeries;
     series->setName(m_seriesName);
@@ -52,7 +83,7 @@ void AnalysisChartView::showChart(const AnalysisChart &shown)
     double low = 0;
     for (int i = 0; i < shown.bars.size(); ++i) {
         const AnalysisChart::Bar &bar = shown.bars.at(i);
-        auto *set = new QBarSet(barName(bar) + QStringLiteral(": ") + ItemAnalysis::fixed2(bar.value));
+        auto *set = new QBarSet(barName(bar) + QStringLiteral(": ") + valueText(shown, bar.value));
         for (int c = 0; c < shown.bars.size(); ++c)
             *set << (c == i ? bar.value : 0.0);
         series->append(set);
@@ -64,7 +95,7 @@ void AnalysisChartView::showChart(const AnalysisChart &shown)
     x->append(categories);
     x->setTitleText(shown.bottomAxis);
     auto *y = new QValueAxis;
-    y->setRange(low, top > 0 ? top * 1.1 : 1);
+    placeTicks(y, shown, low, top);
     y->setTitleText(shown.leftAxis);
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);

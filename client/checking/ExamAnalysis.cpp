@@ -129,10 +129,11 @@ ExamAnalysis::Analysis ExamAnalysis::correctRates(const Exam &exam)
         const int item = answers.fieldIndex(QStringLiteral("ExamitemID"));
         const int user = answers.fieldIndex(QStringLiteral("Userid"));
         const int answer = answers.fieldIndex(QStringLiteral("StudAns"));
+        const int mark = answers.fieldIndex(QStringLiteral("Result"));
         for (int r = 0; r < answers.recordCount(); ++r)
-            m_answers << ItemAnalysis::Answer{answers.valueAt(r, item).toString(),
-                                              answers.valueAt(r, user).toString(),
-                                              answers.valueAt(r, answer).toString()};
+            m_answers << ItemAnalysis::Answer{
+                answers.valueAt(r, item).toString(), answers.valueAt(r, user).toString(),
+                answers.valueAt(r, answer).toString(), answers.valueAt(r, mark).toString()};
         ClientDataSet &clicks = *module.CDSExamClick;
         views.reserve(clicks.recordCount());
         const int id = clicks.fieldIndex(QStringLiteral("id"));

@@ -198,8 +198,10 @@ Rates correctRates(const ExamHead &exam, const QVector<Item> &items, const QVect
     r.chart.leftAxis = QStringLiteral("答對率分布次數");
     r.chart.bottomAxis = QStringLiteral("答對率級距");
     const double xs[4] = {30, 50, 70, 90};
+    const char *ranges[4] = {"<40%", "40%~60%", "60%~80%", "80%~100%"};
     for (int i = 0; i < 4; ++i)
-        r.chart.bars << AnalysisChart::Bar{xs[i], double(bands[i]), {}};
+        r.chart.bars << AnalysisChart::Bar{xs[i], double(bands[i]), QString::fromLatin1(ranges[i])};
+    r.chart.counts = true;
     r.chart.title = QStringLiteral("答對率(%): ") + fixed2(r.meanRate) +
                     QStringLiteral("  分布 -> (<40%): ") + fixed2(share(bands[0], banded)) +
                     QStringLiteral("\t(40%~60%): ") + fixed2(share(bands[1], banded)) +

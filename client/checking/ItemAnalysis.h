@@ -29,6 +29,7 @@ struct Answer // one ExamCheck row
     QString itemId;
     QString userid;
     QString answer; // as stored, untrimmed
+    QString result; // "O" right, "X" wrong, as the hand-in or the re-scoring marked it
 };
 struct View // one ExamClick row
 {

@@ -87,10 +87,10 @@ Result compute(const QVector<ItemAnalysis::Item> &items, const QVector<ItemAnaly
             candidates << fresh;
         }
         Candidate &candidate = candidates[*found];
-        const QString answer = Trim(row.answer);
-        candidate.option[*item] = optionIndex(answer);
-        // Right as the hand-in scores it: the trimmed answer is the trimmed key.
-        candidate.right[*item] = !answer.isEmpty() && answer == Trim(items.at(*item).key);
+        candidate.option[*item] = optionIndex(Trim(row.answer));
+        // Right as the row is marked, so the figures agree with the marks and points the teacher
+        // sees, a second answer accepted or a key changed and re-scored included.
+        candidate.right[*item] = Trim(row.result) == QLatin1String("O");
     }
     const int n = candidates.size();
     result.candidates = n;
@@ -185,9 +185,13 @@ Result compute(const QVector<ItemAnalysis::Item> &items, const QVector<ItemAnaly
         }
     }
 
+    const QString fewPapers =
+        n < SmallSample ? QStringLiteral("考生數少於 %1 人，統計結果僅供參考").arg(SmallSample) : QString();
     result.table << QStringList{
         QStringLiteral("考生數"), QString::number(n),  QStringLiteral("上下組人數"), QString::number(group),
         QStringLiteral("KR-20"),  fixed2(result.kr20), QStringLiteral("測量標準誤"), fixed2(result.sem)};
+    if (!fewPapers.isEmpty())
+        result.table.first() << fewPapers;
     result.table << QStringList{
         QStringLiteral("試題編號"),    QStringLiteral("鑑別度D"),     QStringLiteral("點二系列相關"),
         QStringLiteral("高分組A%"),    QStringLiteral("高分組B%"),    QStringLiteral("高分組C%"),
@@ -213,8 +217,10 @@ Result compute(const QVector<ItemAnalysis::Item> &items, const QVector<ItemAnaly
     for (const QStringList &cells : result.table)
         lines << cells.join(QLatin1Char('\t'));
     result.text = lines.join(QLatin1Char('\n'));
-    result.chart.title = QStringLiteral("鑑別度 D (高低分組各 27%)  KR-20: ") + fixed2(result.kr20) +
-                         QStringLiteral("  測量標準誤: ") + fixed2(result.sem);
+    result.chart.title =
+        QStringLiteral("鑑別度 D (高低分組各 27%)  KR-20: ") + fixed2(result.kr20) +
+        QStringLiteral("  測量標準誤: ") + fixed2(result.sem) +
+        (fewPapers.isEmpty() ? QString() : QStringLiteral("  (") + fewPapers + QLatin1Char(')'));
     result.chart.leftAxis = QStringLiteral("D");
     result.chart.bottomAxis = QStringLiteral("試題");
     return result;

@@ -18,6 +18,8 @@ namespace ItemStatistics {
 constexpr double GroupShare = 0.27;
 // An item discriminating less than this, or correlating negatively, is flagged.
 constexpr double LowDiscrimination = 0.2;
+// Fewer papers than this give figures that say little; the table and the chart say so.
+constexpr int SmallSample = 30;
 
 struct ItemRow
 {

@@ -54,8 +54,13 @@ Result build(Kind kind, const QVector<Row> &rows, double choiceTotal, const QStr
         values << value;
         times << row.examTime;
     }
-    for (int b = 0; b < 10; ++b)
-        result.chart.bars << AnalysisChart::Bar{b == 0 ? 5.0 : b * 10.0, double(counts[b]), {}};
+    for (int b = 0; b < 10; ++b) {
+        const QString range = b == 0   ? QStringLiteral("<10")
+                              : b == 9 ? QStringLiteral("≥90")
+                                       : QStringLiteral("%1~<%2").arg(b * 10).arg(b * 10 + 10);
+        result.chart.bars << AnalysisChart::Bar{b == 0 ? 5.0 : b * 10.0, double(counts[b]), range};
+    }
+    result.chart.counts = true;
     result.chart.titleSize = 14;
     result.chart.leftAxis = QStringLiteral("分布次數");
     result.chart.bottomAxis = QStringLiteral("分數級距");

@@ -19,6 +19,11 @@ const QString kAutomaticRows = QStringLiteral("Select * from ExamScore where (Ex
                                               ":Q2) and (ExamYear = :Q3) and (ExamSemester = "
                                               ":Q4) and (Combined < :Q5)");
 constexpr int kHandEntered = 9;
+// The hand entry needs the student's name and nothing else of the user row; a teacher learns it
+// only of a student enrolled in the exam's course.
+const QString kEnrolledName = QStringLiteral(
+    "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
+    "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))");
 const QString kWaiting = QStringLiteral("(待確)");
 
 bool sumOf(ClientDataSet &rows, const QString &command, const QVariantList &key, const QString &field,
@@ -371,8 +376,7 @@ ScoreTotals::Result ScoreTotals::enterByHand(const CheckedExam &exam, const QStr
     const TCM1 &module = m_context.module;
     ClientDataSet &users = *module.CDSExamUser;
     ClientDataSet &scores = *module.CDSExamScore;
-    if (!DataSetSteps::openWith(users, QStringLiteral("Select * from ExamUser where (Userid = :Q1)"),
-                                {Trim(id)}, &result.message) ||
+    if (!DataSetSteps::openWith(users, kEnrolledName, {Trim(id), exam.examid}, &result.message) ||
         !DataSetSteps::openWith(
             scores, QStringLiteral("Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2)"),
             {exam.examid, Trim(id)}, &result.message)) {

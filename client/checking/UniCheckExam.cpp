@@ -1,9 +1,11 @@
 #include "UniCheckExam.h"
 
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/WindowStyle.h"
 #include "HandInScoring.h"
 #include "PaperKeys.h"
@@ -163,6 +165,7 @@ TFCheckExam::TFCheckExam(QWidget *parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    sortByHeaderClick(DBGrid1);
     // Odd rows on the light 3-D grey, even rows on the tool-tip yellow; the focused cell yellow.
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setStyleSheet(QStringLiteral(
@@ -410,7 +413,8 @@ void TFCheckExam::FormCreate()
 {
     m_view = 'C';
     if (isStudent()) {
-        setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        WindowStyle::setFlags(this,
+                              windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         MySec = 1;
         LabelCountdown->show();
         Timer1->start();
@@ -554,13 +558,18 @@ void TFCheckExam::showChoiceRows(const QVector<PaperRows::ChoiceRow> &rows)
 {
     m_choiceRows = rows;
     QSignalBlocker blocker(DBGrid1);
+    DBGrid1->setRowCount(0);
     DBGrid1->setRowCount(rows.size());
     for (int r = 0; r < rows.size(); ++r) {
         const PaperRows::ChoiceRow &row = rows.at(r);
         const QStringList cells{QString::number(row.itemId), row.key, row.answer, row.result,
-                                row.examDate.toString(QStringLiteral("yyyy/M/d HH:mm"))};
-        for (int c = 0; c < cells.size(); ++c)
-            DBGrid1->setItem(r, c, new QTableWidgetItem(cells.at(c)));
+                                dateTimeText(row.examDate)};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto *cell = new SortableItem(cells.at(c));
+            if (c == 0)
+                cell->setData(Qt::UserRole, r); // the row's place in m_choiceRows, wherever a sort puts it
+            DBGrid1->setItem(r, c, cell);
+        }
     }
     Memo1->clear();
     if (rows.isEmpty()) {
@@ -573,17 +582,24 @@ void TFCheckExam::showChoiceRows(const QVector<PaperRows::ChoiceRow> &rows)
     DBGrid1RowChange();
 }
 
+int TFCheckExam::choiceRow() const
+{
+    const QTableWidgetItem *cell = DBGrid1->item(DBGrid1->currentRow(), 0);
+    return cell ? cell->data(Qt::UserRole).toInt() : -1;
+}
+
 void TFCheckExam::DBGrid1RowChange()
 {
     Memo1->clear();
-    const int row = DBGrid1->currentRow();
+    const int row = choiceRow();
     if (row < 0 || row >= m_choiceRows.size())
         return;
     const PaperRows::ChoiceRow &choice = m_choiceRows.at(row);
     if (isStudent() && choice.result != QLatin1String("X"))
         return;
-    LabelPosition->setText(
-        QStringLiteral("目前在第 %1 筆/共有 %2 筆試題").arg(row + 1).arg(m_choiceRows.size()));
+    LabelPosition->setText(QStringLiteral("目前在第 %1 筆/共有 %2 筆試題")
+                               .arg(DBGrid1->currentRow() + 1)
+                               .arg(m_choiceRows.size()));
     Memo1->setPlainText(m_rows.itemText(choice.itemId).join(QLatin1Char('\n')));
 }
 
@@ -1116,7 +1132,7 @@ void TFCheckExam::MemoQuestionDblClick()
 
 void TFCheckExam::Button23Click()
 {
-    const int row = DBGrid1->currentRow();
+    const int row = choiceRow();
     if (m_view != 'C' || row < 0 || row >= m_choiceRows.size() || !selectedExam() || !selectedStudent())
         return;
     EditKeyItem->setText(QString::number(m_choiceRows.at(row).itemId));
@@ -1164,7 +1180,7 @@ void TFCheckExam::Button22Click()
     const CheckedExam *exam = selectedExam();
     if (!exam || !selectedStudent())
         return;
-    const int row = DBGrid1->currentRow();
+    const int row = choiceRow();
     if (row < 0 || row >= m_choiceRows.size()) {
         ShowMessage(QStringLiteral("不能更新答案"));
         return;
@@ -1192,7 +1208,7 @@ void TFCheckExam::Button22Click()
 
 void TFCheckExam::Button21Click()
 {
-    const int row = DBGrid1->currentRow();
+    const int row = choiceRow();
     const QString preset =
         row >= 0 && row < m_choiceRows.size() ? QString::number(m_choiceRows.at(row).itemId) : QString();
     const QString item = InputBox(QStringLiteral("一律給分"), QStringLiteral("請輸入試題編號?"), preset);

@@ -179,6 +179,8 @@ private:
     const CheckedExam *selectedExam() const;
     const StudentId *selectedStudent() const;
     PaperKey selectedPaper() const;
+    // The choice row of the grid's current row, by its place in m_choiceRows; -1 for none.
+    int choiceRow() const;
     int chosenYear() const;
     int chosenSemester() const;
     void setViews(char view);

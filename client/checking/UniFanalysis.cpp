@@ -2,9 +2,11 @@
 
 #include "AnalysisChartView.h"
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "dialogs/Dialogs.h"
 #include "dialogs/ModalRunner.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 #include "forms/WindowStyle.h"
 #include "PaperRows.h"
 #include "PaperTextBox.h"
@@ -25,6 +27,9 @@
 using namespace xumexam;
 
 namespace {
+
+// Where the first cell of a row keeps the index of its exam.
+constexpr int kExamIndex = Qt::UserRole;
 
 PaperTextBox *readOnlyBox(const QString &name, QWidget *parent)
 {
@@ -57,6 +62,7 @@ TFAnalysis::TFAnalysis(QWidget *parent) : QDialog(parent), m_analysis(UseCaseCon
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    sortByHeaderClick(DBGrid1);
     DBGrid1->setMaximumHeight(200);
     DBGrid1->setAlternatingRowColors(true);
     DBGrid1->setStyleSheet(QStringLiteral(
@@ -93,6 +99,8 @@ TFAnalysis::TFAnalysis(QWidget *parent) : QDialog(parent), m_analysis(UseCaseCon
     Chart1 = new AnalysisChartView(QStringLiteral("試題答題分布分析"), this);
     Chart1->setAccessibleName(QStringLiteral("試題答題分布分析"));
     Chart1->setMinimumHeight(300);
+    Chart1->setHint(
+        QStringLiteral("請先在上方選一份試卷，再按「答對率分析*」或「成績分布*」(右鍵有更多功能)"));
     layout->addWidget(Chart1, 3);
     auto *lower = new QHBoxLayout;
     Memo1 = readOnlyBox(QStringLiteral("分析報告"), this);
@@ -215,6 +223,7 @@ void TFAnalysis::listExams(int row)
     ShowMessageIfAny(exams.message);
     m_exams = exams.exams;
     m_listing = true;
+    DBGrid1->setRowCount(0);
     DBGrid1->setRowCount(int(m_exams.size()));
     for (int r = 0; r < m_exams.size(); ++r) {
         const ExamAnalysis::Exam &exam = m_exams.at(r);
@@ -224,15 +233,17 @@ void TFAnalysis::listExams(int row)
                                 exam.courseId,
                                 exam.course.trimmed(),
                                 exam.type.trimmed(),
-                                exam.date.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                                dateTimeText(exam.date),
                                 QString::number(exam.minutes),
                                 flag(exam.choice),
                                 flag(exam.fill),
                                 flag(exam.essay)};
         for (int c = 0; c < cells.size(); ++c) {
-            auto *cell = new QTableWidgetItem(cells.at(c));
-            if (c == 0)
+            auto *cell = new SortableItem(cells.at(c));
+            if (c == 0) {
                 cell->setBackground(Qt::yellow);
+                cell->setData(kExamIndex, r); // the exam of the row, wherever a sort puts it
+            }
             DBGrid1->setItem(r, c, cell);
         }
     }
@@ -253,10 +264,16 @@ void TFAnalysis::gridRowChanged()
     PanelItem->hide();
 }
 
+int TFAnalysis::currentExamIndex() const
+{
+    const QTableWidgetItem *cell = DBGrid1->item(DBGrid1->currentRow(), 0);
+    return cell ? cell->data(kExamIndex).toInt() : -1;
+}
+
 const ExamAnalysis::Exam *TFAnalysis::currentExam() const
 {
-    const int row = DBGrid1->currentRow();
-    return row >= 0 && row < m_exams.size() ? &m_exams.at(row) : nullptr;
+    const int index = currentExamIndex();
+    return index >= 0 && index < m_exams.size() ? &m_exams.at(index) : nullptr;
 }
 
 void TFAnalysis::Button1Click()
@@ -265,7 +282,7 @@ void TFAnalysis::Button1Click()
     if (!exam)
         return;
     const ExamAnalysis::Exam chosen = *exam;
-    const int row = DBGrid1->currentRow();
+    const int row = currentExamIndex();
     WindowStyle::setStayOnTop(this, true);
     m_anaTflag = false;
     m_showFlag = false;
@@ -427,7 +444,7 @@ void TFAnalysis::showDistribution(ScoreDistribution::Kind kind)
     if (!exam)
         return;
     const ExamAnalysis::Exam chosen = *exam;
-    const int row = DBGrid1->currentRow();
+    const int row = currentExamIndex();
     ScoreDistribution::Result result;
     const Outcome<ExamAnalysis::Step> outcome = m_analysis.distribution(kind, chosen, &result);
     if (outcome.step == ExamAnalysis::Done) {

@@ -81,6 +81,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The exam of the grid's current row, by its place in the listing; -1 for none.
+    int currentExamIndex() const;
     const ExamAnalysis::Exam *currentExam() const;
     void listExams(int row);
     void gridRowChanged();

@@ -1,7 +1,9 @@
 #include "UniScoreQuery.h"
 
+#include "DateTimeText.h"
 #include "dialogs/Dialogs.h"
 #include "forms/AccessibleNames.h"
+#include "forms/HeaderSorting.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -51,6 +53,7 @@ TFScoreQuery::TFScoreQuery(QWidget *parent)
     DBGrid1->verticalHeader()->setAccessibleName(QStringLiteral("考試成績列號"));
     for (QAbstractButton *corner : DBGrid1->findChildren<QAbstractButton *>())
         corner->setAccessibleName(QStringLiteral("考試成績全選"));
+    sortByHeaderClick(DBGrid1);
     layout->addWidget(DBGrid1);
     auto *bottom = new QHBoxLayout;
     for (QPushButton *button : {NavFirst, NavPrior, NavNext, NavLast})
@@ -102,6 +105,7 @@ void TFScoreQuery::ComboBox3Change()
 void TFScoreQuery::showRows(const ScoreQuery::Rows &rows)
 {
     m_filling = true;
+    DBGrid1->setRowCount(0);
     DBGrid1->setRowCount(int(rows.rows.size()));
     for (int r = 0; r < rows.rows.size(); ++r) {
         const ScoreQuery::Row &row = rows.rows.at(r);
@@ -113,9 +117,9 @@ void TFScoreQuery::showRows(const ScoreQuery::Rows &rows)
                                 QString::number(row.fill),
                                 QString::number(row.essay),
                                 QString::number(row.total),
-                                row.date.toString(QStringLiteral("yyyy/MM/dd HH:mm"))};
+                                dateTimeText(row.date)};
         for (int c = 0; c < cells.size(); ++c) {
-            auto *cell = new QTableWidgetItem(cells.at(c));
+            auto *cell = new SortableItem(cells.at(c));
             if (row.red)
                 cell->setForeground(Qt::red);
             DBGrid1->setItem(r, c, cell);

@@ -6,7 +6,6 @@
 #include "settings/Settings.h"
 #include "text/TextFile.h"
 #include "TServerMethods1Client.h"
-#include "UpdateErrorDialog.h"
 #include "workstation/Workstation.h"
 
 #include <QFileInfo>
@@ -15,8 +14,11 @@ using namespace xumexam;
 
 TCM1 *CM1 = nullptr;
 
-TCM1::TCM1(QObject *parent)
-    : QObject(parent), showUpdateError([](ReconcileError &error) { return UpdateErrorDialog::ask(error); })
+std::function<ReconcileAction(ReconcileError &)> TCM1::askUpdateError = [](ReconcileError &) {
+    return ReconcileAction::Abort;
+};
+
+TCM1::TCM1(QObject *parent) : QObject(parent), showUpdateError(askUpdateError)
 {
     SQLConnection1->setObjectName(QStringLiteral("SQLConnection1"));
     SQLConnection1->setConnectionName(QStringLiteral("DataSnapCONNECTION"));

@@ -119,8 +119,12 @@ public:
     // with the module. Forms make their own for each use instead.
     xumexam::TServerMethods1Client *ServerMethods1Client();
 
-    // Asks the user about a row the server refused; the update-error dialog unless replaced.
+    // Asks the user about a row the server refused; a new module asks as askUpdateError does.
     std::function<xumexam::ReconcileAction(xumexam::ReconcileError &)> showUpdateError;
+    // The program's way of asking, the update-error dialog, which the program installs at start:
+    // the data layer has no widgets. Without it every refused change stays in the log and the
+    // apply fails, as when the dialog is cancelled.
+    static std::function<xumexam::ReconcileAction(xumexam::ReconcileError &)> askUpdateError;
 
     void CDSXumexamidBeforeDelete(xumexam::ClientDataSet &DataSet);
     void CDSXumexamidAfterDelete(xumexam::ClientDataSet &DataSet);

@@ -1,9 +1,8 @@
 #include "AnswerFiles.h"
 
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "text/TextLines.h"
-
-#include <QLocale>
 
 using namespace xumexam;
 
@@ -58,7 +57,7 @@ QString timedQuizName(const QString &userId, const QTime &serverTime)
 
 QString timestamp(const QDateTime &at)
 {
-    return QLocale::system().toString(at, QLocale::ShortFormat);
+    return dateTimeText(at);
 }
 
 QStringList choiceLines(const TCM1 &session, const QString &course, const QString &type,

@@ -42,6 +42,9 @@ AnswerSaving::FilledBlank AnswerSaving::fill(ExamPaper &paper, int blank, const 
         filled.message = QStringLiteral("目前字數 ") + QString::number(text.size()) +
                          QStringLiteral(" 已超過50字限制，敬請簡答!");
     filled.line = FillAnswerLine::compose(blank, text);
+    if (blank <= paper.FillLines.size())
+        paper.FillLines[blank - 1] = filled.line;
+    writeFillFile(paper.FillLines);
     return filled;
 }
 

@@ -20,8 +20,8 @@ public:
     // The item at position (from 0) answered with letter: QStudAns, the backup row, Choice.txt.
     void choose(ExamPaper &paper, int position, int itemId, const QString &letter);
 
-    // "填答" on blank (from 1): SFillAns and the backup row; the blank's new answer-list line,
-    // and the message for an answer over 50 characters (stored all the same).
+    // "填答" on blank (from 1): SFillAns, the answer list, the backup row and Fill.txt; the blank's
+    // new answer-list line, and the message for an answer over 50 characters (stored all the same).
     struct FilledBlank
     {
         QString line;

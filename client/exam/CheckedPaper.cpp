@@ -1,6 +1,7 @@
 #include "CheckedPaper.h"
 
 #include "ClientModuleUnit1.h"
+#include "DateTimeText.h"
 #include "settings/Settings.h"
 #include "text/TextFile.h"
 #include "text/TextLines.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 
 using namespace xumexam;
 
@@ -155,8 +155,7 @@ QStringList CheckedPaper::lines(const HandInPaper &paper, const HandInScoring::C
                      QStringLiteral("，答錯題數：") + QString::number(fillWrong) +
                      QStringLiteral("，得分：") + HandInScoring::shortest(fill.total) +
                      QStringLiteral("<br>");
-    lines << QStringLiteral("<br><br>列印時間：") +
-                 QLocale::system().toString(times.printed, QLocale::ShortFormat) +
+    lines << QStringLiteral("<br><br>列印時間：") + dateTimeText(times.printed) +
                  QStringLiteral("  考試時間：") + html(times.examLength) + QStringLiteral("分  使用時間：") +
                  html(times.elapsed)
           << QStringLiteral("</body>") << QStringLiteral("</html>");

@@ -32,6 +32,9 @@ struct ExamPaper
     QStringList SFillAns;
     QStringList TFillScore;
     QStringList AnsList;
+    // The answer list as the fill-in page shows it: "" for a blank never filled, else its label
+    // and answer (FillAnswerLine).
+    QStringList FillLines;
     QStringList ScoreList;
     QStringList GetFillScoreList;
 

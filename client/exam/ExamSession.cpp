@@ -1,6 +1,7 @@
 #include "ExamSession.h"
 
 #include "AnswerRecovery.h"
+#include "FillAnswerLine.h"
 #include "PaperParts.h"
 
 #include <algorithm>
@@ -99,8 +100,10 @@ QString ExamSession::recoverFills()
     if (!Paper.FillCheck || !AnswerRecovery(m_context).fills(Paper.blankCount(), &answers, &failure))
         return failure;
     for (int k = 0; k < answers.size(); ++k) {
-        if (!answers.at(k).isEmpty())
-            Paper.SFillAns[k] = answers.at(k);
+        if (answers.at(k).isEmpty())
+            continue;
+        Paper.SFillAns[k] = answers.at(k);
+        Paper.FillLines[k] = FillAnswerLine::compose(k + 1, answers.at(k));
     }
     return {};
 }

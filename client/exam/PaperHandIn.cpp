@@ -24,7 +24,7 @@ QList<double> numbers(const QStringList &texts)
 
 } // namespace
 
-HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed) const
+HandInPaper PaperHandIn::collect(const ExamPaper &paper, const ExamElapsed &elapsed) const
 {
     const TCM1 &module = m_context.module;
     const PaperParts parts = PaperParts::ofSession(module);
@@ -39,14 +39,14 @@ HandInPaper PaperHandIn::collect(const ExamPaper &paper, const Pages &pages, con
             handIn.answers << QString();
     }
     handIn.fillOpened = paper.FillCheck;
-    handIn.passage = pages.passage;
+    handIn.passage = paper.FillPassage;
     handIn.fillKeys = paper.AnsList;
     handIn.fillTyped = paper.SFillAns;
     handIn.fillPoints = numbers(paper.ScoreList);
-    handIn.answerLines = pages.answerLines;
+    handIn.answerLines = paper.FillLines;
     handIn.essayOpened = paper.AnsCheck;
     handIn.essayAnswers = paper.QAnswerList;
-    handIn.essayOverview = pages.overview;
+    handIn.essayOverview = paper.Overview;
     handIn.examMinute = elapsed.ExamMinute;
     handIn.elapsedMinutes = elapsed.ExamMin;
     handIn.elapsedSeconds = elapsed.ExamSec;

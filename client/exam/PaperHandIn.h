@@ -15,14 +15,6 @@
 class PaperHandIn
 {
 public:
-    // What only the session form's pages hold.
-    struct Pages
-    {
-        QStringList answerLines; // the fill-in page's answer list
-        QString passage;
-        QString overview; // the essay overview as last rebuilt
-    };
-
     struct Uploaded
     {
         HandInUpload::Result result;
@@ -36,8 +28,9 @@ public:
         : m_context(context), m_pause(std::move(pause))
     {}
 
-    // The paper as the hand-in reads it: the items in paper order, the answers, the pages.
-    HandInPaper collect(const ExamPaper &paper, const Pages &pages, const ExamElapsed &elapsed) const;
+    // The paper as the hand-in reads it: the items in paper order, the answers, the passage, the
+    // answer list and the essay overview.
+    HandInPaper collect(const ExamPaper &paper, const ExamElapsed &elapsed) const;
     // The two score lists (temporary: the proctor's "...Temp" lists); the exam office's message
     // when a list could not be written.
     QString saveScoreLists(const HandInPaper &paper, bool temporary = false);

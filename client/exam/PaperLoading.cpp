@@ -77,6 +77,7 @@ PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper)
     loaded.ScoreList = loaded.TFillScore;
     loaded.GetFillScoreList = QStringList(loaded.blankCount(), QString());
     loaded.SFillAns = QStringList(loaded.blankCount(), QString());
+    loaded.FillLines = QStringList(loaded.blankCount(), QString());
     loaded.FillPassage = text;
     loaded.FillCheck = true;
     paper = loaded;

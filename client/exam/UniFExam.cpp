@@ -951,14 +951,6 @@ void TFQuestion::loadFillPage()
     ShowMessageIfAny(loaded.message);
 }
 
-QStringList TFQuestion::answerLines() const
-{
-    QStringList lines;
-    for (int row = 0; row < ListBox1->count(); ++row)
-        lines << ListBox1->item(row)->text();
-    return lines;
-}
-
 void TFQuestion::placeFillAnswerCaption()
 {
     const QRect group = FillEntryGroup->geometry();
@@ -974,14 +966,13 @@ void TFQuestion::Button13Click()
     restartClickTime();
     ItemPicture->setVisible(currentItemHasPicture());
     if (Paper.FillCheck)
-        m_saving.writeTimedFillFile(answerLines());
+        m_saving.writeTimedFillFile(Paper.FillLines);
 }
 
 void TFQuestion::showBlank(int index)
 {
     FillPoints->setText(Paper.ScoreList.value(index));
-    const QListWidgetItem *line = ListBox1->item(index);
-    FillEntry->setText(line ? FillAnswerLine::answer(line->text(), index + 1) : QString());
+    FillEntry->setText(FillAnswerLine::answer(Paper.FillLines.value(index), index + 1));
     const QSignalBlocker blockList(ListBox1);
     ListBox1->setCurrentRow(index);
     ComboBox13->setCurrentIndex(index);
@@ -1238,14 +1229,13 @@ void TFQuestion::Button14Click()
         ComboBox13->setCurrentIndex(blank);
         FillEntry->clear();
     }
-    m_saving.writeFillFile(answerLines());
     FillEntry->setFocus();
     FillEntryChange();
 }
 
 void TFQuestion::FillEntryChange()
 {
-    FillAnswerCaption->setText(SessionCaptions::emptyBlanks(FillAnswerLine::emptyCount(answerLines())));
+    FillAnswerCaption->setText(SessionCaptions::emptyBlanks(FillAnswerLine::emptyCount(Paper.FillLines)));
     placeFillAnswerCaption();
 }
 
@@ -1300,10 +1290,8 @@ void TFQuestion::RecoverAnswer()
     if (parts.fill) {
         loadFillPage();
         const QString failure = m_session.recoverFills();
-        for (int k = 1; failure.isEmpty() && k <= Paper.blankCount(); ++k) {
-            if (!Paper.SFillAns.at(k - 1).isEmpty())
-                ListBox1->item(k - 1)->setText(FillAnswerLine::compose(k, Paper.SFillAns.at(k - 1)));
-        }
+        for (int k = 0; failure.isEmpty() && k < Paper.blankCount(); ++k)
+            ListBox1->item(k)->setText(Paper.FillLines.at(k));
         ShowMessageIfAny(failure);
     }
     if (parts.essay) {
@@ -1480,11 +1468,6 @@ void TFQuestion::freeze()
         control->setEnabled(false);
 }
 
-PaperHandIn::Pages TFQuestion::pages() const
-{
-    return {answerLines(), Paper.FillPassage, Paper.Overview};
-}
-
 CheckedPaper::Times TFQuestion::printedTimes() const
 {
     return {m_context.workstation.currentDateTime(), ExamLength->text(), ElapsedTime->text()};
@@ -1493,7 +1476,7 @@ CheckedPaper::Times TFQuestion::printedTimes() const
 void TFQuestion::SaveCFScore(bool temporary)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString message = m_handIn.saveScoreLists(m_handIn.collect(Paper, pages(), Elapsed), temporary);
+    const QString message = m_handIn.saveScoreLists(m_handIn.collect(Paper, Elapsed), temporary);
     QGuiApplication::restoreOverrideCursor();
     ShowMessageIfAny(message);
 }
@@ -1505,7 +1488,7 @@ void TFQuestion::BitBtn2Click()
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     const PaperHandIn::Uploaded uploaded =
-        m_handIn.upload(m_handIn.collect(Paper, pages(), Elapsed), printedTimes(), true);
+        m_handIn.upload(m_handIn.collect(Paper, Elapsed), printedTimes(), true);
     QGuiApplication::restoreOverrideCursor();
     WindowStyle::setStayOnTop(this, false);
     ProgressBar1->setValue(100);
@@ -1564,7 +1547,7 @@ void TFQuestion::N21Click()
         return;
     Timer1->stop();
     const PaperHandIn::Uploaded uploaded =
-        m_handIn.upload(m_handIn.collect(Paper, pages(), Elapsed), printedTimes(), false);
+        m_handIn.upload(m_handIn.collect(Paper, Elapsed), printedTimes(), false);
     ShowMessageIfAny(uploaded.result.message);
 }
 

@@ -263,7 +263,6 @@ private:
     void showCurrentItem();
     void setMarkSelector(const QString &mark, bool noMarkEntry);
     void countAnswers();
-    QStringList answerLines() const;
     // The fill-in page's passage and blanks, read once.
     void loadFillPage();
     void loadEssayPage();
@@ -273,7 +272,6 @@ private:
     void timeUp(int secondsWaited);
     void handInAutomatically();
     void freeze();
-    PaperHandIn::Pages pages() const;
     CheckedPaper::Times printedTimes() const;
     void showResultPanel(const HandInScoring::ResultPanel &panel);
     // Flags changed in place: changing them the usual way hides the window and ends its modal run.

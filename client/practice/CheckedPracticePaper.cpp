@@ -1,5 +1,6 @@
 #include "CheckedPracticePaper.h"
 
+#include "DateTimeText.h"
 #include "text/NumberText.h"
 
 using namespace xumexam;
@@ -22,7 +23,7 @@ QString points(double value)
 
 QString momentText(const QDateTime &moment)
 {
-    return moment.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return xumexam::dateTimeText(moment);
 }
 
 RichDocument seed(const QDateTime &printed)

@@ -84,6 +84,7 @@ struct ClientDataSet::Private
     QVector<QVariant> valuesBeforeEdit;
     bool modified = false;
     QVector<int> orderFields;
+    bool descending = false;
     DataSetFilter filter;
 };
 
@@ -630,6 +631,12 @@ QVariant ClientDataSet::value(int fieldIndex) const
     return row < 0 ? QVariant() : d->rows[row].values.value(fieldIndex);
 }
 
+qint64 ClientDataSet::rowId() const
+{
+    const int row = currentRow();
+    return row < 0 ? -1 : d->rows[row].rowId;
+}
+
 QString ClientDataSet::text(const QString &name) const
 {
     const QVariant v = value(name);
@@ -959,7 +966,7 @@ void ClientDataSet::refreshVisible(int keepRow, bool forceReset)
                 const int order =
                     DataSetFilter::compareValues(d->rows[a].values[field], d->rows[b].values[field]);
                 if (order != 0)
-                    return order < 0;
+                    return d->descending ? order > 0 : order < 0;
             }
             return false;
         });
@@ -973,7 +980,7 @@ void ClientDataSet::refreshVisible(int keepRow, bool forceReset)
     setCursor(cursor, empty, empty);
 }
 
-bool ClientDataSet::setIndexFieldNames(const QString &fieldNames)
+bool ClientDataSet::setIndexFieldNames(const QString &fieldNames, bool descending)
 {
     QVector<int> fields;
     for (const QString &n : fieldNames.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
@@ -984,6 +991,7 @@ bool ClientDataSet::setIndexFieldNames(const QString &fieldNames)
     checkBrowseMode();
     m_indexFieldNames = fieldNames;
     d->orderFields = fields;
+    d->descending = descending;
     if (isActive())
         refreshVisible(currentRow(), false);
     return true;

@@ -133,6 +133,8 @@ public:
     // Needs Edit or Insert; text is cut to the field's width. False for an unknown or read-only field.
     bool setValue(const QString &name, const QVariant &value);
     bool setValue(int fieldIndex, const QVariant &value);
+    // The server's row number of the current row, for tables without a key; -1 when none came.
+    qint64 rowId() const;
     // Values of a visible row without moving the cursor.
     QVariant valueAt(int visibleRow, int fieldIndex) const;
 
@@ -147,9 +149,9 @@ public:
     int applyUpdates(int maxErrors);
     void cancelUpdates();
 
-    // Client-side ordering: field names joined by ';', ascending, stable, nulls first. Empty: the
-    // server's order. False for an unknown field; the ordering is then unchanged.
-    bool setIndexFieldNames(const QString &fieldNames);
+    // Client-side ordering: field names joined by ';', ascending (nulls first) unless descending,
+    // stable. Empty: the server's order. False for an unknown field; the ordering is then unchanged.
+    bool setIndexFieldNames(const QString &fieldNames, bool descending = false);
     QString indexFieldNames() const { return m_indexFieldNames; }
     // Filter expressions: comparisons (=, <>, <, >, <=, >=, LIKE with % and _) of a field or
     // [field] with a number or quoted text, joined by AND and OR, with parentheses and NOT.

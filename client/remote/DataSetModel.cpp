@@ -1,6 +1,7 @@
 #include "DataSetModel.h"
 
 #include "ClientDataSet.h"
+#include "DateTimeText.h"
 
 namespace xumexam {
 
@@ -39,7 +40,11 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
         return QVariant();
-    return m_dataSet->valueAt(index.row(), index.column());
+    const QVariant value = m_dataSet->valueAt(index.row(), index.column());
+    // Views would write a date-time in the machine's locale; the program has one form for it.
+    if (role == Qt::DisplayRole && m_dataSet->fieldDef(index.column()).type == FieldType::DateTime)
+        return dateTimeText(value.toDateTime());
+    return value;
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -76,6 +81,14 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     }
     return dataSet.post();
+}
+
+void DataSetModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount() || !m_dataSet->isActive() ||
+        m_dataSet->state() != ClientDataSet::State::Browse)
+        return;
+    m_dataSet->setIndexFieldNames(m_dataSet->fieldDef(column).name, order == Qt::DescendingOrder);
 }
 
 int DataSetModel::currentRow() const

@@ -24,6 +24,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Moves the data set to the row, edits the field and posts the row.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // Orders the data set's rows on the client by the column's field (a header click); the
+    // current row stays current. A column below 0 leaves the order as it is.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
     int currentRow() const;
     void setCurrentRow(int row);

@@ -1,3 +1,4 @@
+#include "text/QtChineseTexts.h"
 #include <gtest/gtest.h>
 #include <QApplication>
 
@@ -7,6 +8,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The forms speak as they do in the program, Qt's own boxes and dialogs included.
+    xumexam::installQtChineseTexts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

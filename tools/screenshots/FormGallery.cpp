@@ -12,10 +12,13 @@
 #include "forms/ScreenFit.h"
 #include "ImportPanel.h"
 #include "Login.h"
+#include "MonitorGridModel.h"
+#include "MonitorRefresh.h"
 #include "PaperTextBox.h"
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
+#include "text/QtChineseTexts.h"
 #include "text/TextFile.h"
 #include "UniAdditem.h"
 #include "UniAnsStatus.h"
@@ -24,6 +27,7 @@
 #include "UniCreateExam.h"
 #include "UniEnter.h"
 #include "UniExamImage.h"
+#include "UniExamMonitor.h"
 #include "UniFanalysis.h"
 #include "UniFChoice.h"
 #include "UniFExam.h"
@@ -230,6 +234,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("澄嵐大電腦線上測驗系統"));
+    xumexam::installQtChineseTexts();
     // A blinking caret would be drawn or not depending on the moment of the picture.
     QApplication::setCursorFlashTime(0);
     QCommandLineParser parser;
@@ -559,6 +564,18 @@ int main(int argc, char *argv[])
         TFManage manage;
         manage.show();
         ok &= save(manage, folder, QStringLiteral("manage-administrator"));
+        // The monitor over the class's midterm, handed in by all but the absent.
+        ClientDataSet &exams = *module.CDSXumexamid;
+        int midterm = 0;
+        for (exams.first(); !exams.eof() && !midterm; exams.next()) {
+            if (exams.text(QStringLiteral("examtype")).contains(QStringLiteral("期中考")))
+                midterm = exams.integer(QStringLiteral("examid"));
+        }
+        TFExamMonitor monitor(midterm);
+        monitor.show();
+        ok &= midterm > 0 && monitor.refresh()->wait(30000);
+        monitor.DBGrid1->sortByColumn(MonitorGridModel::State, Qt::DescendingOrder);
+        ok &= save(monitor, folder, QStringLiteral("exam-monitor"));
     }
     ok &= logInAs("2100001", "teacher01");
     {

@@ -33,15 +33,18 @@ protected:
         insertRows(provider, {r});
     }
 
+    // A refresh that reads the backups since the last one with the same tally.
     QHash<QString, ExamMonitor::Row> rowsOf(int examid)
     {
-        const ExamMonitor::Reading reading = ExamMonitor::read(*module->SQLConnection1, examid);
+        const ExamMonitor::Reading reading = ExamMonitor::read(*module->SQLConnection1, examid, &tally);
         EXPECT_TRUE(reading.ok) << reading.failure.toStdString();
         QHash<QString, ExamMonitor::Row> byId;
         for (const ExamMonitor::Row &r : ExamMonitor::rows(reading))
             byId.insert(r.userid, r);
         return byId;
     }
+
+    ExamMonitor::Tally tally;
 };
 
 TEST_P(ExamMonitorTest, EachCandidateShowsWhereHeIsInTheExam)
@@ -124,6 +127,21 @@ TEST_P(ExamMonitorTest, EachCandidateShowsWhereHeIsInTheExam)
         EXPECT_EQ(r.minutesLeft, c.minutesLeft);
     }
     EXPECT_EQ(rows.value(QStringLiteral("5001")).lastBackup, onDay(0, 8, 55));
+
+    // Later refreshes read what came since: the rows read again are not counted twice.
+    backup("DSPExamBackupChoice", examid, "5001", 5, "B", onDay(0, 8, 56));
+    backup("DSPExamBackupChoice", examid, "5002", 1, "C", onDay(0, 8, 59).addSecs(40));
+    insertRows("DSPExamTrack",
+               {row({{"userid", "5004"}, {"Event", "Login: IP: 10.0.0.12"}, {"EventDate", onDay(0, 8, 59)}})});
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        const QHash<QString, ExamMonitor::Row> later = rowsOf(examid);
+        EXPECT_EQ(later.value(QStringLiteral("5004")).address, QStringLiteral("10.0.0.12"));
+        EXPECT_EQ(later.value(QStringLiteral("5001")).address, QStringLiteral("10.0.0.7"));
+        EXPECT_EQ(later.value(QStringLiteral("5001")).name, QStringLiteral("考生5001"));
+        EXPECT_EQ(later.value(QStringLiteral("5001")).answered, 6);
+        EXPECT_EQ(later.value(QStringLiteral("5001")).lastBackup, onDay(0, 8, 56));
+        EXPECT_EQ(later.value(QStringLiteral("5002")).answered, 1);
+    }
     EXPECT_EQ(ExamMonitor::countsText(ExamMonitor::counts(rows.values())),
               QStringLiteral("未登入 1  作答中 4  已交卷 1  缺考 0"));
 }
@@ -159,7 +177,8 @@ TEST_P(ExamMonitorTest, OnlyTheExamOfficeAndAdministratorsSeeTheMonitor)
     for (const auto &[role, allowed] : roles) {
         SCOPED_TRACE(role);
         signIn(QStringLiteral("800%1").arg(role), role);
-        const ExamMonitor::Reading reading = ExamMonitor::read(*module->SQLConnection1, examid);
+        ExamMonitor::Tally fresh;
+        const ExamMonitor::Reading reading = ExamMonitor::read(*module->SQLConnection1, examid, &fresh);
         EXPECT_EQ(reading.ok, allowed) << reading.failure.toStdString();
     }
 }

@@ -5,6 +5,7 @@
 #include "ExamGridModel.h"
 #include "MonitorGridModel.h"
 #include "MonitorRefresh.h"
+#include "ScreenFitCheck.h"
 #include "UniManage.h"
 
 #include <QBrush>
@@ -68,13 +69,12 @@ protected:
 TEST_P(UniExamMonitorTest, TheViewRefreshesOffTheInterfaceThreadAndSortsAndFilters)
 {
     TFExamMonitor form(examid);
+    // The first read is under way on its own thread as the form opens: the form is there to use.
+    EXPECT_TRUE(form.refresh()->isRunning());
     form.show();
     EXPECT_EQ(unnamedControls(form), QStringList());
-    EXPECT_LE(form.frameGeometry().width(), 1024);
-    EXPECT_LE(form.frameGeometry().height(), 768);
-    // The first read is under way on its own thread as the form opens.
-    EXPECT_TRUE(form.refresh()->isRunning());
     ASSERT_TRUE(form.refresh()->wait(30000));
+    expectFitsScreen(form, ScreenSize::Menu, "the grid");
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("未登入 1  作答中 2  已交卷 0  缺考 0")))
         << form.windowTitle().toStdString();
     EXPECT_EQ(cell(form, QStringLiteral("5002"), MonitorGridModel::State), QStringLiteral("未登入"));
@@ -111,6 +111,7 @@ TEST_P(UniExamMonitorTest, TheProctorExtendsAndReopensFromARow)
     dialogs->answerText(QStringLiteral("proctor-77"));
     form.BitBtn2Click();
     ASSERT_TRUE(form.PanelDelay->isVisibleTo(&form));
+    expectFitsScreen(form, ScreenSize::Menu, "the extension");
     EXPECT_TRUE(dialogs->shown().at(0).masked);
     EXPECT_EQ(form.EditDelayExamid->text(), QString::number(examid));
     EXPECT_EQ(form.EditDelayUserid->text(), QStringLiteral("5001"));

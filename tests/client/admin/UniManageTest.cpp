@@ -5,6 +5,7 @@
 #include "ExamGridModel.h"
 #include "ScreenFitCheck.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace xumexam;
@@ -72,6 +74,20 @@ TEST_P(UniManageTest, StaffSeeTheComingDaysReadOnlyAndPrintThem)
     EXPECT_TRUE(form.Panel2->isVisible());
     EXPECT_TRUE(
         form.Memo1->toPlainText().startsWith(QStringLiteral("2024/02/02 澄嵐大學電腦測驗各科試題資訊")));
+
+    // The print dialog is Qt's own, and speaks Chinese as the form does.
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        QStringList captions;
+        for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+            captions << button->text();
+        EXPECT_EQ(captions.filter(QStringLiteral("列印")).size(), 1) << captions.join(' ').toStdString();
+        EXPECT_EQ(captions.filter(QStringLiteral("取消")).size(), 1) << captions.join(' ').toStdString();
+        dialog->reject();
+    });
+    QPrinter asked;
+    EXPECT_FALSE(form.choosePrinter(asked));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("day.pdf"));

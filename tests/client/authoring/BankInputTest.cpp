@@ -256,7 +256,7 @@ TEST_P(BankInputTest, AFileOfItemsIsStrippedAndUploadedIntoTheBarsPaper)
     ASSERT_EQ(uploaded.step, BankInput::Done) << uploaded.messages.join(" / ").toStdString();
     EXPECT_EQ(uploaded.message, QStringLiteral("試題上傳成功! 若有圖片試題，請找出試題繼續上傳圖片"));
     EXPECT_EQ(uploaded.count, 2);
-    EXPECT_EQ(bankColumn("Question").mid(1), QVariantList({"匯入題1", "匯入題2"}));
+    EXPECT_EQ(bankColumn("Question").mid(1), QVariantList({" 匯入題1", " 匯入題2"}));
     EXPECT_EQ(bankColumn("Answer").mid(1), QVariantList({" A", " c"})) << "as the lines stand";
     EXPECT_EQ(bankColumn("ChoiceB").value(1).toString(), QStringLiteral(" 乙"));
     EXPECT_EQ(bankColumn("score").value(2).toDouble(), 1.25);
@@ -320,7 +320,7 @@ TEST_P(RefusingBankUploadTest, AFailedUploadAddsNothingAndARepeatAddsEachItemOnc
     EXPECT_TRUE(bankColumn("id").isEmpty());
 
     ASSERT_EQ(input.upload(stripped(preparedItems(2)), paper()).step, BankInput::Done);
-    EXPECT_EQ(bankColumn("Question"), QVariantList({"匯入題1", "匯入題2"}));
+    EXPECT_EQ(bankColumn("Question"), QVariantList({" 匯入題1", " 匯入題2"}));
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(BankInputTest);

@@ -149,6 +149,7 @@ TEST(ChoiceTextTest, StrippedLinesBecomeItemsOrNoneWithTheFaultyLine)
     const QStringList bankLines = ChoiceText::strip(BankItem, ChoiceText::Format::bank()).lines;
     const ChoiceText::Items bank = ChoiceText::items(bankLines, ChoiceText::Format::bank(), "NaExam");
     ASSERT_TRUE(bank.ok);
+    EXPECT_EQ(bank.items.at(0).question, " 下列何者為長骨?");
     EXPECT_EQ(bank.items.at(0).answer, " A");
     EXPECT_EQ(bank.items.at(0).choicea, " 股骨");
 

@@ -1,6 +1,7 @@
 #include "UniAdditem.h"
 #include "AccessibleNameCheck.h"
 #include "BankFixture.h"
+#include "forms/TypedText.h"
 #include "ScreenFitCheck.h"
 #include "text/TextFile.h"
 
@@ -115,8 +116,16 @@ TEST_P(UniAdditemTest, AFileIsLoadedStrippedAndUploadedFromTheImportBox)
     EXPECT_EQ(dialogs->texts(),
               QStringList({"目前有 0 筆題目!", "共有 14 列 |可載入試題 2 題!", "標題格式不符或不須再去標",
                            "試題上傳成功! 若有圖片試題，請找出試題繼續上傳圖片"}));
-    EXPECT_EQ(bankColumn("Question"), QVariantList({"新匯入題", "第二題"}));
-    EXPECT_EQ(form.DBMemo1->toPlainText(), QStringLiteral("第二題")) << "the last item uploaded is shown";
+    // The stripped lines as they stand, the blank after the marker too.
+    EXPECT_EQ(bankColumn("Question"), QVariantList({" 新匯入題", " 第二題"}));
+    EXPECT_EQ(form.DBMemo1->toPlainText(), QStringLiteral(" 第二題")) << "the last item uploaded is shown";
+
+    // A word processor's non-breaking space after a score is found, and the box kept as it was.
+    const QString hidden = QStringLiteral("01 新匯入題\nA. 甲\nB. 乙\nC. 丙\nD. 丁\nAn B\nSc 2\u00a0");
+    form.Memo1->setPlainText(hidden);
+    form.BitBtn7->click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral(" 新匯入題\r\n該題配分可能有隱藏碼，請修正! "));
+    EXPECT_EQ(typedText(*form.Memo1), hidden);
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(UniAdditemTest);

@@ -2,6 +2,7 @@
 #include "AccessibleNameCheck.h"
 #include "AuthoringFixture.h"
 #include "dialogs/ModalInterceptor.h"
+#include "forms/TypedText.h"
 #include "ImportPanel.h"
 #include "PictureFiles.h"
 #include "PictureTool.h"
@@ -219,6 +220,14 @@ TEST_P(UniCreateExamTest, TheImportPanelLoadsStripsAndUploadsAFileIntoTheStagedR
     EXPECT_EQ(page->Panel9->Memo->toPlainText(), QStringLiteral("匯入題\n甲\n乙\n丙\n丁\nd\n2"));
     page->Panel9->StripButton->click();
     EXPECT_EQ(dialogs->texts().last(), QStringLiteral("輸入試題編號格式有誤，或無須再去標，請檢查!"));
+    // A word processor's non-breaking space after a score is found, and the box kept as it was.
+    const QString stripped = page->Panel9->Memo->toPlainText();
+    const QString hidden = QStringLiteral("001 匯入題\n(A) 甲\n(B) 乙\n(C) 丙\n(D) 丁\nans d\nSco 2\u00a0");
+    page->Panel9->Memo->setPlainText(hidden);
+    page->Panel9->StripButton->click();
+    EXPECT_EQ(dialogs->texts().last(), QStringLiteral("匯入題\r\n該題配分可能有隱藏碼，請修正! "));
+    EXPECT_EQ(typedText(*page->Panel9->Memo), hidden);
+    page->Panel9->Memo->setPlainText(stripped);
     dialogs->answerYes();
     page->Panel9->UploadButton->click();
     const QStringList shown = dialogs->texts();

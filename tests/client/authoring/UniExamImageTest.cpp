@@ -5,6 +5,7 @@
 
 #include "../exam/PictureRows.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,7 +24,11 @@ TEST_P(UniExamImageTest, TheLibraryShowsFiveAndAfterTheViewerAllOfThatExam)
 {
     QVector<QVariantMap> rows;
     for (int i = 1; i <= 7; ++i)
-        rows << row({{"examid", 81}, {"imagecode", i}, {"creatorid", 2100001}, {"image", bitmap(Qt::blue)}});
+        rows << row({{"examid", 81},
+                     {"imagecode", i},
+                     {"creatorid", 2100001},
+                     {"image", bitmap(Qt::blue)},
+                     {"CreateDate", QDateTime(QDate(2024, 10, 15), QTime(9, i))}});
     insertRows("ExamImageProvider", rows);
     TFExamImage form;
     form.show();
@@ -34,6 +39,12 @@ TEST_P(UniExamImageTest, TheLibraryShowsFiveAndAfterTheViewerAllOfThatExam)
     form.BitBtn1->click();
     EXPECT_EQ(form.DBGrid1->model()->rowCount(), 5);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("目前資料在 1 / 共有 5  筆")));
+    QAbstractItemModel &grid = *form.DBGrid1->model();
+    EXPECT_TRUE(grid.index(0, 3).data().toString().startsWith(QStringLiteral("2024/10/15 09:0")))
+        << grid.index(0, 3).data().toString().toStdString();
+    // What a click on the header of 圖形編號 sets: the highest id first.
+    form.DBGrid1->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    EXPECT_GT(grid.index(0, 1).data().toInt(), grid.index(4, 1).data().toInt());
     form.Image1DblClick();
     form.BitBtn3->click();
     ASSERT_FALSE(form.Image1->pixmap().isNull());

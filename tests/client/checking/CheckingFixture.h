@@ -51,6 +51,8 @@ protected:
         ModuleFixture::TearDown();
     }
 
+    static constexpr const char *kCourse = "C1120017";
+
     // Two items (A for 40, B for 10), blanks 肝 (12.5) and Heart (5), one essay of 20 points.
     int seedExam(const Exam &exam)
     {
@@ -58,6 +60,7 @@ protected:
         insertRows("XumexamidProvider", {row({{"examyear", exam.year},
                                               {"Semester", 2},
                                               {"coursename", "解剖學"},
+                                              {"CourseID", kCourse},
                                               {"examtype", "期中考"},
                                               {"examdate", exam.start},
                                               {"examtime", exam.minutes},

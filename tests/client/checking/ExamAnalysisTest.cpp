@@ -8,11 +8,15 @@
 #include "UniFanalysis.h"
 #include "UniScoreQuery.h"
 
+#include <cmath>
+#include <QAbstractBarSeries>
+#include <QBarSet>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QValueAxis>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -207,24 +211,48 @@ TEST_P(ExamAnalysisTest, TheFormsShowTheReportTheChartsThePanelAndTheScores)
     EXPECT_TRUE(unnamedControls(form).isEmpty()) << unnamedControls(form).join(", ").toStdString();
     ASSERT_EQ(form.DBGrid1->rowCount(), 1);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("試卷數: 1  筆 / 目前在 : 1 筆")));
+    QTextDocument drawnTitle;
+    drawnTitle.setHtml(form.Chart1->chart()->title());
+    EXPECT_TRUE(drawnTitle.toPlainText().contains(QStringLiteral("答對率分析*")))
+        << "the empty chart says what draws it";
     form.N1Click();
     form.Button1Click();
     EXPECT_TRUE(form.Memo1->toPlainText().contains(QStringLiteral("總分析題數: 2")));
     EXPECT_EQ(form.Memo1->selectedText(), QStringLiteral("總分析題數"));
     EXPECT_TRUE(form.Button2->isVisible());
     // The title's "(<40%)" is text, not the start of a tag.
-    QTextDocument drawnTitle;
     drawnTitle.setHtml(form.Chart1->chart()->title());
     EXPECT_EQ(drawnTitle.toPlainText(), form.Chart1->shown().title);
     EXPECT_TRUE(drawnTitle.toPlainText().contains(QStringLiteral("(<40%): ")));
+    // The bands are named by their ranges, their item counts whole numbers on the bars and the axis.
+    const auto *series = qobject_cast<QAbstractBarSeries *>(form.Chart1->chart()->series().value(0));
+    ASSERT_NE(series, nullptr);
+    QStringList sets;
+    for (const QBarSet *set : series->barSets())
+        sets << set->label();
+    EXPECT_EQ(sets, QStringList({"<40%: 1", "40%~60%: 0", "60%~80%: 1", "80%~100%: 0"}));
+    const auto *axis = qobject_cast<QValueAxis *>(form.Chart1->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->labelFormat(), QStringLiteral("%d"));
+    const double step = (axis->max() - axis->min()) / (axis->tickCount() - 1);
+    EXPECT_EQ(step, std::round(step));
+    EXPECT_GE(axis->max(), 1);
     expectFitsScreen(form, ScreenSize::Menu, "the rates' distribution");
     form.N1Click();
     EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QString(75, '=')));
     expectFitsScreen(form, ScreenSize::Menu, "the answer times");
+    // Seconds per item: the ticks fall on round numbers, written without decimals.
+    const auto *seconds = qobject_cast<QValueAxis *>(form.Chart1->chart()->axes(Qt::Vertical).value(0));
+    ASSERT_NE(seconds, nullptr);
+    const double secondsStep = (seconds->max() - seconds->min()) / (seconds->tickCount() - 1);
+    EXPECT_EQ(secondsStep, std::round(secondsStep));
+    EXPECT_GE(seconds->max(), 30);
+    EXPECT_EQ(seconds->labelFormat(), QStringLiteral("%g"));
     form.Button6Click();
     EXPECT_TRUE(form.PanelAdvanced->isVisible());
     expectFitsScreen(form, ScreenSize::Menu, "the statistics panel");
     EXPECT_TRUE(form.Memo5->toPlainText().contains(QStringLiteral("KR-20")));
+    EXPECT_TRUE(form.Memo5->toPlainText().contains(QStringLiteral("考生數少於 30 人，統計結果僅供參考")));
     form.Button11Click();
     form.Button12Click();
     ASSERT_EQ(saved.size(), 2);

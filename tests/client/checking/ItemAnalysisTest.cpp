@@ -238,9 +238,15 @@ TEST(ItemAnalysisTest, DiscriminationPointBiserialAndReliabilityMatchHandFigures
         items << item(QString::number(i + 1), keys.mid(i, 1), 2);
     QVector<Answer> rows;
     for (int s = 0; s < papers.size(); ++s) {
-        for (int i = 0; i < 5; ++i)
-            rows << Answer{QString::number(i + 1), QString::number(s + 1), papers.at(s).mid(i, 1)};
+        for (int i = 0; i < 5; ++i) {
+            const QString letter = papers.at(s).mid(i, 1);
+            rows << Answer{QString::number(i + 1), QString::number(s + 1), letter,
+                           letter == keys.mid(i, 1) ? QStringLiteral("O") : QStringLiteral("X")};
+        }
     }
+    // Right is what the row's mark says: lower-case answers the re-scoring marked right count.
+    rows[20].answer = QStringLiteral("a");
+    rows[27].answer = QStringLiteral("c");
     // Candidates 1-5 had version 1 (items in reverse), the others version 2 (in order).
     QHash<QString, int> versions;
     for (int s = 1; s <= 10; ++s)
@@ -250,6 +256,13 @@ TEST(ItemAnalysisTest, DiscriminationPointBiserialAndReliabilityMatchHandFigures
 
     EXPECT_EQ(result.candidates, 10);
     EXPECT_EQ(result.groupSize, 3);
+    // Ten papers say little, and the table and the chart say so; thirty do not need the word.
+    EXPECT_EQ(result.table.first().last(), QStringLiteral("考生數少於 30 人，統計結果僅供參考"));
+    EXPECT_TRUE(result.chart.title.contains(QStringLiteral("考生數少於 30 人")));
+    const ItemStatistics::Result thirty =
+        ItemStatistics::compute({item("1", "A")}, answers("1", QStringList(30, QStringLiteral("A"))), {}, {});
+    EXPECT_EQ(thirty.table.first().size(), 8);
+    EXPECT_FALSE(thirty.chart.title.contains(QStringLiteral("少於")));
     EXPECT_NEAR(result.kr20, 0.6250, 1e-4);
     EXPECT_NEAR(result.sem, 0.9407, 1e-4);
     const double d[5] = {0.6667, 1.0, 0.6667, 0.6667, 0.6667};
@@ -276,7 +289,7 @@ TEST(ItemAnalysisTest, DiscriminationPointBiserialAndReliabilityMatchHandFigures
     QVector<Answer> reversed = rows;
     for (Answer &row : reversed) {
         if (row.itemId == QStringLiteral("5"))
-            row.answer = row.userid.toInt() >= 8 ? QStringLiteral("A") : QStringLiteral("B");
+            row.result = row.userid.toInt() >= 8 ? QStringLiteral("O") : QStringLiteral("X");
     }
     const ItemStatistics::Result flagged = ItemStatistics::compute(items, reversed, {}, {});
     EXPECT_LT(flagged.items.at(4).discrimination, 0);

@@ -185,6 +185,40 @@ TEST_P(ScoreOperationsTest, AnEssayOnlyExamListsItsStudentsAndTakesAHandEntry)
     EXPECT_FALSE(ScoreTotals::handEntryPointsValid("x"));
 }
 
+TEST_P(ScoreOperationsTest, TheExamsTeacherEntersByHandLearningOnlyTheNamesOfTheCourse)
+{
+    seedExam({false, false, true});
+    insertRows("ExamUserProvider",
+               {row({{"userid", "4100005"},
+                     {"username", "張雅婷"},
+                     {"sid", "A2234567"},
+                     {"email", "y@cl.edu.tw"}}),
+                row({{"userid", "4100006"}, {"username", "黃冠宇"}, {"sid", "B1234567"}})});
+    insertRows("ExamCourseUserProvider",
+               {row({{"syear", "112"}, {"sem", "2"}, {"seqno", kCourse}, {"userid", "4100005"}})});
+    const CheckedExam exam = onlyExam();
+    signIn(QStringLiteral("2100001"), 2);
+    ScoreTotals totals(context());
+    const struct
+    {
+        const char *id;
+        const char *name; // stored with the scores
+    } cases[] = {{"4100005", "張雅婷"}, {"4100006", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.id);
+        const ScoreTotals::Result entered = totals.enterByHand(exam, c.id, "0", "0", "17");
+        EXPECT_EQ(entered.step, ScoreTotals::Done) << entered.message.toStdString();
+        EXPECT_EQ(scoreTexts("UserName", c.id), QStringList({QString::fromUtf8(c.name)}));
+        // Nothing of the user row beyond the name reaches the teacher's workstation.
+        EXPECT_TRUE(CM1->CDSExamUser->text(QStringLiteral("sid")).isEmpty());
+        EXPECT_TRUE(CM1->CDSExamUser->text(QStringLiteral("email")).isEmpty());
+    }
+
+    signIn(QStringLiteral("2100002"), 2);
+    EXPECT_EQ(totals.enterByHand(exam, "4100005", "0", "0", "1").step, ScoreTotals::Failed);
+    EXPECT_EQ(scoreTexts("TScore", "4100005"), QStringList({"17"}));
+}
+
 TEST_P(ScoreOperationsTest, AStudentReviewsOnlyInsideTheWindow)
 {
     struct Case

@@ -344,9 +344,17 @@ TEST_P(RefusedRowTest, DataSetsWithoutTheDialogKeepTheRefusedRowQuietly)
     EXPECT_TRUE(shownErrors.isEmpty());
 }
 
-TEST_P(RefusedRowTest, TheRealDialogCorrectsTheRowOrAbortsOnCancel)
+TEST_P(RefusedRowTest, WithoutTheProgramsDialogARefusedRowStaysInTheLogAndItsApplyFails)
 {
     module->showUpdateError = ownUpdateError;
+    ASSERT_NO_FATAL_FAILURE(postDuplicateUser(QStringLiteral("s01")));
+    EXPECT_EQ(module->CDSExamUser->applyUpdates(0), 1);
+    EXPECT_EQ(module->CDSExamUser->changeCount(), 1);
+}
+
+TEST_P(RefusedRowTest, TheRealDialogCorrectsTheRowOrAbortsOnCancel)
+{
+    module->showUpdateError = [](ReconcileError &error) { return UpdateErrorDialog::ask(error); };
     ASSERT_NO_FATAL_FAILURE(postDuplicateUser(QStringLiteral("s01")));
     ClientDataSet &users = *module->CDSExamUser;
 

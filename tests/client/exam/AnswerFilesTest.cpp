@@ -75,6 +75,8 @@ TEST_F(AnswerFilesTest, NamesCarryTheIdAndTheServersTimeWithoutLeadingZeros)
 TEST_F(AnswerFilesTest, EachFileHasTheLinesTheExamOfficeReads)
 {
     const QString now = AnswerFiles::timestamp(at);
+    // The same on every machine, whatever its locale.
+    EXPECT_EQ(now, QStringLiteral("2024/02/01 09:05:09"));
     QStringList answers;
     for (int k = 1; k <= 12; ++k)
         answers << (k == 3 ? QString() : QStringLiteral("ABCD").mid(k % 4, 1));

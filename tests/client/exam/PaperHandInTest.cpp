@@ -57,7 +57,9 @@ TEST_P(PaperHandInTest, TheScoreListsAreInTheCodePageAndCopiedOnlyWithAFillInPar
         paper.SFillAns = QStringList{"肝"};
         paper.ScoreList = QStringList{"5"};
         PaperHandIn handIn(context());
-        const HandInPaper collected = handIn.collect(paper, {{"( 1)肝"}, "填(1)", {}}, {});
+        paper.FillLines = QStringList{"( 1)肝"};
+        paper.FillPassage = QStringLiteral("填(1)");
+        const HandInPaper collected = handIn.collect(paper, {});
         ASSERT_EQ(collected.items.size(), 1);
         EXPECT_EQ(collected.items.at(0).key, "A");
         EXPECT_EQ(handIn.saveScoreLists(collected), QString());

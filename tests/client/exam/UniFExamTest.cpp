@@ -287,7 +287,11 @@ TEST_P(SessionFormTest, TheFillInPageLoadsOnceAndABlankIsChosenFromThePassage)
     EXPECT_EQ(form->ComboBox13->currentIndex(), 1);
 
     // The answer list shows a blank's answer without its label.
-    form->ListBox1->item(0)->setText(QStringLiteral("( 1)台北市"));
+    form->ComboBox13->setCurrentIndex(0);
+    form->FillEntry->setText(QStringLiteral("台北市"));
+    form->Button14Click();
+    EXPECT_EQ(form->ComboBox13->currentIndex(), 1);
+    EXPECT_TRUE(form->FillEntry->text().isEmpty());
     form->ListBox1->setCurrentRow(0);
     form->ListBox1Click();
     EXPECT_EQ(form->FillEntry->text(), QStringLiteral("台北市"));

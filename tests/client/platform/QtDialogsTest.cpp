@@ -53,6 +53,28 @@ TEST_F(QtDialogsTest, MessagesAndQuestionsCarryTheApplicationTitle)
     EXPECT_EQ(m_dialogs.messageDlg(QStringLiteral("你確定?"), Dialogs::Confirmation), Dialogs::No);
 }
 
+// Qt's own buttons speak Traditional Chinese too, on a machine of any locale.
+TEST_F(QtDialogsTest, StandardButtonsReadInChinese)
+{
+    whenBoxShows<QMessageBox>([](QMessageBox &box) {
+        EXPECT_TRUE(box.button(QMessageBox::Yes)->text().startsWith(QStringLiteral("是")))
+            << box.button(QMessageBox::Yes)->text().toStdString();
+        EXPECT_TRUE(box.button(QMessageBox::No)->text().startsWith(QStringLiteral("否")));
+        box.button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(m_dialogs.messageDlg(QStringLiteral("你確定?"), Dialogs::Confirmation), Dialogs::No);
+
+    whenBoxShows<QInputDialog>([](QInputDialog &input) {
+        QStringList captions;
+        for (const QPushButton *button : input.findChildren<QPushButton *>())
+            captions << button->text().remove(QLatin1Char('&'));
+        EXPECT_TRUE(captions.filter(QStringLiteral("確定")).size() == 1) << captions.join(' ').toStdString();
+        EXPECT_TRUE(captions.filter(QStringLiteral("取消")).size() == 1) << captions.join(' ').toStdString();
+        input.reject();
+    });
+    m_dialogs.inputBox(QStringLiteral("學號輸入"), QStringLiteral("請輸入學生學號"), QStringLiteral("*"));
+}
+
 TEST_F(QtDialogsTest, InputBoxesShowThePresetMaskWhenAskedAndGiveItBackOnCancel)
 {
     whenBoxShows<QInputDialog>([](QInputDialog &input) {

@@ -66,6 +66,37 @@ TEST_P(DataSetModelTest, CurrentRowAndCursorFollowEachOther)
     EXPECT_EQ(model.data(model.index(model.currentRow(), 1)).toString(), QStringLiteral("b"));
 }
 
+TEST_P(DataSetModelTest, AHeaderSortOrdersTheRowsAndDatesReadTheSameOnEveryMachine)
+{
+    insertRows(
+        "DSPExamTrack",
+        {row({{"userid", "b"}, {"Event", "2"}, {"EventDate", QDateTime(QDate(2024, 10, 15), QTime(9, 0))}}),
+         row({{"userid", "a"}, {"Event", "1"}, {"EventDate", QDateTime(QDate(2024, 2, 1), QTime(13, 5, 7))}}),
+         row({{"userid", "c"}, {"Event", "3"}})});
+    auto track = openDataSet("DSPExamTrack", QStringLiteral("Select * from examtrack order by id"));
+    DataSetModel model(track.get());
+    const int date = track->fieldIndex(QStringLiteral("EventDate"));
+    EXPECT_EQ(model.data(model.index(0, date)).toString(), QStringLiteral("2024/10/15 09:00:00"));
+    EXPECT_EQ(model.data(model.index(0, date), Qt::EditRole).toDateTime(),
+              QDateTime(QDate(2024, 10, 15), QTime(9, 0)));
+    EXPECT_EQ(model.data(model.index(2, date)).toString(), QString());
+
+    const auto users = [&] {
+        QStringList ids;
+        for (int r = 0; r < model.rowCount(); ++r)
+            ids << model.data(model.index(r, track->fieldIndex(QStringLiteral("userid")))).toString();
+        return ids;
+    };
+    model.setCurrentRow(1);
+    model.sort(date, Qt::DescendingOrder);
+    EXPECT_EQ(users(), QStringList({"b", "a", "c"}));
+    model.sort(date, Qt::AscendingOrder);
+    EXPECT_EQ(users(), QStringList({"c", "a", "b"})) << "no date sorts first";
+    EXPECT_EQ(track->text(QStringLiteral("userid")), QStringLiteral("a")) << "the current row stays current";
+    model.sort(-1);
+    EXPECT_EQ(users(), QStringList({"c", "a", "b"}));
+}
+
 XUMEXAM_ON_BOTH_BACKENDS(DataSetModelTest);
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Login.h"
 #include "LoginClock.h"
+#include "MenuRoles.h"
+#include "MenuSession.h"
 #include "PasswordSubstitution.h"
 #include "SessionFixture.h"
 
@@ -104,6 +106,21 @@ TEST_P(LoginTest, PasswordLengthDecidesSubstitutionSessionAndTheNextForm)
         EXPECT_EQ(environment->workstation().displayModes().last(), QSize(1024, 768));
         EXPECT_EQ(trackEvents(user.userid), QStringList{"Login: IP: 10.20.30.40"});
         EXPECT_EQ(login.failedLogins(), 0);
+    }
+}
+
+TEST_P(LoginTest, AUserOfAnotherTypeLogsInToAnEmptyMenuThatRecordsTheLogout)
+{
+    for (const char *type : {"6", "0", ""}) {
+        SCOPED_TRACE(type);
+        const QString userid = QStringLiteral("70") + QString::number(QString::fromLatin1(type).size()) +
+                               QString::fromLatin1(type);
+        addUser(userid, QString::fromLatin1(type), QStringLiteral("abcdefgh"));
+        const Login::Result result = Login(context()).logIn(userid, QStringLiteral("abcdefgh"));
+        EXPECT_EQ(result.step, Login::OpenMenu) << result.message.toStdString();
+        EXPECT_TRUE(MenuRoles::entries(CM1->UserRole).isEmpty());
+        MenuSession(context()).logOut();
+        EXPECT_EQ(trackEvents(userid), QStringList({"Login: IP: 10.20.30.40", "登出"}));
     }
 }
 
