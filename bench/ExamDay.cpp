@@ -1,6 +1,7 @@
-// The exam day of a campus: N candidates log in within a few seconds, take the paper through the
-// client's own use cases, back their answers up while they work and all hand in at the same
-// moment. Then one recorded exam is played flat out over the wire and straight on the database.
+// The exam day of a campus as it happens: the candidates log in, consent and download the pictures
+// over the minute before the start; every session opens within one second when the countdown
+// ends; they answer with their backups; every paper is handed in within one second at time-up.
+// A late room then logs in together. The two bursts are played again straight on the database.
 
 #include "CampusSeed.h"
 #include "CandidateExam.h"
@@ -25,6 +26,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QThread>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -42,29 +44,38 @@ struct Options
     QStringList servers;
     DatabaseConfig database;
     int candidates = 200;
-    double spreadSeconds = 10;
+    double prepareSeconds = 60;
+    double burstSeconds = 1;
     double answerSeconds = 30;
-    double replaySeconds = 8;
+    int lateRoom = 200;
     int directThreads = 256;
     QVector<int> serverPids;
     QString folder;
     QString label;
     QString serviceKey;
+    QString directCores; // "a-b": where the direct replay runs (the servers' cores); empty: anywhere
 };
 
 struct Sitting
 {
-    double startMs = -1; // -1: never got the paper
-    double handInDoneMs = -1;
+    double prepareMs = -1;    // -1: did not get through the login and consent
+    double startMs = -1;      // -1: never got the paper
+    double handInDoneMs = -1; // from time-up
+    double handInMs = -1;     // from the candidate's own moment
     bool backupMissed = false;
     QString failure;
 };
 
+double nowMs(const QElapsedTimer &clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 // Sleeps until the moment given as milliseconds on clock.
 void waitUntil(const QElapsedTimer &clock, double ms)
 {
-    while (double(clock.nsecsElapsed()) / 1e6 < ms)
-        QThread::usleep(quint64(qMin(100000.0, (ms - double(clock.nsecsElapsed()) / 1e6) * 1000) + 1));
+    while (nowMs(clock) < ms)
+        QThread::usleep(quint64(qMin(100000.0, (ms - nowMs(clock)) * 1000) + 1));
 }
 
 double percentile(std::vector<double> values, double p)
@@ -73,6 +84,12 @@ double percentile(std::vector<double> values, double p)
         return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(p * double(values.size())))];
+}
+
+// A moment drawn at random within seconds after fromMs.
+double within(double fromMs, double seconds)
+{
+    return fromMs + QRandomGenerator::global()->generateDouble() * seconds * 1000;
 }
 
 CandidateSetup setupFor(const Options &options, int index)
@@ -86,16 +103,16 @@ CandidateSetup setupFor(const Options &options, int index)
 void sit(CandidateExam &exam, const QElapsedTimer &clock, double answerUntilMs)
 {
     const int actions = exam.itemCount() + CampusSeed::Blanks + CampusSeed::Essays;
-    const double from = double(clock.nsecsElapsed()) / 1e6;
+    const double from = nowMs(clock);
     const double step = qMax(0.0, answerUntilMs - from) / actions;
     double lastTick = from;
     static const QStringList letters{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                      QStringLiteral("D")};
     for (int a = 0; a < actions; ++a) {
         waitUntil(clock, from + step * (a + 1));
-        if (double(clock.nsecsElapsed()) / 1e6 - lastTick >= 1000) {
+        if (nowMs(clock) - lastTick >= 1000) {
             exam.tick();
-            lastTick = double(clock.nsecsElapsed()) / 1e6;
+            lastTick = nowMs(clock);
         }
         if (a < exam.itemCount())
             exam.answerChoice(a, letters.at(QRandomGenerator::global()->bounded(4)));
@@ -107,7 +124,7 @@ void sit(CandidateExam &exam, const QElapsedTimer &clock, double answerUntilMs)
     }
 }
 
-// Rows of the exam in a hand-in table, counted on the database itself.
+// Rows of the exam in a table, counted on the database itself.
 qint64 rowsOf(Database &database, const char *table, int examid)
 {
     QSqlDatabase db;
@@ -121,29 +138,69 @@ qint64 rowsOf(Database &database, const char *table, int examid)
     return query.exec() && query.next() ? query.value(0).toLongLong() : -1;
 }
 
-bool record(const Options &options, CampusSeed &seed, int examid, StatementScript *script)
+// The calls of the session's opening and of the hand-in, from one candidate's exam through a
+// recording proxy.
+bool record(const Options &options, CampusSeed &seed, int examid, StatementScript *opening,
+            StatementScript *handIn)
 {
     const QStringList address = options.servers.first().split(QLatin1Char(':'));
     RecordingProxy proxy(address.at(0), address.at(1).toInt());
     const QString userid = QString::number(kFirstUserid + options.candidates);
+    qsizetype opened = 0, started = 0, answered = 0;
     {
         CandidateSetup setup = setupFor(options, 0);
         setup.port = proxy.port();
         setup.folder = QDir(options.folder).filePath(QStringLiteral("recorder"));
         CandidateExam exam(userid, seed.password(), setup);
-        QElapsedTimer clock;
-        clock.start();
-        if (!exam.enter(examid) || (sit(exam, clock, 0), !exam.handIn())) {
+        const auto failed = [&exam] {
             std::fprintf(stderr, "the recorded exam failed: %s\n", qPrintable(exam.failure()));
             return false;
-        }
+        };
+        if (!exam.prepare(examid))
+            return failed();
+        started = proxy.calls().size();
+        if (!exam.open())
+            return failed();
+        opened = proxy.calls().size();
+        QElapsedTimer clock;
+        clock.start();
+        sit(exam, clock, 0);
+        answered = proxy.calls().size();
+        if (!exam.handIn())
+            return failed();
     }
+    const QVector<RecordedCall> calls = proxy.calls();
     QString error;
-    if (!script->load(proxy.calls(), userid, &error)) {
+    if (!opening->load(calls.mid(started, opened - started), userid, &error) ||
+        !handIn->load(calls.mid(answered), userid, &error)) {
         std::fprintf(stderr, "the recorded exam cannot be read: %s\n", qPrintable(error));
         return false;
     }
     return true;
+}
+
+// The late room: its candidates log in within the burst's second; each one's time to the menu.
+std::vector<double> lateRoom(const Options &options, const QString &password, int firstUserid)
+{
+    std::vector<std::unique_ptr<CandidateExam>> room;
+    for (int i = 0; i < options.lateRoom; ++i)
+        room.push_back(std::make_unique<CandidateExam>(QString::number(firstUserid + i), password,
+                                                       setupFor(options, i)));
+    std::vector<double> times(size_t(options.lateRoom), -1);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < options.lateRoom; ++i) {
+        const double at = within(500, options.burstSeconds);
+        threads.emplace_back([&, i, at] {
+            waitUntil(clock, at);
+            if (room[size_t(i)]->logIn())
+                times[size_t(i)] = nowMs(clock) - at;
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    return times;
 }
 
 int run(const Options &options)
@@ -152,14 +209,15 @@ int run(const Options &options)
     CampusSeed seed(first.at(0), first.at(1).toInt(), options.serviceKey);
     QString error;
     const int examid = 810000 + options.candidates;
+    const int firstLate = kFirstUserid + options.candidates + 1;
     CampusExam campusExam;
-    if (!seed.seedStudents(kFirstUserid, options.candidates + 1, &error) ||
+    if (!seed.seedStudents(kFirstUserid, options.candidates + 1 + options.lateRoom, &error) ||
         !seed.seedExam(examid, QDateTime::currentDateTime().addSecs(-60), &campusExam, &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    StatementScript script;
-    if (!record(options, seed, examid, &script))
+    StatementScript opening, handIn;
+    if (!record(options, seed, examid, &opening, &handIn))
         return 1;
     MonitorWatch monitor(first.at(0), first.at(1).toInt());
     if (!monitor.logInAsOffice(seed, &error)) {
@@ -177,25 +235,33 @@ int run(const Options &options)
     QElapsedTimer clock;
     clock.start();
     monitor.start(examid, kMonitorIntervalSeconds);
-    const double startsEnd = 1000 + options.spreadSeconds * 1000;
-    const double handInAt = startsEnd + options.answerSeconds * 1000 + 2000;
+    // The countdown ends a little after the last consent could have come.
+    const double startAt = 1000 + options.prepareSeconds * 1000 + 2000;
+    const double timeUp = startAt + options.burstSeconds * 1000 + options.answerSeconds * 1000;
     std::vector<std::thread> threads;
     for (int i = 0; i < options.candidates; ++i) {
-        const double startAt =
-            1000 + QRandomGenerator::global()->generateDouble() * options.spreadSeconds * 1000;
-        threads.emplace_back([&, i, startAt] {
+        const double prepareAt = within(1000, options.prepareSeconds);
+        const double openAt = within(startAt, options.burstSeconds);
+        const double handInAt = within(timeUp, options.burstSeconds);
+        threads.emplace_back([&, i, prepareAt, openAt, handInAt] {
             CandidateExam &exam = *candidates[size_t(i)];
             Sitting &sitting = sittings[size_t(i)];
-            waitUntil(clock, startAt);
-            if (!exam.enter(examid)) {
+            waitUntil(clock, prepareAt);
+            if (!exam.prepare(examid)) {
                 sitting.failure = exam.failure();
                 return;
             }
-            sitting.startMs = double(clock.nsecsElapsed()) / 1e6 - startAt;
-            sit(exam, clock, handInAt - 2000);
+            sitting.prepareMs = nowMs(clock) - prepareAt;
+            waitUntil(clock, openAt);
+            if (!exam.open()) {
+                sitting.failure = exam.failure();
+                return;
+            }
+            sitting.startMs = nowMs(clock) - openAt;
+            sit(exam, clock, timeUp - 500);
             waitUntil(clock, handInAt);
             if (exam.handIn())
-                sitting.handInDoneMs = double(clock.nsecsElapsed()) / 1e6 - handInAt;
+                sitting.handInDoneMs = nowMs(clock) - timeUp, sitting.handInMs = nowMs(clock) - handInAt;
             else
                 sitting.failure = exam.failure();
             sitting.backupMissed = exam.backupMissed();
@@ -204,36 +270,57 @@ int run(const Options &options)
     for (std::thread &t : threads)
         t.join();
     monitor.stop();
-    const double wallSeconds = double(clock.nsecsElapsed()) / 1e9;
+    const double wallSeconds = nowMs(clock) / 1000;
     const double cpu = usage.cpuSeconds() - cpuBefore;
+    const double peak = usage.peakMiB();
     // Its cost alone: the same refresh again with every candidate's rows in place and no one else.
     const MonitorWatch::Figures watched = monitor.figures();
     const double monitorMs = monitor.serverMsPerRefresh(examid, 20, usage);
+    const std::vector<double> late = lateRoom(options, seed.password(), firstLate);
 
-    std::vector<double> starts, handIns;
+    std::vector<double> prepares, starts, handIns, ownHandIns, lateLogins;
     QMap<QString, int> failures;
     int backupsMissed = 0;
     for (const Sitting &s : sittings) {
         backupsMissed += s.backupMissed;
+        if (s.prepareMs >= 0)
+            prepares.push_back(s.prepareMs);
         if (s.startMs >= 0)
             starts.push_back(s.startMs);
-        if (s.handInDoneMs >= 0)
+        if (s.handInDoneMs >= 0) {
             handIns.push_back(s.handInDoneMs);
+            ownHandIns.push_back(s.handInMs);
+        }
         if (!s.failure.isEmpty())
             ++failures[s.failure.left(120)];
     }
+    for (double t : late) {
+        if (t >= 0)
+            lateLogins.push_back(t);
+    }
     Database database(options.database);
+    const qint64 sitters = options.candidates + 1;
     const qint64 scores = rowsOf(database, "examscore", examid);
     const qint64 checks = rowsOf(database, "examcheck", examid);
-    const int errors = options.candidates - int(handIns.size());
-    std::printf("%s N=%d: start p50 %.0f ms p95 %.0f ms p99 %.0f ms max %.0f ms; hand-in burst %.1f s; "
-                "errors %d (last backups unsent %d); score rows %lld, check rows %lld (of %d, the "
-                "recording's included); server cpu "
-                "%.1f s (%.2f cores), peak %.0f MiB\n",
-                qPrintable(options.label), options.candidates, percentile(starts, 0.5),
-                percentile(starts, 0.95), percentile(starts, 0.99), percentile(starts, 1),
-                percentile(handIns, 1) / 1000, errors, backupsMissed, qlonglong(scores), qlonglong(checks),
-                (options.candidates + 1) * CampusSeed::Items, cpu, cpu / wallSeconds, usage.peakMiB());
+    const qint64 entries = rowsOf(database, "examlog", examid);
+    // Every hand-in reported as done must have left its rows.
+    const qint64 lost = std::max<qint64>(0, qint64(handIns.size()) + 1 - scores) +
+                        std::max<qint64>(0, (qint64(handIns.size()) + 1) * CampusSeed::Items - checks);
+    const int errors = options.candidates - int(handIns.size()) + int(late.size() - lateLogins.size());
+    std::printf(
+        "%s N=%d: before the start (login, consent, pictures) p50 %.0f ms p99 %.0f ms; start burst p50 "
+        "%.0f ms p95 %.0f ms p99 %.0f ms max %.0f ms; every hand-in committed %.2f s after time-up "
+        "(each p99 %.0f ms from its own moment); errors %d (last backups unsent %d); rows: entries %lld, "
+        "scores %lld, checks %lld of %lld "
+        "sitters, lost %lld; server cpu %.1f s (%.2f cores), peak %.0f MiB\n",
+        qPrintable(options.label), options.candidates, percentile(prepares, 0.5), percentile(prepares, 0.99),
+        percentile(starts, 0.5), percentile(starts, 0.95), percentile(starts, 0.99), percentile(starts, 1),
+        percentile(handIns, 1) / 1000, percentile(ownHandIns, 0.99), errors, backupsMissed,
+        qlonglong(entries), qlonglong(scores), qlonglong(checks), qlonglong(sitters), qlonglong(lost), cpu,
+        cpu / wallSeconds, peak);
+    std::printf("%s N=%d: late room of %d logging in within %.0f s: p50 %.0f ms p99 %.0f ms max %.0f ms\n",
+                qPrintable(options.label), options.candidates, options.lateRoom, options.burstSeconds,
+                percentile(lateLogins, 0.5), percentile(lateLogins, 0.99), percentile(lateLogins, 1));
     for (auto it = failures.cbegin(); it != failures.cend(); ++it)
         std::printf("  %d x %s\n", it.value(), qPrintable(it.key()));
     std::printf(
@@ -243,22 +330,34 @@ int run(const Options &options)
         watched.rows, watched.p50Ms, watched.maxMs, watched.failures, monitorMs);
     std::fflush(stdout);
 
-    ScriptReplay replay(script, 70000000, options.serviceKey);
-    const ScriptReplay::Rate wire =
-        replay.overWire(options.servers, options.candidates, options.replaySeconds);
-    const ScriptReplay::Rate direct =
-        replay.direct(database, qMin(options.candidates, options.directThreads), options.replaySeconds);
-    std::printf(
-        "%s N=%d: recorded exam of %d calls: server %.0f calls/s (%.1f exams/s, %d failed), direct %.0f "
-        "calls/s (%.1f exams/s, %d failed), ratio %.2f\n",
-        qPrintable(options.label), options.candidates, script.size(), wire.callsPerSecond,
-        wire.examsPerSecond, wire.failures, direct.callsPerSecond, direct.examsPerSecond, direct.failures,
-        wire.callsPerSecond / qMax(1.0, direct.callsPerSecond));
-    std::printf("RESULT %s %d %.0f %.0f %.0f %.2f %d %.2f %.0f %.0f %.0f %.3f\n", qPrintable(options.label),
-                options.candidates, percentile(starts, 0.5), percentile(starts, 0.95),
-                percentile(starts, 0.99), percentile(handIns, 1) / 1000, errors, cpu / wallSeconds,
-                usage.peakMiB(), wire.callsPerSecond, direct.callsPerSecond,
-                wire.callsPerSecond / qMax(1.0, direct.callsPerSecond));
+    // The same bursts straight on the database: the session's opening and the hand-in, on the
+    // cores the servers had.
+    if (!options.directCores.isEmpty()) {
+        const QStringList range = options.directCores.split(QLatin1Char('-'));
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        for (int c = range.first().toInt(); c <= range.last().toInt(); ++c)
+            CPU_SET(c, &cores);
+        sched_setaffinity(0, sizeof cores, &cores);
+    }
+    ScriptReplay openingReplay(opening, 70000000), handInReplay(handIn, 80000000);
+    const ScriptReplay::Burst directStart =
+        openingReplay.direct(database, options.candidates, options.directThreads, options.burstSeconds);
+    const ScriptReplay::Burst directHandIn =
+        handInReplay.direct(database, options.candidates, options.directThreads, options.burstSeconds);
+    const double directStartP99 = percentile(directStart.latenciesMs, 0.99);
+    std::printf("%s N=%d: straight on the database: opening of %d calls p99 %.0f ms (%d failed), hand-in of "
+                "%d calls all done %.2f s (%d failed); start burst ratio %.2f\n",
+                qPrintable(options.label), options.candidates, opening.size(), directStartP99,
+                directStart.failures, handIn.size(), directHandIn.lastDoneMs / 1000, directHandIn.failures,
+                percentile(starts, 0.99) / qMax(1.0, directStartP99));
+    std::printf("RESULT %s %d %.0f %.0f %.0f %.0f %.2f %d %lld %.0f %.0f %.2f %.0f %.0f %.2f %.2f %.0f\n",
+                qPrintable(options.label), options.candidates, percentile(starts, 0.5),
+                percentile(starts, 0.95), percentile(starts, 0.99), percentile(starts, 1),
+                percentile(handIns, 1) / 1000, errors, qlonglong(lost), percentile(prepares, 0.99),
+                percentile(lateLogins, 0.99), cpu / wallSeconds, peak, directStartP99,
+                directHandIn.lastDoneMs / 1000, percentile(starts, 0.99) / qMax(1.0, directStartP99),
+                percentile(ownHandIns, 0.99));
     return 0;
 }
 
@@ -274,27 +373,32 @@ int main(int argc, char *argv[])
     parser.addOptions({
         {"servers", "host:port of each server, comma-separated.", "list"},
         {"database", "The servers' database, for the direct figures and the row counts.", "location"},
-        {"candidates", "Candidates starting together.", "n", "200"},
-        {"spread", "Seconds over which the candidates start.", "seconds", "10"},
-        {"answer-seconds", "Seconds the answering takes before the common hand-in.", "seconds", "30"},
-        {"replay-seconds", "Seconds of each flat-out replay.", "seconds", "8"},
+        {"candidates", "Candidates sitting the exam together.", "n", "200"},
+        {"prepare-seconds", "Seconds before the start over which they log in and consent.", "seconds", "60"},
+        {"burst-seconds", "Seconds within which every session opens, and every paper is handed in.",
+         "seconds", "1"},
+        {"answer-seconds", "Seconds of answering between the start and time-up.", "seconds", "30"},
+        {"late-room", "Candidates of the late room logging in together.", "n", "200"},
         {"direct-threads", "Threads of the direct replay (the servers' workers).", "n", "256"},
+        {"direct-cores", "Cores of the direct replay, as a-b (the servers' cores).", "range"},
         {"server-pids", "Process ids of the servers, comma-separated.", "list"},
         {"folder", "An empty folder for the workstations' files.", "path"},
         {"label", "What the figures are of.", "text"},
-        {"service-key-file", "The servers' service key file, for the seeding and the replay.", "file"},
+        {"service-key-file", "The servers' service key file, for the seeding.", "file"},
     });
     parser.process(app);
     Options options;
     options.servers = parser.value("servers").split(QLatin1Char(','), Qt::SkipEmptyParts);
     options.candidates = parser.value("candidates").toInt();
-    options.spreadSeconds = parser.value("spread").toDouble();
+    options.prepareSeconds = parser.value("prepare-seconds").toDouble();
+    options.burstSeconds = parser.value("burst-seconds").toDouble();
     options.answerSeconds = parser.value("answer-seconds").toDouble();
-    options.replaySeconds = parser.value("replay-seconds").toDouble();
+    options.lateRoom = parser.value("late-room").toInt();
     options.directThreads = parser.value("direct-threads").toInt();
     for (const QString &pid : parser.value("server-pids").split(QLatin1Char(','), Qt::SkipEmptyParts))
         options.serverPids << pid.toInt();
     options.folder = parser.value("folder");
+    options.directCores = parser.value("direct-cores");
     options.label = parser.value("label");
     QString error;
     if (options.servers.isEmpty() || options.candidates < 1 || options.folder.isEmpty() ||

@@ -325,14 +325,11 @@ int FailoverDrill::run() const
         return 2;
     }
     // Each worker holds a connection and a node takes 100: two servers of 16 leave the keepers room.
-    const QStringList settings{"--service-key-file",
-                               serviceKeyFile,
-                               "--proctor-password-hash",
-                               PasswordHash::make(CampusSeed::drawPassword()),
-                               "--staff-code-hashes",
-                               PasswordHash::make(CampusSeed::drawPassword()),
-                               "--workers",
-                               "16"};
+    const QStringList settings{"--service-key-file", serviceKeyFile, "--proctor-password-hash",
+                               PasswordHash::make(CampusSeed::drawPassword()), "--staff-code-hashes",
+                               PasswordHash::make(CampusSeed::drawPassword()), "--workers", "16",
+                               // Every workstation of the drill comes from this machine's address.
+                               "--max-connections-per-address", "100000"};
     // AP Server 1 and AP Server 2: one port on two loopback addresses, as two hosts would have it.
     DrillServer first(serverBinary, database, settings, "127.0.0.1", 0);
     first.setLogFile(QDir(folder).filePath("server-1.log"));

@@ -213,10 +213,11 @@ QVector<Statement> build()
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .only(Inserts),
-        open("ExamImageProvider", Examinee,
-             "select Examimage.* from Examimage where ((Examimage.examid = :Q1) and (Examimage.CFACategory = "
-             ":Q2)) "
-             "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))")
+        open(
+            "ExamImageProvider", Examinee,
+            "select Examimage.id from Examimage where ((Examimage.examid = :Q1) and (Examimage.CFACategory = "
+            ":Q2)) "
+            "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))")
             .ofExam("Q1"),
         open("ExamImageProvider", Examinee | Staff, "Select * from Examimage where id = :Q1")
             .ofExam("examid", Student)

@@ -166,6 +166,299 @@ void writeValues(CborWriter &writer, const QVariantMap &values)
     }
 }
 
+// Reads a request item by item, as the replies are read: a map's keys in any order, the first of
+// a repeated key taken, keys not known passed over.
+class RequestReader
+{
+public:
+    RequestReader(QCborStreamReader &stream, QString *error) : m_stream(stream), m_error(error) {}
+
+    bool fail(const QString &message)
+    {
+        if (m_ok && m_error)
+            *m_error = message;
+        m_ok = false;
+        return false;
+    }
+    bool skip()
+    {
+        m_stream.next();
+        return streamOk();
+    }
+
+    // The map at hand: each key goes to onKey, which reads or skips its value.
+    template <typename OnKey> bool readMap(OnKey onKey, const char *what = nullptr)
+    {
+        if (!streamOk())
+            return false;
+        if (!m_stream.isMap())
+            return fail(what ? QStringLiteral("%1 must be a map").arg(QLatin1String(what))
+                             : QStringLiteral("malformed body: a map was expected"));
+        m_stream.enterContainer();
+        while (m_stream.hasNext() && streamOk()) {
+            QString key;
+            if (m_stream.type() != QCborStreamReader::TextString)
+                return fail(QStringLiteral("field names must be text"));
+            if (!readText(&key) || !onKey(key))
+                return false;
+        }
+        if (!streamOk())
+            return false;
+        m_stream.leaveContainer();
+        return streamOk();
+    }
+    template <typename OnElement> bool readArray(const char *field, OnElement onElement)
+    {
+        if (!streamOk())
+            return false;
+        if (!m_stream.isArray())
+            return fail(QStringLiteral("field \"%1\" must be an array").arg(QLatin1String(field)));
+        m_stream.enterContainer();
+        while (m_stream.hasNext() && streamOk()) {
+            if (!onElement())
+                return false;
+        }
+        if (!streamOk())
+            return false;
+        m_stream.leaveContainer();
+        return streamOk();
+    }
+
+    bool textField(const char *field, QString *out)
+    {
+        if (m_stream.type() != QCborStreamReader::TextString)
+            return fail(QStringLiteral("field \"%1\" must be text").arg(QLatin1String(field)));
+        return readText(out);
+    }
+    bool integerField(const char *field, qint64 *out)
+    {
+        if (m_stream.isUnsignedInteger() &&
+            m_stream.toUnsignedInteger() <= quint64(std::numeric_limits<qint64>::max()))
+            *out = qint64(m_stream.toUnsignedInteger());
+        else if (m_stream.isNegativeInteger() &&
+                 quint64(m_stream.toNegativeInteger()) <= quint64(std::numeric_limits<qint64>::max()) + 1)
+            *out = qint64(-quint64(m_stream.toNegativeInteger()));
+        else
+            return fail(QStringLiteral("field \"%1\" must be an integer").arg(QLatin1String(field)));
+        return skip();
+    }
+
+    // A field value or parameter: the values fromCbor gives for the same item.
+    bool readValue(QVariant *out)
+    {
+        *out = QVariant();
+        switch (m_stream.type()) {
+        case QCborStreamReader::UnsignedInteger: {
+            const quint64 n = m_stream.toUnsignedInteger();
+            *out =
+                n > quint64(std::numeric_limits<qint64>::max()) ? QVariant(double(n)) : QVariant(qint64(n));
+            break;
+        }
+        case QCborStreamReader::NegativeInteger: {
+            const quint64 n = quint64(m_stream.toNegativeInteger());
+            *out = n > quint64(std::numeric_limits<qint64>::max()) + 1 ? QVariant(-double(n))
+                                                                       : QVariant(qint64(-n));
+            break;
+        }
+        case QCborStreamReader::Float16:
+            *out = QVariant(double(m_stream.toFloat16()));
+            break;
+        case QCborStreamReader::Float:
+            *out = QVariant(double(m_stream.toFloat()));
+            break;
+        case QCborStreamReader::Double:
+            *out = QVariant(m_stream.toDouble());
+            break;
+        case QCborStreamReader::SimpleType:
+            if (m_stream.isTrue())
+                *out = QVariant(qint64(1));
+            else if (m_stream.isFalse())
+                *out = QVariant(qint64(0));
+            break;
+        case QCborStreamReader::TextString: {
+            QString text;
+            if (!readText(&text))
+                return false;
+            *out = QVariant(text);
+            return true;
+        }
+        case QCborStreamReader::ByteArray: {
+            QByteArray bytes;
+            auto r = m_stream.readByteArray();
+            while (r.status == QCborStreamReader::Ok) {
+                bytes += r.data;
+                r = m_stream.readByteArray();
+            }
+            if (r.status != QCborStreamReader::EndOfString)
+                return streamOk() && fail(QStringLiteral("malformed body: a string cannot be read"));
+            *out = QVariant(bytes);
+            return true;
+        }
+        case QCborStreamReader::Tag: {
+            const bool dateTime = m_stream.toTag() == QCborKnownTags::DateTimeString;
+            if (!skip())
+                return false;
+            if (!dateTime || m_stream.type() != QCborStreamReader::TextString)
+                return skip();
+            QString text;
+            if (!readText(&text))
+                return false;
+            *out = dateTimeFromCbor(text);
+            return true;
+        }
+        default:
+            break;
+        }
+        return skip();
+    }
+
+    bool readCommand(CommandRequest *m)
+    {
+        *m = CommandRequest();
+        bool provider = false, command = false, params = false;
+        return readMap([&](const QString &key) {
+                   if (key == QLatin1String("provider") && !provider)
+                       return (provider = true) && textField("provider", &m->provider);
+                   if (key == QLatin1String("command") && !command)
+                       return (command = true) && textField("command", &m->command);
+                   if (key == QLatin1String("params") && !params)
+                       return (params = true) && readArray("params", [&] { return readParam(m); });
+                   return skip();
+               }) &&
+               (provider || fail(QStringLiteral("field \"provider\" must be text"))) &&
+               (command || fail(QStringLiteral("field \"command\" must be text")));
+    }
+
+    bool readApply(ApplyRequest *m)
+    {
+        *m = ApplyRequest();
+        bool provider = false, command = false, maxErrors = false, changes = false;
+        return readMap([&](const QString &key) {
+                   if (key == QLatin1String("provider") && !provider)
+                       return (provider = true) && textField("provider", &m->provider);
+                   if (key == QLatin1String("command") && !command)
+                       return (command = true) && textField("command", &m->command);
+                   if (key == QLatin1String("maxErrors") && !maxErrors) {
+                       qint64 n = 0;
+                       maxErrors = true;
+                       if (!integerField("maxErrors", &n))
+                           return false;
+                       m->maxErrors = int(n);
+                       return true;
+                   }
+                   if (key == QLatin1String("changes") && !changes) {
+                       changes = true;
+                       if (!m_stream.isArray())
+                           return fail(QStringLiteral("the change packet must be an array"));
+                       return readArray("changes", [&] { return readChange(m); });
+                   }
+                   return skip();
+               }) &&
+               (provider || fail(QStringLiteral("field \"provider\" must be text"))) &&
+               (changes || fail(QStringLiteral("the change packet must be an array")));
+    }
+
+private:
+    bool streamOk()
+    {
+        if (m_stream.lastError() == QCborError::NoError)
+            return m_ok;
+        return fail(QStringLiteral("malformed body: ") + m_stream.lastError().toString());
+    }
+
+    // The text string at hand, its chunks joined.
+    bool readText(QString *out)
+    {
+        out->clear();
+        auto r = m_stream.readString();
+        while (r.status == QCborStreamReader::Ok) {
+            *out += r.data;
+            r = m_stream.readString();
+        }
+        return r.status == QCborStreamReader::EndOfString ||
+               (streamOk() && fail(QStringLiteral("malformed body: a string cannot be read")));
+    }
+
+    bool readParam(CommandRequest *m)
+    {
+        Param param;
+        bool name = false, value = false;
+        if (!readMap(
+                [&](const QString &key) {
+                    if (key == QLatin1String("name") && !name)
+                        return (name = true) && textField("name", &param.name);
+                    if (key == QLatin1String("value") && !value)
+                        return (value = true) && readValue(&param.value);
+                    return skip();
+                },
+                "a parameter"))
+            return false;
+        if (!name)
+            return fail(QStringLiteral("field \"name\" must be text"));
+        m->params << param;
+        return true;
+    }
+
+    bool readValues(QVariantMap *values, const char *what)
+    {
+        return readMap(
+            [&](const QString &key) {
+                QVariant value;
+                if (!readValue(&value))
+                    return false;
+                if (!values->contains(key))
+                    values->insert(key, value);
+                return true;
+            },
+            what);
+    }
+
+    bool readChange(ApplyRequest *m)
+    {
+        Change change;
+        bool kind = false, rowId = false, oldValues = false, newValues = false;
+        if (!readMap(
+                [&](const QString &key) {
+                    if (key == QLatin1String("kind") && !kind) {
+                        QString name;
+                        kind = true;
+                        if (!textField("kind", &name))
+                            return false;
+                        if (name == QLatin1String("insert"))
+                            change.kind = ChangeKind::Insert;
+                        else if (name == QLatin1String("modify"))
+                            change.kind = ChangeKind::Modify;
+                        else if (name == QLatin1String("delete"))
+                            change.kind = ChangeKind::Delete;
+                        else
+                            return fail(QStringLiteral("unknown change kind \"%1\"").arg(name));
+                        return true;
+                    }
+                    if (key == QLatin1String("rowId") && !rowId)
+                        return (rowId = true) && integerField("rowId", &change.rowId);
+                    if (key == QLatin1String("old") && !oldValues)
+                        return (oldValues = true) && readValues(&change.oldValues, "\"old\"");
+                    if (key == QLatin1String("new") && !newValues)
+                        return (newValues = true) && readValues(&change.newValues, "\"new\"");
+                    return skip();
+                },
+                "a change"))
+            return false;
+        if (!kind)
+            return fail(QStringLiteral("field \"kind\" must be text"));
+        if (!oldValues)
+            return fail(QStringLiteral("\"old\" must be a map"));
+        if (!newValues)
+            return fail(QStringLiteral("\"new\" must be a map"));
+        m->changes << change;
+        return true;
+    }
+
+    QCborStreamReader &m_stream;
+    QString *m_error;
+    bool m_ok = true;
+};
+
 } // namespace
 
 QByteArray encode(const CommandRequest &m)
@@ -187,22 +480,29 @@ QByteArray encode(const CommandRequest &m)
 
 bool decode(const QByteArray &body, CommandRequest *m, QString *error)
 {
-    Reader r(body, error);
-    if (!r.ok())
-        return false;
-    m->provider = r.text("provider");
-    m->command = r.text("command");
-    m->params.clear();
-    for (const QCborValue &v : r.array("params", false)) {
-        Reader p(r.subMap(v, "a parameter"), error);
-        if (!r.ok())
-            return false;
-        Param param{p.text("name"), fromCbor(p.map().value(key("value")))};
-        if (!p.ok())
-            return false;
-        m->params << param;
-    }
-    return r.ok();
+    QCborStreamReader stream(body);
+    RequestReader r(stream, error);
+    return r.readCommand(m);
+}
+
+bool decode(const QByteArray &body, OpenBatchRequest *m, QString *error)
+{
+    QCborStreamReader stream(body);
+    RequestReader r(stream, error);
+    m->opens.clear();
+    bool seen = false;
+    return r.readMap([&](const QString &key) {
+        if (key != QLatin1String("opens") || seen)
+            return r.skip();
+        seen = true;
+        return r.readArray("opens", [&] {
+            CommandRequest open;
+            if (!r.readCommand(&open))
+                return false;
+            m->opens << open;
+            return true;
+        });
+    }) && (seen || r.fail(QStringLiteral("field \"opens\" must be an array")));
 }
 
 QByteArray encode(const OpenReply &m)
@@ -247,8 +547,9 @@ namespace {
 class OpenReplyReader
 {
 public:
-    OpenReplyReader(const QByteArray &body, OpenReplyHandler &handler, QString *error)
-        : m_stream(body), m_bodySize(body.size()), m_handler(handler), m_error(error)
+    // The stream stands at the reply's map; it is left after it.
+    OpenReplyReader(QCborStreamReader &stream, qsizetype bodySize, OpenReplyHandler &handler, QString *error)
+        : m_stream(stream), m_bodySize(bodySize), m_handler(handler), m_error(error)
     {}
 
     bool read()
@@ -496,7 +797,7 @@ private:
         m_stream.next();
     }
 
-    QCborStreamReader m_stream;
+    QCborStreamReader &m_stream;
     qsizetype m_bodySize;
     OpenReplyHandler &m_handler;
     QString *m_error;
@@ -529,7 +830,58 @@ private:
 
 bool decode(const QByteArray &body, OpenReplyHandler &handler, QString *error)
 {
-    return OpenReplyReader(body, handler, error).read();
+    QCborStreamReader stream(body);
+    return OpenReplyReader(stream, body.size(), handler, error).read();
+}
+
+QByteArray encode(const OpenBatchRequest &m)
+{
+    QByteArray out;
+    CborWriter writer(&out);
+    writer.startMap(1);
+    writer.latin1("opens");
+    writer.startArray(quint64(m.opens.size()));
+    for (const CommandRequest &open : m.opens)
+        out.append(encode(open));
+    return out;
+}
+
+QByteArray encodeOpenBatchReply(const QVector<QByteArray> &replies)
+{
+    qsizetype size = 16;
+    for (const QByteArray &reply : replies)
+        size += reply.size();
+    QByteArray out;
+    out.reserve(size);
+    CborWriter writer(&out);
+    writer.startMap(1);
+    writer.latin1("replies");
+    writer.startArray(quint64(replies.size()));
+    for (const QByteArray &reply : replies)
+        out.append(reply);
+    return out;
+}
+
+bool splitOpenBatchReply(const QByteArray &body, QVector<QByteArray> *replies, QString *error)
+{
+    QCborStreamReader stream(body);
+    RequestReader r(stream, error);
+    replies->clear();
+    bool seen = false;
+    return r.readMap([&](const QString &key) {
+        if (key != QLatin1String("replies") || seen)
+            return r.skip();
+        seen = true;
+        return r.readArray("replies", [&] {
+            if (!stream.isMap())
+                return r.fail(QStringLiteral("a reply must be a map"));
+            const qint64 from = stream.currentOffset();
+            if (!r.skip())
+                return false;
+            replies->append(body.mid(from, stream.currentOffset() - from));
+            return true;
+        });
+    }) && (seen || r.fail(QStringLiteral("field \"replies\" must be an array")));
 }
 
 bool decode(const QByteArray &body, OpenReply *m, QString *error)
@@ -626,15 +978,9 @@ QByteArray encode(const ApplyRequest &m)
 
 bool decode(const QByteArray &body, ApplyRequest *m, QString *error)
 {
-    Reader r(body, error);
-    if (!r.ok())
-        return false;
-    m->provider = r.text("provider");
-    m->command = r.text("command", false);
-    m->maxErrors = int(r.integer("maxErrors", false, 0));
-    if (!r.ok())
-        return false;
-    return changesFromCbor(r.map().value(key("changes")), &m->changes, error);
+    QCborStreamReader stream(body);
+    RequestReader r(stream, error);
+    return r.readApply(m);
 }
 
 QByteArray encode(const ApplyReply &m)

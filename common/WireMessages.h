@@ -24,6 +24,12 @@ struct CommandRequest
     QVector<Param> params;
 };
 
+// Several opens in one call, each admitted and run as a single /open would be.
+struct OpenBatchRequest
+{
+    QVector<CommandRequest> opens;
+};
+
 struct OpenReply
 {
     QVector<FieldDef> fields;
@@ -119,7 +125,15 @@ QByteArray encode(const CallRequest &m);
 QByteArray encodeCallResult(const QCborValue &result);
 QByteArray encode(const WireError &m);
 
+QByteArray encode(const OpenBatchRequest &m);
+// A batch's reply from the encoded replies of its opens, in their order.
+QByteArray encodeOpenBatchReply(const QVector<QByteArray> &replies);
+
+// Requests are read item by item, never as a value tree first.
 bool decode(const QByteArray &body, CommandRequest *m, QString *error);
+bool decode(const QByteArray &body, OpenBatchRequest *m, QString *error);
+// A batch's reply cut into the encoded replies of its opens, each readable as an /open reply.
+bool splitOpenBatchReply(const QByteArray &body, QVector<QByteArray> *replies, QString *error);
 bool decode(const QByteArray &body, OpenReply *m, QString *error);
 // The same reply read straight into the handler, row by row.
 bool decode(const QByteArray &body, OpenReplyHandler &handler, QString *error);

@@ -30,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     decodeAndRoundTrip<CommandRequest>(body);
+    decodeAndRoundTrip<OpenBatchRequest>(body);
     decodeAndRoundTrip<ApplyRequest>(body);
     decodeAndRoundTrip<CallRequest>(body);
     decodeAndRoundTrip<OpenReply>(body);

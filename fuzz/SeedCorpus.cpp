@@ -354,7 +354,7 @@ QByteArray wireDictionary()
 {
     QStringList words =
         wordList({"provider", "command", "params", "name", "value", "maxErrors", "changes", "kind", "rowId",
-                  "old", "new", "method", "args", "insert", "modify", "delete"});
+                  "old", "new", "method", "args", "insert", "modify", "delete", "opens"});
     words += Catalogue::providers();
     for (const char *method :
          {"GetServerTime", "GetVersion", "CheckExamComKey", "GetExamimageid", "SaveExamPicture"})

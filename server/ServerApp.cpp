@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "DemoCommand.h"
 #include "EventLog.h"
+#include "ExamRowCache.h"
 #include "HealthCheck.h"
 #include "HttpFront.h"
 #include "ImportCommand.h"
@@ -100,9 +101,10 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    QueryRunner queries(database);
+    ExamRowCache examRows(qint64(settings.examCacheMiB) << 20);
+    QueryRunner queries(database, &examRows);
     ChangeResolver resolver(database);
-    ServerMethods methods(database, resolver, clock, settings.clientVersion);
+    ServerMethods methods(database, resolver, clock, settings.clientVersion, &examRows);
     SmtpMailTransport mailTransport(settings.mail);
     MailMethods mail(database, mailTransport, clock);
     SessionStore sessions(database, settings.sessionIdleSeconds);

@@ -74,6 +74,7 @@ bool ServerSettings::loadIni(const QString &path, QString *error)
     maxConnections = ini.value(QStringLiteral("server/maxConnections"), maxConnections).toInt();
     maxConnectionsPerAddress =
         ini.value(QStringLiteral("server/maxConnectionsPerAddress"), maxConnectionsPerAddress).toInt();
+    examCacheMiB = ini.value(QStringLiteral("server/examCacheMiB"), examCacheMiB).toInt();
     clientVersion = ini.value(QStringLiteral("server/clientVersion"), clientVersion).toString();
     clockShiftSeconds = ini.value(QStringLiteral("server/clockShiftSeconds"), clockShiftSeconds).toLongLong();
     tlsCertificate = ini.value(QStringLiteral("server/tlsCertificate"), tlsCertificate).toString();
@@ -155,6 +156,9 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     const QCommandLineOption maxPerAddress(QStringLiteral("max-connections-per-address"),
                                            QStringLiteral("Open connections from one client address."),
                                            QStringLiteral("n"));
+    const QCommandLineOption examCache(QStringLiteral("exam-cache-mib"),
+                                       QStringLiteral("MiB the kept rows of the exams being sat may take."),
+                                       QStringLiteral("n"));
     const QCommandLineOption clockShift(QStringLiteral("clock-shift"),
                                         QStringLiteral("Seconds added to the clock of GetServerTime."),
                                         QStringLiteral("seconds"));
@@ -191,10 +195,11 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     const QCommandLineOption codePage(QStringLiteral("code-page"),
                                       QStringLiteral("import: the ANSI code page (iconv name, CP950)."),
                                       QStringLiteral("name"));
-    parser.addOptions({config,        listen,      port,          database,    passwordFile, clientVersion,
-                       workers,       maxRequest,  headerTimeout, bodyTimeout, keepAlive,    maxConnections,
-                       maxPerAddress, clockShift,  clockStart,    tlsCert,     tlsKey,       sessionIdle,
-                       serviceKey,    proctorHash, staffHashes,   encoding,    codePage,     logFile});
+    parser.addOptions({config,        listen,         port,          database,      passwordFile,
+                       clientVersion, workers,        maxRequest,    headerTimeout, bodyTimeout,
+                       keepAlive,     maxConnections, maxPerAddress, clockShift,    clockStart,
+                       tlsCert,       tlsKey,         sessionIdle,   serviceKey,    proctorHash,
+                       staffHashes,   encoding,       codePage,      logFile,       examCache});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return false;
@@ -241,7 +246,7 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
         !whole(headerTimeout, &s.headerTimeoutSeconds) || !whole(bodyTimeout, &s.bodyTimeoutSeconds) ||
         !whole(keepAlive, &s.keepAliveSeconds) || !whole(maxConnections, &s.maxConnections) ||
         !whole(maxPerAddress, &s.maxConnectionsPerAddress) || !number(clockShift, &s.clockShiftSeconds) ||
-        !whole(sessionIdle, &s.sessionIdleSeconds))
+        !whole(sessionIdle, &s.sessionIdleSeconds) || !whole(examCache, &s.examCacheMiB))
         return false;
     if (parser.isSet(listen))
         s.listenAddress = parser.value(listen);
@@ -279,7 +284,7 @@ bool ServerSettings::parse(const QStringList &arguments, ServerSettings *setting
     }
     if (s.headerTimeoutSeconds < 1 || s.bodyTimeoutSeconds < 1 || s.keepAliveSeconds < 1 ||
         s.keepAliveMaxRequests < 1 || s.maxConnections < 1 || s.maxConnectionsPerAddress < 1 ||
-        s.sessionIdleSeconds < 1) {
+        s.sessionIdleSeconds < 1 || s.examCacheMiB < 0) {
         *error = QStringLiteral("time-outs and connection limits must be at least 1");
         return false;
     }

@@ -27,8 +27,9 @@ struct ServerSettings
     int bodyTimeoutSeconds = 30;   // a request's body; also the writing of a reply
     int keepAliveSeconds = 30;     // idle time of a kept-alive connection before the next request
     int keepAliveMaxRequests = 100;
-    int maxConnections = 10000;
+    int maxConnections = 16384; // a campus of 10,000 workstations and the tools beside them
     int maxConnectionsPerAddress = 64;
+    int examCacheMiB = 256; // what the kept exam rows and pictures may take; 0 keeps none
     qint64 clockShiftSeconds = 0;
     QString clockStart; // ISO date-time the clock reads at start; overrides the shift
     QString tlsCertificate;

@@ -2,13 +2,14 @@
 
 #include "AcademicYear.h"
 #include "ApiService.h"
+#include "DemoPicture.h"
 #include "PasswordSubstitution.h"
 #include "WireMessages.h"
 
 #include <httplib.h>
-#include <QBuffer>
-#include <QImage>
 #include <QRandomGenerator>
+#include <thread>
+#include <vector>
 
 namespace xumexam::bench {
 
@@ -21,18 +22,6 @@ constexpr int kFirstPictureId = 900001;
 QString courseId(int year, int semester)
 {
     return QStringLiteral("%1%2901").arg(year).arg(semester);
-}
-
-// A picture of about 40 KB, the size of the bitmaps authors attach to items.
-QByteArray picture(int shade)
-{
-    QImage image(QSize(100, 100), QImage::Format_RGB32);
-    image.fill(QColor(shade, 255 - shade, 128));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 } // namespace
@@ -103,8 +92,29 @@ bool CampusSeed::seedStudents(int firstUserid, int count, QString *error)
                              {QStringLiteral("seqno"), courseId(m_year, m_semester)},
                              {QStringLiteral("chineseco"), kCourse},
                              {QStringLiteral("userid"), QStringLiteral("2100001")}};
-    return insert("ExamDeptProvider", {{{QStringLiteral("dept"), kDepartment}}}, error) &&
-           insert("ExamUserProvider", users, error) && insert("ExamCourseProvider", {course}, error) &&
+    if (!insert("ExamDeptProvider", {{{QStringLiteral("dept"), kDepartment}}}, error))
+        return false;
+    // The server hashes each password as it stores it; a campus's thousands go in side by side.
+    constexpr int kSeeders = 8;
+    std::vector<std::thread> seeders;
+    std::vector<QString> problems(kSeeders);
+    const qsizetype share = (users.size() + kSeeders - 1) / kSeeders;
+    for (int t = 0; t < kSeeders; ++t) {
+        seeders.emplace_back([&, t] {
+            const QVector<QVariantMap> part = users.mid(t * share, share);
+            if (!part.isEmpty())
+                insert("ExamUserProvider", part, &problems[size_t(t)]);
+        });
+    }
+    for (std::thread &seeder : seeders)
+        seeder.join();
+    for (const QString &problem : problems) {
+        if (!problem.isEmpty()) {
+            *error = problem;
+            return false;
+        }
+    }
+    return insert("ExamCourseProvider", {course}, error) &&
            insert("ExamCourseUserProvider", enrolment, error);
 }
 
@@ -135,10 +145,12 @@ bool CampusSeed::seedExam(int examid, const QDateTime &start, CampusExam *exam, 
     QVector<QVariantMap> pictures, itemRows, blanks, essays;
     const int firstPicture = kFirstPictureId + (examid % 1000) * PictureItems;
     for (int p = 0; p < PictureItems; ++p)
-        pictures << QVariantMap{
-            {QStringLiteral("id"), firstPicture + p},        {QStringLiteral("examid"), examid},
-            {QStringLiteral("imagecode"), firstPicture + p}, {QStringLiteral("image"), picture(60 * p)},
-            {QStringLiteral("creatorid"), 2100001},          {QStringLiteral("CFAcategory"), 2}};
+        pictures << QVariantMap{{QStringLiteral("id"), firstPicture + p},
+                                {QStringLiteral("examid"), examid},
+                                {QStringLiteral("imagecode"), firstPicture + p},
+                                {QStringLiteral("image"), DemoPicture::dots(p % 6 + 1)},
+                                {QStringLiteral("creatorid"), 2100001},
+                                {QStringLiteral("CFAcategory"), 2}};
     const QStringList letters{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                               QStringLiteral("D")};
     for (int i = 0; i < items; ++i) {

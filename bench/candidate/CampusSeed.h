@@ -8,7 +8,7 @@
 namespace xumexam::bench {
 
 // The exam an exam-day run plays: one course with its students, and an open exam of choice
-// items (some with pictures), a fill-in passage and essay questions.
+// items (some with pictures of the demo's size, 225 KB bitmaps), a fill-in passage and essay questions.
 struct CampusExam
 {
     int examid = 0;
@@ -38,7 +38,7 @@ public:
     // A password of twelve letters, drawn anew for each call.
     static QString drawPassword();
 
-    static constexpr int Items = 50;
+    static constexpr int Items = 100;
     static constexpr int PictureItems = 3;
     static constexpr int Blanks = 5;
     static constexpr int Essays = 3;

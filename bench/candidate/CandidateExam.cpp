@@ -78,6 +78,11 @@ bool CandidateExam::fail(const QString &step, const QString &message)
 
 bool CandidateExam::enter(int examid)
 {
+    return prepare(examid) && open();
+}
+
+bool CandidateExam::logIn()
+{
     const UseCaseContext context{*m_module, m_settings, m_workstation};
     Login login(context);
     if (!login.activate().ok)
@@ -85,6 +90,14 @@ bool CandidateExam::enter(int examid)
     const Login::Result in = login.logIn(m_userid, m_password);
     if (in.step != Login::OpenMenu)
         return fail(QStringLiteral("login"), in.message);
+    return true;
+}
+
+bool CandidateExam::prepare(int examid)
+{
+    const UseCaseContext context{*m_module, m_settings, m_workstation};
+    if (!logIn())
+        return false;
     const ExamListing::Result listed = ExamListing(context).list(false);
     if (listed.step != ExamListing::Listed)
         return fail(QStringLiteral("listing"), listed.message);
@@ -106,6 +119,12 @@ bool CandidateExam::enter(int examid)
             step.step == Consent::EntryExists || step.step == Consent::EntryFailed)
             return fail(QStringLiteral("consent"), step.message);
     }
+    return true;
+}
+
+bool CandidateExam::open()
+{
+    const UseCaseContext context{*m_module, m_settings, m_workstation};
     const ExamStart::Result started = ExamStart(context).start(false);
     if (started.step != ExamStart::OpenSession)
         return fail(QStringLiteral("start"), started.message);
@@ -137,15 +156,26 @@ bool CandidateExam::openPaper()
     const AttemptStart::Result attempt = AttemptStart(context).begin(false);
     if (attempt.step != AttemptStart::Started)
         return fail(QStringLiteral("attempt"), attempt.message);
+    // The session form's creation: the items, then each part restored from its backups, the
+    // fill-in and essay pages loaded on the way.
     PaperLoading loading(context);
     if (loading.loadChoiceItems(m_paper, true) == 0)
         return fail(QStringLiteral("items"), QStringLiteral("the paper has no items"));
+    AnswerRecovery recovery(context);
+    QStringList restored;
+    QString failure;
+    if (!recovery.choices(m_paper.itemIds(), &restored, &failure))
+        return fail(QStringLiteral("recovery"), failure);
     const PaperLoading::Result fill = loading.loadFillIn(m_paper);
     if (fill.step != PaperLoading::Loaded)
         return fail(QStringLiteral("fill-in"), fill.message);
+    if (!recovery.fills(m_paper.blankCount(), &restored, &failure))
+        return fail(QStringLiteral("recovery"), failure);
     const PaperLoading::Result essays = loading.loadEssays(m_paper);
     if (essays.step != PaperLoading::Loaded)
         return fail(QStringLiteral("essays"), essays.message);
+    if (!recovery.essays(m_paper.essayCount(), &restored, &failure))
+        return fail(QStringLiteral("recovery"), failure);
     m_clicks.restart();
     return true;
 }

@@ -53,8 +53,15 @@ public:
     // The settings and workstation the data module's own start-up reads, for the whole process.
     static void installProgramDefaults(const CandidateSetup &setup);
 
-    // The first sitting, from the login to the paper on screen.
+    // The first sitting, from the login to the paper on screen: prepare, then open.
     bool enter(int examid);
+    // What a candidate does before the start: the login, the listing, the paper selection and
+    // load, the consent with the picture download and the entry record.
+    bool prepare(int examid);
+    // The login alone, as a room logging in does.
+    bool logIn();
+    // When the countdown ends: the start and the session form's opening, the paper on screen.
+    bool open();
     // Back in after an interruption: the login, the exam office's proctor password, staff code and
     // re-entry in the recorded paper version, and the paper.
     bool reenter(const CampusExam &exam, const ExamOffice &office);

@@ -45,7 +45,7 @@ RecordingProxy::RecordingProxy(QString host, int port)
         }
         res.set_content(answer->body, "application/cbor");
     };
-    for (const char *path : {"/open", "/execute", "/apply", "/call"})
+    for (const char *path : {"/open", "/openbatch", "/execute", "/apply", "/call"})
         m_server->Post(path, forward);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     if (m_port > 0)

@@ -3,7 +3,7 @@
 #include "StatementScript.h"
 
 #include <atomic>
-#include <QStringList>
+#include <vector>
 
 namespace xumexam {
 class Database;
@@ -11,32 +11,28 @@ class Database;
 
 namespace xumexam::bench {
 
-// A recorded exam played as fast as it goes by many candidates at once: over the wire against
-// the servers, or straight on the database through the server's own statement handling, so the
-// two rates tell what the wire and the client library cost. Over the wire the calls carry the
-// service key, as the direct replay passes no session checks either.
+// One part of a recorded exam (the session's opening, the hand-in) played by many candidates
+// within the same short window straight on the database, through the server's own statement
+// handling: what the same burst costs without the wire, the client library or the session checks.
 class ScriptReplay
 {
 public:
-    struct Rate
+    struct Burst
     {
-        double callsPerSecond = 0;
-        double examsPerSecond = 0;
-        int failures = 0;
+        std::vector<double> latenciesMs; // each candidate's, from its moment to its last call's end
+        double lastDoneMs = 0;           // from the window's beginning to the last candidate's end
+        int failures = 0;                // candidates with a call that failed
     };
 
-    // servers: "host:port" entries, taken in turn by the candidates.
-    ScriptReplay(const StatementScript &script, int firstUserid, QString serviceKey)
-        : m_script(script), m_nextUserid(firstUserid), m_serviceKey(std::move(serviceKey))
+    ScriptReplay(const StatementScript &script, int firstUserid) : m_script(script), m_nextUserid(firstUserid)
     {}
 
-    Rate overWire(const QStringList &servers, int candidates, double seconds);
-    Rate direct(Database &database, int threads, double seconds);
+    // candidates at random moments within windowSeconds, taken by threads (the servers' workers).
+    Burst direct(Database &database, int candidates, int threads, double windowSeconds);
 
 private:
     const StatementScript &m_script;
     std::atomic<int> m_nextUserid;
-    QString m_serviceKey;
 };
 
 } // namespace xumexam::bench

@@ -4,7 +4,7 @@ namespace xumexam::bench {
 
 const char *ScriptCall::path() const
 {
-    static const char *const paths[] = {"/open", "/execute", "/apply", "/call"};
+    static const char *const paths[] = {"/open", "/openbatch", "/execute", "/apply", "/call"};
     return paths[kind];
 }
 
@@ -14,6 +14,8 @@ QByteArray ScriptCall::body() const
     case Open:
     case Execute:
         return wire::encode(command);
+    case OpenBatch:
+        return wire::encode(OpenBatchRequest{batch});
     case Apply:
         return wire::encode(apply);
     case Call:
@@ -32,6 +34,11 @@ bool StatementScript::load(const QVector<RecordedCall> &calls, const QString &us
         if (recorded.path == QLatin1String("/open") || recorded.path == QLatin1String("/execute")) {
             call.kind = recorded.path == QLatin1String("/open") ? ScriptCall::Open : ScriptCall::Execute;
             ok = wire::decode(recorded.body, &call.command, error);
+        } else if (recorded.path == QLatin1String("/openbatch")) {
+            call.kind = ScriptCall::OpenBatch;
+            OpenBatchRequest request;
+            ok = wire::decode(recorded.body, &request, error);
+            call.batch = request.opens;
         } else if (recorded.path == QLatin1String("/apply")) {
             call.kind = ScriptCall::Apply;
             ok = wire::decode(recorded.body, &call.apply, error);
@@ -61,6 +68,10 @@ QVector<ScriptCall> StatementScript::forUser(const QString &userid) const
     for (ScriptCall &call : calls) {
         for (Param &param : call.command.params)
             param.value = substituted(param.value, userid);
+        for (CommandRequest &open : call.batch) {
+            for (Param &param : open.params)
+                param.value = substituted(param.value, userid);
+        }
         for (Change &change : call.apply.changes) {
             for (QVariantMap *values : {&change.oldValues, &change.newValues}) {
                 for (auto it = values->begin(); it != values->end(); ++it)

@@ -13,11 +13,13 @@ struct ScriptCall
     enum Kind
     {
         Open,
+        OpenBatch,
         Execute,
         Apply,
         Call,
     } kind = Open;
     CommandRequest command;
+    QVector<CommandRequest> batch; // the opens of an OpenBatch
     ApplyRequest apply;
     CallRequest call;
 

@@ -4,6 +4,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperParts.h"
+#include "SessionOpening.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
 
@@ -23,6 +24,7 @@ AttemptStart::Result AttemptStart::begin(bool rehearsal)
     const QDateTime start = module.CDSXumexamid->value(QStringLiteral("examdate")).toDateTime();
     if (!rehearsal)
         result.elapsed = ExamElapsed::since(start, now);
+    SessionOpening::prefetch(m_context);
 
     result.message = openRecords();
     if (!result.message.isEmpty())

@@ -16,11 +16,12 @@ bool PaperDownload::download(const Progress &progress)
     const QString folder = candidateFolder();
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return false;
+    // Only the ids: each picture's data comes once, from GetExamimageid.
     ClientDataSet &pictures = *module.CDSExamImage;
     QString failure;
     if (!DataSetSteps::openWith(
             pictures,
-            QStringLiteral("select Examimage.* from Examimage where ((Examimage.examid = :Q1) and "
+            QStringLiteral("select Examimage.id from Examimage where ((Examimage.examid = :Q1) and "
                            "(Examimage.CFACategory = :Q2)) or (Examimage.id in (select isimage from Examitem "
                            "where examid = :Q1 and isimage > 0))"),
             {module.Examid, 2}, &failure))

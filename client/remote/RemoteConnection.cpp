@@ -1,5 +1,9 @@
 #include "RemoteConnection.h"
 
+#include <cstring>
+#include <QElapsedTimer>
+#include <QHash>
+
 #include "WireMessages.h"
 #include "WireValue.h"
 
@@ -102,6 +106,11 @@ struct RemoteConnection::Private
     std::vector<std::unique_ptr<httplib::Client>> spares;
     int connectMs = DefaultConnectTimeoutMs;
     int readMs = DefaultReadTimeoutMs;
+    // Replies of prefetched opens by their request body, and since when they are kept.
+    QHash<QByteArray, QByteArray> prefetched;
+    QElapsedTimer prefetchedSince;
+    // Since the last exchange on the connection.
+    QElapsedTimer idle;
 
     std::unique_ptr<httplib::Client> makeClient(const QString &host, int port, const QString &caFile) const
     {
@@ -259,6 +268,7 @@ void RemoteConnection::close()
 
 void RemoteConnection::drop()
 {
+    d->prefetched.clear();
     d->client.reset();
     d->spares.clear();
     m_connected = false;
@@ -274,9 +284,65 @@ int RemoteConnection::post(const char *path, const QByteArray &body, QByteArray 
     return one.first().status;
 }
 
+bool RemoteConnection::prefetch(const QVector<CommandRequest> &opens)
+{
+    d->prefetched.clear();
+    QByteArray reply;
+    QVector<QByteArray> replies;
+    QString problem;
+    if (opens.isEmpty() ||
+        post("/openbatch", wire::encode(OpenBatchRequest{opens}), &reply, &problem) != 200 ||
+        !wire::splitOpenBatchReply(reply, &replies, &problem) || replies.size() != opens.size())
+        return false;
+    for (int i = 0; i < opens.size(); ++i)
+        d->prefetched.insert(wire::encode(opens[i]), replies[i]);
+    d->prefetchedSince.start();
+    return true;
+}
+
+int RemoteConnection::prefetchedCount() const
+{
+    return int(d->prefetched.size());
+}
+
+bool RemoteConnection::answerPrefetched(QVector<Exchange> &exchanges,
+                                        const std::function<void(int, Exchange &)> &received)
+{
+    if (d->prefetched.isEmpty())
+        return false;
+    if (d->prefetchedSince.hasExpired(qint64(PrefetchSeconds) * 1000)) {
+        d->prefetched.clear();
+        return false;
+    }
+    for (const Exchange &e : exchanges) {
+        if (std::strcmp(e.path, "/open") != 0) {
+            // Any other call may write what was read ahead.
+            d->prefetched.clear();
+            return false;
+        }
+        if (!d->prefetched.contains(e.body))
+            return false;
+    }
+    for (int i = 0; i < exchanges.size(); ++i) {
+        Exchange &e = exchanges[i];
+        e.reply = d->prefetched.take(e.body);
+        e.status = 200;
+        e.error.clear();
+        if (received)
+            received(i, e);
+    }
+    return true;
+}
+
 void RemoteConnection::postTogether(QVector<Exchange> &exchanges,
                                     const std::function<void(int, Exchange &)> &received)
 {
+    if (answerPrefetched(exchanges, received))
+        return;
+    // A server closes a connection idle for its keep-alive time (30 s by default); a request sent
+    // just as it does finds no answer. A room waiting for its start would meet that together.
+    if (m_connected && d->idle.isValid() && d->idle.hasExpired(IdleReopenMs))
+        drop();
     bool unsent = false;
     exchangeAll(exchanges, received, &unsent);
     // The server went away between calls: the other one takes this call at once.
@@ -325,6 +391,7 @@ void RemoteConnection::exchangeAll(QVector<Exchange> &exchanges,
         run(0);
     for (std::thread &t : others)
         t.join();
+    d->idle.start();
     bool answered = false;
     for (int i = 0; i < exchanges.size(); ++i) {
         answered = answered || exchanges[i].status != 0;

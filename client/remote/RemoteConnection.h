@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WireMessages.h"
+
 #include <functional>
 #include <memory>
 #include <QObject>
@@ -23,6 +25,9 @@ public:
     static constexpr int DefaultPort = 211;
     static constexpr int DefaultConnectTimeoutMs = 5000;
     static constexpr int DefaultReadTimeoutMs = 30000;
+    // A connection idle this long is opened anew before the next exchange, ahead of the server's
+    // closing of idle connections.
+    static constexpr int IdleReopenMs = 20000;
 
     explicit RemoteConnection(QObject *parent = nullptr);
     ~RemoteConnection() override;
@@ -75,6 +80,15 @@ public:
     };
     void postTogether(QVector<Exchange> &exchanges, const std::function<void(int, Exchange &)> &received);
 
+    // Several opens the caller is about to make, sent to the server in one /openbatch call. Each
+    // reply is kept until the same open (the same provider, statement and parameters) is posted,
+    // which it then answers without a round trip, once. A write, a drop or PrefetchSeconds end the
+    // replies kept. False when the batch did not go through; the opens then go one by one.
+    bool prefetch(const QVector<CommandRequest> &opens);
+    static constexpr int PrefetchSeconds = 30;
+    // The prefetched replies not yet taken.
+    int prefetchedCount() const;
+
     // The server session this connection's calls belong to: given by the reply that opened it
     // (the login), sent with every later call, kept across re-openings, forgotten at its end.
     QString sessionToken() const { return m_sessionToken; }
@@ -104,6 +118,8 @@ private:
     void exchangeAll(QVector<Exchange> &exchanges, const std::function<void(int, Exchange &)> &received,
                      bool *unsent);
     int exchange(const char *path, const QByteArray &body, QByteArray *replyBody, QString *error);
+    // Answers exchanges that are all prefetched opens from what was kept; false when one is not.
+    bool answerPrefetched(QVector<Exchange> &exchanges, const std::function<void(int, Exchange &)> &received);
     void takeAnswer(Exchange &exchange, const QString &token);
     void drop();
 

@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Database.h"
+#include "ExamRowCache.h"
 #include "NameMatch.h"
 #include "StatementTranslator.h"
 #include "StorageValue.h"
@@ -49,7 +50,7 @@ ServiceError databaseError(const QString &problem)
 
 } // namespace
 
-QueryRunner::QueryRunner(Database &database) : m_database(database) {}
+QueryRunner::QueryRunner(Database &database, ExamRowCache *cache) : m_database(database), m_cache(cache) {}
 
 const TableDef *QueryRunner::providerTable(const QString &provider, ServiceError *error)
 {
@@ -147,14 +148,25 @@ bool QueryRunner::translate(const CommandRequest &request, StatementKind expecte
     return bind(statement, request.params, &ready->values, error);
 }
 
-bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error)
+bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceError *error,
+                       QByteArray *encoded)
 {
     Ready ready;
     if (!translate(request, StatementKind::Select, &ready, error))
         return false;
+    // The stamp is read before the rows, so rows kept under it are never older than it says.
+    const bool kept =
+        encoded && m_cache && m_cache->enabled() && ExamRowCache::holds(*ready.table, request.command);
+    const QByteArray key = kept ? ExamRowCache::key(*ready.table, ready.sql, ready.values) : QByteArray();
+    qint64 stamp = 0;
+    bool found = false;
     QString problem;
     const bool ok = m_database.read(
         [&](QSqlDatabase &db, QString *failure) {
+            *reply = OpenReply();
+            if (kept && (!ExamRowCache::readStamp(db, &stamp, failure) ||
+                         (found = m_cache->find(key, stamp, reply, encoded))))
+                return found;
             PreparedQuery query = Database::prepare(db, ready.sql, failure);
             if (!query.isValid() || !query.exec(ready.values, failure))
                 return false;
@@ -162,9 +174,15 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
             return true;
         },
         &problem);
-    if (!ok)
+    if (!ok) {
         *error = databaseError(problem);
-    return ok;
+        return false;
+    }
+    if (kept && !found) {
+        *encoded = wire::encode(*reply);
+        m_cache->keep(key, stamp, *reply, *encoded);
+    }
+    return true;
 }
 
 bool QueryRunner::execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error)

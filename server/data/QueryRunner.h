@@ -9,15 +9,20 @@ class QSqlQuery;
 namespace xumexam {
 
 class Database;
+class ExamRowCache;
 
 // The open and execute calls: one client statement over a provider's table, translated for
 // the backend, with its parameters bound, never spliced.
 class QueryRunner
 {
 public:
-    explicit QueryRunner(Database &database);
+    // With a cache, the exam rows it holds are served from it.
+    explicit QueryRunner(Database &database, ExamRowCache *cache = nullptr);
 
-    bool open(const CommandRequest &request, OpenReply *reply, ServiceError *error);
+    // *encoded, when given, receives the reply's encoding where the cache had it (else it is
+    // left empty and the caller encodes the reply).
+    bool open(const CommandRequest &request, OpenReply *reply, ServiceError *error,
+              QByteArray *encoded = nullptr);
     bool execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error);
 
     static const TableDef *providerTable(const QString &provider, ServiceError *error);
@@ -40,6 +45,7 @@ private:
     static void readRows(QSqlQuery &query, const TableDef &table, OpenReply *reply);
 
     Database &m_database;
+    ExamRowCache *m_cache;
 };
 
 } // namespace xumexam

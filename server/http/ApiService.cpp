@@ -81,6 +81,28 @@ ApiReply ApiService::transportFailure(int status, const QString &method, const Q
         ServiceError::make(Kind::Internal, QStringLiteral("the server failed while handling the request")));
 }
 
+bool ApiService::open(const CallOrigin &caller, CommandRequest &request, QByteArray *body, QString *newToken,
+                      ServiceError *error)
+{
+    Admission admission;
+    OpenReply reply;
+    QByteArray kept;
+    if (!m_gate.admitCommand(caller, StatementRegistry::Kind::Open, &request, &admission, error) ||
+        !m_queries.open(request, &reply, error, &kept))
+        return false;
+    const OpenReply served = reply;
+    QString opened;
+    if (!m_gate.finishOpen(caller, admission, request, &reply, &opened, error))
+        return false;
+    if (!opened.isEmpty())
+        *newToken = opened;
+    // A kept encoding stands for the reply only while the gate left its rows as they came.
+    const bool asKept = !kept.isEmpty() && reply.rows.isSharedWith(served.rows) &&
+                        reply.fields.isSharedWith(served.fields) && reply.rowIds.isSharedWith(served.rowIds);
+    *body = asKept ? kept : wire::encode(reply);
+    return true;
+}
+
 ApiReply ApiService::handle(const QString &path, const QByteArray &body, const CallOrigin &caller)
 {
     using Kind = StatementRegistry::Kind;
@@ -92,24 +114,40 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
     Admission admission;
     if (m_health && path == QLatin1String(HealthCheck::Path))
         return m_health->answer();
-    if (path == QLatin1String("/open") || path == QLatin1String("/execute")) {
+    if (path == QLatin1String("/open")) {
         CommandRequest request;
-        const bool opens = path == QLatin1String("/open");
+        if (!wire::decode(body, &request, &problem))
+            error = ServiceError::make(ServiceError::Kind::Malformed, problem);
+        else
+            ok = open(caller, request, &replyBody, &newToken, &error);
+    } else if (path == QLatin1String("/openbatch")) {
+        OpenBatchRequest request;
         if (!wire::decode(body, &request, &problem)) {
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        } else if (m_gate.admitCommand(caller, opens ? Kind::Open : Kind::Execute, &request, &admission,
-                                       &error)) {
-            if (opens) {
-                OpenReply reply;
-                if ((ok = m_queries.open(request, &reply, &error) &&
-                          m_gate.finishOpen(caller, admission, request, &reply, &newToken, &error)))
-                    replyBody = wire::encode(reply);
-            } else {
-                ExecuteReply reply;
-                if ((ok = m_queries.execute(request, &reply, &error)))
-                    replyBody = wire::encode(reply);
+        } else if (request.opens.size() > MaxBatchedOpens) {
+            error = ServiceError::make(ServiceError::Kind::Malformed,
+                                       QStringLiteral("a batch holds at most %1 opens").arg(MaxBatchedOpens));
+        } else {
+            // Each open passes the gate as a single one would; the first refusal or failure is the reply.
+            QVector<QByteArray> replies;
+            ok = true;
+            for (CommandRequest &open : request.opens) {
+                QByteArray reply;
+                if (!(ok = this->open(caller, open, &reply, &newToken, &error)))
+                    break;
+                replies << reply;
             }
+            if (ok)
+                replyBody = wire::encodeOpenBatchReply(replies);
         }
+    } else if (path == QLatin1String("/execute")) {
+        CommandRequest request;
+        ExecuteReply reply;
+        if (!wire::decode(body, &request, &problem))
+            error = ServiceError::make(ServiceError::Kind::Malformed, problem);
+        else if (m_gate.admitCommand(caller, Kind::Execute, &request, &admission, &error) &&
+                 (ok = m_queries.execute(request, &reply, &error)))
+            replyBody = wire::encode(reply);
     } else if (path == QLatin1String("/apply")) {
         ApplyRequest request;
         ApplyReply reply;

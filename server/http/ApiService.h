@@ -43,11 +43,17 @@ public:
     // for unreadable HTTP.
     static ApiReply transportFailure(int status, const QString &method, const QString &path);
 
+    // The most opens one /openbatch call may carry.
+    static constexpr int MaxBatchedOpens = 32;
+
 private:
     static ApiReply errorReply(const ServiceError &error);
     // The methods that mail for the session; false in *handled for every other method.
     bool mailCall(const Admission &admission, const CallRequest &request, QCborValue *result, bool *handled,
                   ServiceError *error);
+    // One open, admitted, run and finished by the gate, its reply encoded into *body.
+    bool open(const CallOrigin &caller, CommandRequest &request, QByteArray *body, QString *newToken,
+              ServiceError *error);
 
     QueryRunner &m_queries;
     ChangeResolver &m_resolver;

@@ -35,14 +35,22 @@ int ioThreadCount()
 }
 
 // Every connection is a descriptor, and a session's soft limit (often 1024) is far below the
-// connections the front takes; without this a busy room meets failed accepts, not `busy`.
-void raiseOpenFileLimit()
+// connections the front takes; without this a busy room meets failed accepts, not `busy`. Each
+// worker also holds its database connections, and the process a few files of its own.
+void raiseOpenFileLimit(const ServerSettings &settings)
 {
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return;
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
     }
+    const rlim_t needed = rlim_t(settings.maxConnections) + rlim_t(settings.workers) * 2 + 64;
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < needed)
+        qWarning("xumexam-server: the open-files limit %llu is below the %llu that maxConnections needs; "
+                 "raise it (ulimit -Hn, LimitNOFILE=) or lower maxConnections",
+                 static_cast<unsigned long long>(limit.rlim_cur), static_cast<unsigned long long>(needed));
 }
 } // namespace
 
@@ -211,7 +219,7 @@ HttpFront::~HttpFront() = default;
 
 bool HttpFront::bind(QString *error)
 {
-    raiseOpenFileLimit();
+    raiseOpenFileLimit(d->settings);
     return (d->settings.tlsCertificate.isEmpty() || d->loadTls(error)) && d->listen(error);
 }
 

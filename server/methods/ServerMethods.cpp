@@ -4,6 +4,7 @@
 #include "ChangePacket.h"
 #include "ChangeResolver.h"
 #include "Database.h"
+#include "ExamRowCache.h"
 #include "WireValue.h"
 
 #include <QHash>
@@ -13,8 +14,9 @@
 namespace xumexam {
 
 ServerMethods::ServerMethods(Database &database, ChangeResolver &resolver, ServerClock clock,
-                             QString clientVersion)
-    : m_database(database), m_resolver(resolver), m_clock(clock), m_clientVersion(std::move(clientVersion))
+                             QString clientVersion, ExamRowCache *pictures)
+    : m_database(database), m_resolver(resolver), m_clock(clock), m_clientVersion(std::move(clientVersion)),
+      m_pictures(pictures)
 {}
 
 const ServerMethods::Method *ServerMethods::find(const QString &name)
@@ -105,15 +107,32 @@ bool ServerMethods::getExamImage(const QCborArray &args, QCborValue *result, Ser
                                     QStringLiteral("imageid must be an integer"));
         return false;
     }
+    const qint64 id = args.at(0).toInteger();
+    const bool kept = m_pictures && m_pictures->enabled();
     QByteArray bytes;
-    if (!readFirstRow(
-            QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"), args.at(0).toInteger(),
-            [&](const QSqlQuery &row, bool found, QString *) {
-                bytes = found ? row.value(0).toByteArray() : QByteArray();
-                return true;
-            },
-            error))
+    bool found = false;
+    QString problem;
+    // The stamp before the picture, as for the kept rows.
+    const bool ok = m_database.read(
+        [&](QSqlDatabase &db, QString *failure) {
+            qint64 stamp = 0;
+            if (kept && (!ExamRowCache::readStamp(db, &stamp, failure) ||
+                         (found = m_pictures->findPicture(id, stamp, &bytes))))
+                return found;
+            PreparedQuery query = Database::prepare(
+                db, QStringLiteral("SELECT \"image\" FROM \"examimage\" WHERE \"id\" = ?"), failure);
+            if (!query.isValid() || !query.exec({id}, failure))
+                return false;
+            bytes = query->next() ? query->value(0).toByteArray() : QByteArray();
+            if (kept)
+                m_pictures->keepPicture(id, stamp, bytes);
+            return true;
+        },
+        &problem);
+    if (!ok) {
+        *error = ServiceError::make(ServiceError::Kind::Database, problem);
         return false;
+    }
     *result = bytes.isEmpty() ? QCborValue(QCborValue::Null) : QCborValue(bytes);
     return true;
 }

@@ -17,10 +17,14 @@ class ChangeResolver;
 class Database;
 
 // The methods the client calls by their dotted names ("TServerMethods1.GetServerTime").
+class ExamRowCache;
+
 class ServerMethods
 {
 public:
-    ServerMethods(Database &database, ChangeResolver &resolver, ServerClock clock, QString clientVersion);
+    // With a cache, pictures come from it while the exam stamp has not moved.
+    ServerMethods(Database &database, ChangeResolver &resolver, ServerClock clock, QString clientVersion,
+                  ExamRowCache *pictures = nullptr);
 
     bool call(const CallRequest &request, QCborValue *result, ServiceError *error);
 
@@ -49,6 +53,7 @@ private:
     ChangeResolver &m_resolver;
     ServerClock m_clock;
     QString m_clientVersion;
+    ExamRowCache *m_pictures;
 };
 
 } // namespace xumexam

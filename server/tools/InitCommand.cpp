@@ -2,6 +2,7 @@
 
 #include "CommandOutput.h"
 #include "Database.h"
+#include "ExamRowCache.h"
 #include "PasswordStore.h"
 #include "SchemaBuilder.h"
 
@@ -17,6 +18,14 @@ bool InitCommand::ensureSchema(CommandOutput &output, QString *error, int *creat
         return false;
     for (const QString &line : done)
         output.line(line);
+    // The exam stamp moves with every write to the exam tables, whoever makes it.
+    if (m_database.write(
+            [this](QSqlDatabase &writer, QString *problem) {
+                return ExamRowCache::install(writer, m_database.backend(), problem) ? WriteOutcome::Commit
+                                                                                    : WriteOutcome::Failed;
+            },
+            error) != WriteOutcome::Commit)
+        return false;
     // Passwords of a database from before the hashes move into them, once.
     int moved = 0;
     const WriteOutcome outcome = m_database.write(

@@ -205,3 +205,112 @@ TEST(WireMessagesTest, MalformedRowsAreRefusedWithAMessage)
         EXPECT_FALSE(error.isEmpty()) << body.toHex().toStdString();
     }
 }
+
+// Requests are read item by item: keys in any order, unknown keys passed over, chunked strings
+// joined; the values come out as the value tree gives them.
+TEST(WireMessagesTest, RequestsAreReadItemByItemInAnyOrder)
+{
+    const QDateTime wall(QDate(2027, 1, 4), QTime(9, 0, 0, 5));
+    QCborMap param{{QStringLiteral("extra"), QCborArray{1, 2}},
+                   {QStringLiteral("value"), QCborValue(QDateTime(wall.date(), wall.time(), Qt::UTC))},
+                   {QStringLiteral("name"), QStringLiteral("Q1")}};
+    const QCborMap command{
+        {QStringLiteral("params"), QCborArray{param}},
+        {QStringLiteral("command"), QStringLiteral("Select * from ExamLog where Examid = :Q1")},
+        {QStringLiteral("provider"), QStringLiteral("DSPExamLog")}};
+    CommandRequest read;
+    QString error;
+    ASSERT_TRUE(wire::decode(QCborValue(command).toCbor(), &read, &error)) << error.toStdString();
+    EXPECT_EQ(read.provider, QStringLiteral("DSPExamLog"));
+    ASSERT_EQ(read.params.size(), 1);
+    EXPECT_EQ(read.params[0].value, QVariant(wall));
+
+    // A string in chunks (indefinite length), as another writer may send it.
+    QByteArray chunked = QByteArray::fromHex("a2") + QCborValue(QStringLiteral("provider")).toCbor() +
+                         QByteArray::fromHex("7f") + QCborValue(QStringLiteral("DSP")).toCbor() +
+                         QCborValue(QStringLiteral("ExamLog")).toCbor() + QByteArray::fromHex("ff") +
+                         QCborValue(QStringLiteral("command")).toCbor() +
+                         QCborValue(QStringLiteral("x")).toCbor();
+    ASSERT_TRUE(wire::decode(chunked, &read, &error)) << error.toStdString();
+    EXPECT_EQ(read.provider, QStringLiteral("DSPExamLog"));
+
+    const OpenBatchRequest batch{
+        {CommandRequest{"DSPExamLog", "a", {{"Q1", 9}}}, CommandRequest{"DSPExamClick", "b", {}}}};
+    OpenBatchRequest batchBack;
+    ASSERT_TRUE(wire::decode(wire::encode(batch), &batchBack, &error)) << error.toStdString();
+    ASSERT_EQ(batchBack.opens.size(), 2);
+    EXPECT_EQ(batchBack.opens[1].provider, QStringLiteral("DSPExamClick"));
+    EXPECT_EQ(batchBack.opens[0].params[0].value, QVariant(qint64(9)));
+}
+
+TEST(WireMessagesTest, MalformedRequestsAreRefusedWithAMessage)
+{
+    const auto cbor = [](const QCborMap &map) { return QCborValue(map).toCbor(); };
+    const QCborMap change{{QStringLiteral("kind"), QStringLiteral("insert")},
+                          {QStringLiteral("old"), QCborMap()},
+                          {QStringLiteral("new"), QCborMap()}};
+    const struct
+    {
+        const char *what;
+        QByteArray body;
+    } applies[] = {
+        {"no changes", cbor({{QStringLiteral("provider"), QStringLiteral("p")}})},
+        {"no provider", cbor({{QStringLiteral("changes"), QCborArray{change}}})},
+        {"a change of no kind", cbor({{QStringLiteral("provider"), QStringLiteral("p")},
+                                      {QStringLiteral("changes"),
+                                       QCborArray{QCborMap{{QStringLiteral("kind"), QStringLiteral("upsert")},
+                                                           {QStringLiteral("old"), QCborMap()},
+                                                           {QStringLiteral("new"), QCborMap()}}}}})},
+        {"a change without new values",
+         cbor({{QStringLiteral("provider"), QStringLiteral("p")},
+               {QStringLiteral("changes"),
+                QCborArray{QCborMap{{QStringLiteral("kind"), QStringLiteral("delete")},
+                                    {QStringLiteral("old"), QCborMap()}}}}})},
+        {"a row id that is text",
+         cbor({{QStringLiteral("provider"), QStringLiteral("p")},
+               {QStringLiteral("changes"),
+                QCborArray{QCborMap{{QStringLiteral("kind"), QStringLiteral("delete")},
+                                    {QStringLiteral("rowId"), QStringLiteral("7")},
+                                    {QStringLiteral("old"), QCborMap()},
+                                    {QStringLiteral("new"), QCborMap()}}}}})},
+        {"cut short", wire::encode(ApplyRequest{"p", "c", 0, {Change{}}}).chopped(2)},
+    };
+    for (const auto &c : applies) {
+        ApplyRequest request;
+        QString error;
+        EXPECT_FALSE(wire::decode(c.body, &request, &error)) << c.what;
+        EXPECT_FALSE(error.isEmpty()) << c.what;
+    }
+    for (const QByteArray &body :
+         {cbor({}), cbor({{QStringLiteral("opens"), QCborArray{1}}}),
+          wire::encode(OpenBatchRequest{{CommandRequest{"p", "c", {}}}}).chopped(1)}) {
+        OpenBatchRequest request;
+        QString error;
+        EXPECT_FALSE(wire::decode(body, &request, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+// A batch's reply is the single replies in a row: each part reads back as an /open reply.
+TEST(WireMessagesTest, BatchRepliesSplitIntoOpenReplies)
+{
+    OpenReply first, second;
+    first.fields = {{"id", FieldType::Integer, 0}};
+    first.rows = {{qint64(1)}, {qint64(2)}};
+    second.fields = {{"question", FieldType::Memo, 0}};
+    second.rows = {{QStringLiteral("第一題")}};
+    second.rowIds = {5};
+    QVector<QByteArray> parts;
+    QString error;
+    ASSERT_TRUE(wire::splitOpenBatchReply(
+        wire::encodeOpenBatchReply({wire::encode(first), wire::encode(second)}), &parts, &error))
+        << error.toStdString();
+    ASSERT_EQ(parts.size(), 2);
+    OpenReply back;
+    ASSERT_TRUE(wire::decode(parts[1], &back, &error)) << error.toStdString();
+    EXPECT_EQ(back.rows, second.rows);
+    EXPECT_EQ(back.rowIds, second.rowIds);
+    EXPECT_EQ(parts[0], wire::encode(first));
+    EXPECT_FALSE(wire::splitOpenBatchReply(wire::encodeOpenBatchReply({wire::encode(first)}).chopped(1),
+                                           &parts, &error));
+}

@@ -87,6 +87,23 @@ Answer<QCborValue> WireTestClient::call(const QString &method, const QCborArray 
         [](const QByteArray &b, QCborValue *r, QString *e) { return wire::decodeCallResult(b, r, e); });
 }
 
+Answer<QVector<OpenReply>> WireTestClient::openBatch(const QVector<CommandRequest> &opens)
+{
+    return exchange<QVector<OpenReply>>("/openbatch", wire::encode(OpenBatchRequest{opens}),
+                                        [](const QByteArray &b, QVector<OpenReply> *r, QString *e) {
+                                            QVector<QByteArray> replies;
+                                            if (!wire::splitOpenBatchReply(b, &replies, e))
+                                                return false;
+                                            for (const QByteArray &reply : replies) {
+                                                OpenReply one;
+                                                if (!wire::decode(reply, &one, e))
+                                                    return false;
+                                                *r << one;
+                                            }
+                                            return true;
+                                        });
+}
+
 Change WireTestClient::insert(const QVariantMap &values)
 {
     return Change{ChangeKind::Insert, -1, {}, values};

@@ -47,6 +47,8 @@ public:
                                  const QVector<Param> &params = {});
     Answer<ApplyReply> apply(const QString &provider, const QVector<Change> &changes, int maxErrors = 0);
     Answer<QCborValue> call(const QString &method, const QCborArray &args);
+    // Several opens in one /openbatch call; the replies in their order.
+    Answer<QVector<OpenReply>> openBatch(const QVector<CommandRequest> &opens);
 
     static Change insert(const QVariantMap &values);
     static Change modify(const QVariantMap &oldValues, const QVariantMap &newValues, qint64 rowId = -1);

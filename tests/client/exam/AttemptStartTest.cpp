@@ -1,5 +1,8 @@
 #include "AttemptStart.h"
+#include "AnswerRecovery.h"
+#include "ExamPaper.h"
 #include "PaperFixture.h"
+#include "PaperLoading.h"
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -37,6 +40,30 @@ TEST_P(AttemptStartTest, ACandidateStartingLateSeesTheTimeSinceTheScheduledStart
     EXPECT_FALSE(CM1->CDSExamBackupFill->isActive());
     EXPECT_TRUE(CM1->CDSExamBackupAns->isActive());
     EXPECT_EQ(CM1->CDSExamBackupAns->param("Q1").toInt(), CM1->Examid);
+}
+
+// The session form's reads as it opens come from one call: the attempt's records, then each
+// part's restore and page, all answered from what that call brought.
+TEST_P(AttemptStartTest, TheSessionsOpeningReadsComeInOneCall)
+{
+    Exam exam;
+    exam.fill = exam.essay = true;
+    chooseExam(exam);
+    CM1->UserRole = 1;
+    ASSERT_EQ(AttemptStart(context()).begin(false).step, AttemptStart::Started);
+    EXPECT_EQ(CM1->SQLConnection1->prefetchedCount(), 6);
+    AnswerRecovery recovery(context());
+    PaperLoading loading(context());
+    ExamPaper paper;
+    QString failure;
+    QStringList answers;
+    EXPECT_TRUE(recovery.choices({}, &answers, &failure)) << failure.toStdString();
+    EXPECT_EQ(loading.loadFillIn(paper).step, PaperLoading::Loaded);
+    EXPECT_TRUE(recovery.fills(0, &answers, &failure)) << failure.toStdString();
+    EXPECT_EQ(loading.loadEssays(paper).step, PaperLoading::Loaded);
+    EXPECT_TRUE(recovery.essays(0, &answers, &failure)) << failure.toStdString();
+    // A statement worded otherwise than the prefetch would be left over here.
+    EXPECT_EQ(CM1->SQLConnection1->prefetchedCount(), 0);
 }
 
 TEST_P(AttemptStartTest, HoursLateCountInMinutesAndAnEarlyReentryCountsFromNothing)
