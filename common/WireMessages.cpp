@@ -406,8 +406,13 @@ private:
                 QVariant value;
                 if (!readValue(&value))
                     return false;
-                if (!values->contains(key))
-                    values->insert(key, value);
+                // One name in two spellings would let a check read one value and the database
+                // store the other: a field is named once, in whatever letter case.
+                for (auto it = values->keyBegin(); it != values->keyEnd(); ++it) {
+                    if (sameName(*it, key))
+                        return fail(QStringLiteral("the field %1 is named twice in one change").arg(key));
+                }
+                values->insert(key, value);
                 return true;
             },
             what);
