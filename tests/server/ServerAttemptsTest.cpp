@@ -27,6 +27,10 @@ const QString kChoices =
 const QString kPasswordChange =
     QStringLiteral("Select * from ExamUser where (Userid = :Q1) and (UserPwd = :Q2)");
 const QString kTeachersPictures = QStringLiteral("Select TOP 5 * from Examimage where (Creatorid = :Q1)");
+const QString kMonitorEntries = QStringLiteral("Select Userid, logdate from ExamLog where (Examid = :Q1)");
+const QString kCourseName = QStringLiteral(
+    "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
+    "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))");
 const QString kCourses =
     QStringLiteral("Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)");
 
@@ -461,6 +465,32 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
              return refused(reset->call("TServerMethods1.MailPracticePaper",
                                         {QStringLiteral("c"), QStringLiteral("t"), QStringLiteral("p.pdf"),
                                          QByteArray("x"), QString()}));
+         }},
+        {"the exam office's entry log of an exam read by a student",
+         [&] {
+             return refused(as("4100001").open("DSPExamLog", kMonitorEntries, {{"Q1", 7}}));
+         }},
+        {"the exam office's entry log of his own exam read by a teacher",
+         [&] {
+             return refused(as("2100001").open("DSPExamLog", kMonitorEntries, {{"Q1", 7}}));
+         }},
+        {"the exam office's entry log read by a bank user",
+         [&] {
+             return refused(as("3100001").open("DSPExamLog", kMonitorEntries, {{"Q1", 8}}));
+         }},
+        {"the exam office's entry log read before any session",
+         [&] {
+             return refused(workstation()->open("DSPExamLog", kMonitorEntries, {{"Q1", 7}}));
+         }},
+        {"a student's name read through another teacher's exam",
+         [&] {
+             return refused(
+                 as("2100001").open("ExamUserProvider", kCourseName, {{"Q1", "4100001"}, {"Q2", 8}}));
+         }},
+        {"a student's name read by a student",
+         [&] {
+             return refused(
+                 as("4100001").open("ExamUserProvider", kCourseName, {{"Q1", "4100002"}, {"Q2", 7}}));
          }},
         {"a new password mailed by a student's session",
          [&] { return refused(as("4100001").call("TServerMethods1.MailNewPassword", {QString()})); }},
