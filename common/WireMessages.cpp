@@ -41,6 +41,43 @@ QByteArray toBytes(const QCborMap &map)
 }
 
 // Reads one message body; every accessor records the first problem it meets.
+// The value fromCbor gives for a number, true or false (null for another simple value); false,
+// with out null, for any other item. The item is not consumed.
+bool scalarFromCbor(const QCborStreamReader &stream, QVariant *out)
+{
+    *out = QVariant();
+    switch (stream.type()) {
+    case QCborStreamReader::UnsignedInteger: {
+        const quint64 n = stream.toUnsignedInteger();
+        *out = n > quint64(std::numeric_limits<qint64>::max()) ? QVariant(double(n)) : QVariant(qint64(n));
+        return true;
+    }
+    case QCborStreamReader::NegativeInteger: {
+        const quint64 n = quint64(stream.toNegativeInteger());
+        *out =
+            n > quint64(std::numeric_limits<qint64>::max()) + 1 ? QVariant(-double(n)) : QVariant(qint64(-n));
+        return true;
+    }
+    case QCborStreamReader::Float16:
+        *out = QVariant(double(stream.toFloat16()));
+        return true;
+    case QCborStreamReader::Float:
+        *out = QVariant(double(stream.toFloat()));
+        return true;
+    case QCborStreamReader::Double:
+        *out = QVariant(stream.toDouble());
+        return true;
+    case QCborStreamReader::SimpleType:
+        if (stream.isTrue())
+            *out = QVariant(qint64(1));
+        else if (stream.isFalse())
+            *out = QVariant(qint64(0));
+        return true;
+    default:
+        return false;
+    }
+}
+
 class Reader
 {
 public:
@@ -246,35 +283,9 @@ public:
     // A field value or parameter: the values fromCbor gives for the same item.
     bool readValue(QVariant *out)
     {
-        *out = QVariant();
+        if (scalarFromCbor(m_stream, out))
+            return skip();
         switch (m_stream.type()) {
-        case QCborStreamReader::UnsignedInteger: {
-            const quint64 n = m_stream.toUnsignedInteger();
-            *out =
-                n > quint64(std::numeric_limits<qint64>::max()) ? QVariant(double(n)) : QVariant(qint64(n));
-            break;
-        }
-        case QCborStreamReader::NegativeInteger: {
-            const quint64 n = quint64(m_stream.toNegativeInteger());
-            *out = n > quint64(std::numeric_limits<qint64>::max()) + 1 ? QVariant(-double(n))
-                                                                       : QVariant(qint64(-n));
-            break;
-        }
-        case QCborStreamReader::Float16:
-            *out = QVariant(double(m_stream.toFloat16()));
-            break;
-        case QCborStreamReader::Float:
-            *out = QVariant(double(m_stream.toFloat()));
-            break;
-        case QCborStreamReader::Double:
-            *out = QVariant(m_stream.toDouble());
-            break;
-        case QCborStreamReader::SimpleType:
-            if (m_stream.isTrue())
-                *out = QVariant(qint64(1));
-            else if (m_stream.isFalse())
-                *out = QVariant(qint64(0));
-            break;
         case QCborStreamReader::TextString: {
             QString text;
             if (!readText(&text))
@@ -748,37 +759,11 @@ private:
     // The same values fromCbor gives.
     void readValue(int column, QVariant *out)
     {
-        *out = QVariant();
+        if (scalarFromCbor(m_stream, out)) {
+            m_stream.next();
+            return;
+        }
         switch (m_stream.type()) {
-        case QCborStreamReader::UnsignedInteger: {
-            const quint64 n = m_stream.toUnsignedInteger();
-            *out =
-                n > quint64(std::numeric_limits<qint64>::max()) ? QVariant(double(n)) : QVariant(qint64(n));
-            m_stream.next();
-            return;
-        }
-        case QCborStreamReader::NegativeInteger: {
-            const quint64 n = quint64(m_stream.toNegativeInteger());
-            *out = n > quint64(std::numeric_limits<qint64>::max()) + 1 ? QVariant(-double(n))
-                                                                       : QVariant(qint64(-n));
-            m_stream.next();
-            return;
-        }
-        case QCborStreamReader::Float16:
-            *out = QVariant(double(m_stream.toFloat16()));
-            break;
-        case QCborStreamReader::Float:
-            *out = QVariant(double(m_stream.toFloat()));
-            break;
-        case QCborStreamReader::Double:
-            *out = QVariant(m_stream.toDouble());
-            break;
-        case QCborStreamReader::SimpleType:
-            if (m_stream.isTrue())
-                *out = QVariant(qint64(1));
-            else if (m_stream.isFalse())
-                *out = QVariant(qint64(0));
-            break;
         case QCborStreamReader::TextString:
             if (readChunks())
                 *out = QVariant(sharedText(column));
