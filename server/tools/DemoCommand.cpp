@@ -96,16 +96,6 @@ DemoAccount firstOfRole(int role)
     return DemoAccount();
 }
 
-// Later on the start's day: three hours on, or halfway to midnight when that is nearer.
-QDateTime laterSameDay(const QDateTime &start)
-{
-    const QDateTime lastMinute(start.date(), QTime(23, 59));
-    const QDateTime later = start.addSecs(3 * 3600);
-    if (later <= lastMinute)
-        return later;
-    return start.addSecs(start.secsTo(lastMinute) / 120 * 60);
-}
-
 } // namespace
 
 DemoCommand::DemoCommand(Database &database, ChangeResolver &resolver, const ServerClock &clock)
