@@ -138,9 +138,23 @@ bool AccessGate::refuse(const CallOrigin &caller, const Session &session, const 
     return false;
 }
 
-bool AccessGate::identify(const CallOrigin &caller, Admission *admission, ServiceError *error)
+bool AccessGate::sessionOf(const CallOrigin &caller, Session *session, ServiceError *error)
+{
+    Admission admission;
+    if (!identify(caller, &admission, error))
+        return false;
+    *session = admission.session;
+    return true;
+}
+
+bool AccessGate::identify(const CallOrigin &caller, Admission *admission, ServiceError *error,
+                          const Session *identified)
 {
     *admission = Admission();
+    if (identified) {
+        admission->session = *identified;
+        return true;
+    }
     QString problem;
     if (!m_sessions.find(caller.token, &admission->session, &problem))
         return storeFailed(problem, error);
@@ -205,9 +219,9 @@ bool AccessGate::admitStatement(const CallOrigin &caller, const QString &named, 
 }
 
 bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandRequest *request,
-                              Admission *admission, ServiceError *error)
+                              Admission *admission, ServiceError *error, const Session *identified)
 {
-    if (!identify(caller, admission, error))
+    if (!identify(caller, admission, error, identified))
         return false;
     if (isServiceCall(caller))
         return true;

@@ -82,12 +82,12 @@ ApiReply ApiService::transportFailure(int status, const QString &method, const Q
 }
 
 bool ApiService::open(const CallOrigin &caller, CommandRequest &request, QByteArray *body, QString *newToken,
-                      ServiceError *error)
+                      ServiceError *error, const Session *session)
 {
     Admission admission;
     OpenReply reply;
     QByteArray kept;
-    if (!m_gate.admitCommand(caller, StatementRegistry::Kind::Open, &request, &admission, error) ||
+    if (!m_gate.admitCommand(caller, StatementRegistry::Kind::Open, &request, &admission, error, session) ||
         !m_queries.open(request, &reply, error, &kept))
         return false;
     const OpenReply served = reply;
@@ -128,15 +128,23 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
             error = ServiceError::make(ServiceError::Kind::Malformed,
                                        QStringLiteral("a batch holds at most %1 opens").arg(MaxBatchedOpens));
         } else {
-            // Each open passes the gate as a single one would; the first refusal or failure is the reply.
+            // Each open passes the gate as a single one would, under the session looked up once,
+            // all in one read transaction; the first refusal or failure is the reply.
+            Session session;
             QVector<QByteArray> replies;
-            ok = true;
-            for (CommandRequest &open : request.opens) {
-                QByteArray reply;
-                if (!(ok = this->open(caller, open, &reply, &newToken, &error)))
-                    break;
-                replies << reply;
-            }
+            ok = m_gate.sessionOf(caller, &session, &error) &&
+                 m_queries.together(
+                     [&](ServiceError *failure) {
+                         replies.clear();
+                         for (CommandRequest &open : request.opens) {
+                             QByteArray reply;
+                             if (!this->open(caller, open, &reply, &newToken, failure, &session))
+                                 return false;
+                             replies << reply;
+                         }
+                         return true;
+                     },
+                     &error);
             if (ok)
                 replyBody = wire::encodeOpenBatchReply(replies);
         }
