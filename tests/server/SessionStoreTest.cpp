@@ -1,6 +1,6 @@
 #include "SessionStore.h"
-#include "Database.h"
 #include "ServerFixture.h"
+#include "ServersDatabase.h"
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -11,15 +11,6 @@ namespace {
 class SessionStoreTest : public ServerFixture
 {
 protected:
-    std::unique_ptr<Database> serversDatabase()
-    {
-        DatabaseConfig config;
-        QString error;
-        EXPECT_TRUE(DatabaseConfig::parse(server->databaseLocation(), &config, &error))
-            << error.toStdString();
-        return std::make_unique<Database>(config);
-    }
-
     bool isOpen(SessionStore &store, const QString &token)
     {
         Session session;
@@ -34,8 +25,8 @@ protected:
 
 TEST_P(SessionStoreTest, UsesAreWrittenTogetherAndAnEndedSessionStaysEndedOnEveryServer)
 {
-    const auto databaseA = serversDatabase();
-    const auto databaseB = serversDatabase();
+    const auto databaseA = serversDatabase(*server);
+    const auto databaseB = serversDatabase(*server);
     SessionStore a(*databaseA, 300, clock);
     SessionStore b(*databaseB, 300, clock);
     Session session;
