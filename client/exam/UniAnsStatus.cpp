@@ -1,7 +1,6 @@
 #include "UniAnsStatus.h"
 
 #include "AnswerSheet.h"
-#include "ClientModuleUnit1.h"
 #include "forms/AccessibleNames.h"
 #include "forms/WindowStyle.h"
 
@@ -132,8 +131,6 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
     m_itemCount = int(answers.size());
     const QSignalBlocker blocker(ComboBox1);
     ComboBox1->clear();
-    if (m_layout.recordsItemLabels)
-        CM1->ItemLabelArray = AnswerSheet::itemLabels(m_itemCount);
     for (int k = 1; k <= m_itemCount; ++k) {
         ComboBox1->addItem(AnswerSheet::listEntry(k, answers.at(k - 1), marks.value(k - 1)));
         QLabel *number = numberLabel(k);

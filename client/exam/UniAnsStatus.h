@@ -34,8 +34,7 @@ public:
     // The cell of item k; items beyond the cells have none.
     void showCell(int k, const QString &answer, const QString &mark);
     // Shows the sheet on top of the session form: the item list filled with current (from 0)
-    // selected; on the exam's sheet the cells of existing items numbered in blue and
-    // CM1->ItemLabelArray rewritten.
+    // selected; on the exam's sheet the cells of existing items numbered in blue.
     void showSheet(const QStringList &answers, const QStringList &marks, int current);
 
     // The paper form (the exam session, the practice) that this sheet serves: an item chosen here
