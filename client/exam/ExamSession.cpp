@@ -16,8 +16,6 @@
 #include "settings/Settings.h"
 #include "workstation/Workstation.h"
 
-#include <algorithm>
-
 ExamSession::ExamSession(UseCaseContext context, bool rehearsal)
     : m_context(context), m_rehearsal(rehearsal), m_loading(context), m_start(context), m_saving(context),
       m_timeUp(context), m_handIn(context), m_pictures(context)
@@ -27,7 +25,7 @@ QString ExamSession::begin()
 {
     const PaperParts parts = this->parts();
     m_loading.loadChoiceItems(Paper, parts.choice);
-    m_current = itemCount() > 0 ? 0 : -1;
+    m_cursor.reset();
     const AttemptStart::Result started = m_start.begin(m_rehearsal);
     Elapsed = started.elapsed;
     if (!parts.choice || itemCount() == 0)
@@ -40,25 +38,12 @@ PaperParts ExamSession::parts() const
     return PaperParts::ofSession(m_context.module);
 }
 
-const PaperItem *ExamSession::currentItem() const
-{
-    return m_current >= 0 && m_current < itemCount() ? &Paper.Items.at(m_current) : nullptr;
-}
-
-bool ExamSession::goTo(int index)
-{
-    if (index < 0 || index >= itemCount())
-        return false;
-    m_current = index;
-    return true;
-}
-
 bool ExamSession::moveTo(int index, const QString &selected, bool keepSelected)
 {
     if (const PaperItem *item = currentItem()) {
         m_saving.leaveItem(item->id, item->key, selected);
-        if (keepSelected && m_current < Paper.QStudAns.size())
-            Paper.QStudAns[m_current] = selected;
+        if (keepSelected)
+            m_cursor.setAnswer(selected);
     }
     restartItem();
     const bool moved = goTo(index);
@@ -66,23 +51,15 @@ bool ExamSession::moveTo(int index, const QString &selected, bool keepSelected)
     return moved;
 }
 
-int ExamSession::unansweredCount() const
-{
-    const qsizetype n = qMin<qsizetype>(itemCount(), Paper.QStudAns.size());
-    return int(std::count(Paper.QStudAns.cbegin(), Paper.QStudAns.cbegin() + n, QString())) +
-           int(itemCount() - n);
-}
-
 void ExamSession::answer(const QString &letter)
 {
     if (const PaperItem *item = currentItem())
-        m_saving.choose(Paper, m_current, item->id, letter);
+        m_saving.choose(Paper, current(), item->id, letter);
 }
 
 void ExamSession::mark(const QString &mark)
 {
-    if (currentItem() && m_current < Paper.QMark.size())
-        Paper.QMark[m_current] = mark;
+    m_cursor.setMark(mark);
 }
 
 namespace {
@@ -98,14 +75,14 @@ QVector<int> *highlightsOf(TCM1 &module, int choice)
 void ExamSession::highlight(int choice, bool marked)
 {
     QVector<int> *highlights = highlightsOf(m_context.module, choice);
-    if (currentItem() && highlights && m_current < highlights->size())
-        (*highlights)[m_current] = marked ? 1 : 0;
+    if (currentItem() && highlights && current() < highlights->size())
+        (*highlights)[current()] = marked ? 1 : 0;
 }
 
 bool ExamSession::highlighted(int choice) const
 {
     const QVector<int> *highlights = highlightsOf(m_context.module, choice);
-    return highlights && highlights->value(m_current) == 1;
+    return highlights && highlights->value(current()) == 1;
 }
 
 void ExamSession::openSheet()

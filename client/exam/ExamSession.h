@@ -6,6 +6,7 @@
 #include "ExamElapsed.h"
 #include "ExamPaper.h"
 #include "ExamTimeUp.h"
+#include "PaperCursor.h"
 #include "PaperHandIn.h"
 #include "PaperLoading.h"
 #include "PaperNavigation.h"
@@ -25,6 +26,8 @@ class ExamSession
 {
 public:
     ExamSession(UseCaseContext context, bool rehearsal);
+    ExamSession(const ExamSession &) = delete;
+    ExamSession &operator=(const ExamSession &) = delete;
 
     ExamPaper Paper;
     ExamElapsed Elapsed;
@@ -36,19 +39,19 @@ public:
     // The parts of the session's exam.
     PaperParts parts() const;
 
-    int itemCount() const { return int(Paper.Items.size()); }
+    int itemCount() const { return m_cursor.itemCount(); }
     // The item on screen, from 0; -1 without items.
-    int current() const { return m_current; }
-    const PaperItem *currentItem() const;
-    bool goTo(int index);
+    int current() const { return m_cursor.current(); }
+    const PaperItem *currentItem() const { return m_cursor.currentItem(); }
+    bool goTo(int index) { return m_cursor.goTo(index); }
     // The candidate leaves the item on screen for index with a navigation button: its click-log
     // row, the next item's time starts, ExamMinute noted; keepSelected: the selector's letter stays
     // with the item left ("⇚上一題", "下一題⇛"). False, and the item stays on screen, when there
     // is no item index.
     bool moveTo(int index, const QString &selected, bool keepSelected);
 
-    int answeredCount() const { return itemCount() - unansweredCount(); }
-    int unansweredCount() const;
+    int answeredCount() const { return m_cursor.answeredCount(); }
+    int unansweredCount() const { return m_cursor.unansweredCount(); }
     // The candidate chose letter ("" for none) for the item on screen: the paper, its backup
     // row and Choice.txt.
     void answer(const QString &letter);
@@ -157,7 +160,7 @@ private:
     ExamTimeUp m_timeUp;
     PaperHandIn m_handIn;
     PaperPictures m_pictures;
-    int m_current = -1;
+    PaperCursor m_cursor{Paper};
     int m_handIns = 0;
     // Seconds since a time-up could not ask the server; -1 while none waits.
     int m_timeUpWaited = -1;

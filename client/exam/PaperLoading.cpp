@@ -21,6 +21,19 @@ QString textAt(const ClientDataSet &rows, int row, const QString &field)
 
 } // namespace
 
+PaperItem PaperLoading::itemAt(const ClientDataSet &rows, int row)
+{
+    PaperItem item;
+    item.id = rows.valueAt(row, rows.fieldIndex(QStringLiteral("id"))).toInt();
+    item.key = textAt(rows, row, QStringLiteral("Answer"));
+    item.points = rows.valueAt(row, rows.fieldIndex(QStringLiteral("score"))).toDouble();
+    item.picture = rows.valueAt(row, rows.fieldIndex(QStringLiteral("isimage"))).toInt();
+    item.question = textAt(rows, row, QStringLiteral("question"));
+    for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
+        item.choices << textAt(rows, row, QString::fromLatin1(choice));
+    return item;
+}
+
 int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
 {
     TCM1 &module = m_context.module;
@@ -34,15 +47,7 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
     paper.QAns.clear();
     paper.Items.clear();
     for (int i = 0; i < n; ++i) {
-        PaperItem item;
-        item.id = items.valueAt(i, items.fieldIndex(QStringLiteral("id"))).toInt();
-        item.key = textAt(items, i, QStringLiteral("Answer"));
-        item.points = items.valueAt(i, items.fieldIndex(QStringLiteral("score"))).toDouble();
-        item.picture = items.valueAt(i, items.fieldIndex(QStringLiteral("isimage"))).toInt();
-        item.question = textAt(items, i, QStringLiteral("question"));
-        for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
-            item.choices << textAt(items, i, QString::fromLatin1(choice));
-        paper.Items << item;
+        paper.Items << itemAt(items, i);
         paper.QAns << textAt(items, i, QStringLiteral("Answer"));
         paper.TChoiceScore[i] = pointsText(items, i, QStringLiteral("score"));
     }

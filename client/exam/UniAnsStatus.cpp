@@ -142,6 +142,21 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
     show();
 }
 
+void TFAnswer::open(const ExamPaper &paper, int current, int answered)
+{
+    showSheet(paper.QStudAns.mid(0, paper.Items.size()), paper.QMark, current);
+    showItemCell(paper, current);
+    setWindowTitle(AnswerSheet::caption(answered));
+    raise();
+    activateWindow();
+}
+
+void TFAnswer::showItemCell(const ExamPaper &paper, int index)
+{
+    if (index >= 0)
+        showCell(index + 1, paper.QStudAns.value(index), paper.QMark.value(index));
+}
+
 bool TFAnswer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {

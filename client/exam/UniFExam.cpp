@@ -1137,9 +1137,8 @@ void TFQuestion::countAnswers()
 
 void TFQuestion::FillAns()
 {
-    const int item = currentItem();
-    if (FAnswer && item >= 0)
-        FAnswer->showCell(item + 1, Paper.QStudAns.value(item), Paper.QMark.value(item));
+    if (FAnswer)
+        FAnswer->showItemCell(Paper, currentItem());
 }
 
 void TFQuestion::iniTFAnswer()
@@ -1154,11 +1153,7 @@ void TFQuestion::BitBtn1Click()
     if (!FAnswer || currentItem() < 0)
         return;
     m_session.openSheet();
-    FAnswer->showSheet(Paper.QStudAns.mid(0, m_itemCount), Paper.QMark, currentItem());
-    FillAns();
-    FAnswer->setWindowTitle(AnswerSheet::caption(m_session.answeredCount()));
-    FAnswer->raise();
-    FAnswer->activateWindow();
+    FAnswer->open(Paper, currentItem(), m_session.answeredCount());
 }
 
 void TFQuestion::Button14Click()
@@ -1205,7 +1200,7 @@ void TFQuestion::RecoverAnswer()
         if (failure.isEmpty()) {
             for (int i = 0; i < m_itemCount; ++i) {
                 if (FAnswer && !Paper.QStudAns.at(i).isEmpty())
-                    FAnswer->showCell(i + 1, Paper.QStudAns.at(i), Paper.QMark.value(i));
+                    FAnswer->showItemCell(Paper, i);
             }
             ReturnAns();
             ChangeAnsPos();
