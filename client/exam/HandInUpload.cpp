@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/ExamStatements.h"
 #include "workstation/Workstation.h"
 
 #include <QThread>
@@ -65,9 +66,7 @@ bool HandInUpload::replaceChecks(const HandInPaper &paper, const HandInScoring::
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamCheck;
     const int userid = module.UserID.toInt();
-    if (!openForReplace(rows,
-                        QStringLiteral("SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)"),
-                        {module.Examid, userid}))
+    if (!openForReplace(rows, QLatin1String(statements::ExamCheckOfCandidate), {module.Examid, userid}))
         return false;
     for (int i = 0; i < paper.items.size(); ++i) {
         const HandInPaper::Item &item = paper.items.at(i);
@@ -93,9 +92,7 @@ bool HandInUpload::replaceFills(const HandInPaper &paper, const HandInScoring::F
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamFillAnswer;
     const int userid = module.UserID.toInt();
-    if (!openForReplace(
-            rows, QStringLiteral("SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)"),
-            {module.Examid, userid}))
+    if (!openForReplace(rows, QLatin1String(statements::ExamFillAnswerOfCandidate), {module.Examid, userid}))
         return false;
     for (int k = 1; k <= fill.storedLines.size(); ++k) {
         rows.insert();
@@ -117,8 +114,7 @@ bool HandInUpload::replaceEssays(const HandInPaper &paper)
 {
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamAnsScore;
-    if (!openForReplace(rows,
-                        QStringLiteral("SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)"),
+    if (!openForReplace(rows, QLatin1String(statements::ExamAnsScoreOfCandidate),
                         {module.Examid, module.UserID}))
         return false;
     for (int q = 1; q <= paper.essayAnswers.size(); ++q) {

@@ -5,6 +5,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperVersion.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
 
@@ -60,8 +61,7 @@ PaperLoad::Result PaperLoad::loadPaper()
         return {Loaded, {}};
     // The version is kept for every later entry, which must show every item where it was.
     ClientDataSet &versions = *module.CDSExamOrderSequence;
-    if (!DataSetSteps::openWith(versions, QStringLiteral("Select top 0 * from ExamOrderSequence"), {},
-                                &failure))
+    if (!DataSetSteps::openWith(versions, QLatin1String(statements::NoExamOrderSequence), {}, &failure))
         return {ServerError, failure};
     versions.insert();
     versions.setValue(QStringLiteral("Examid"), module.Examid);

@@ -6,6 +6,7 @@
 #include "DriveProbe.h"
 #include "PaperPoints.h"
 #include "RehearsalExam.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -90,9 +91,8 @@ bool PaperSelection::isEnrolled(QString *failure)
 {
     TCM1 &module = m_context.module;
     ClientDataSet &enrolment = *module.CDSExamCourseUser;
-    if (!DataSetSteps::openWith(
-            enrolment, QStringLiteral("Select * from ExamCourseUser Where (SeqNo = :Q1) and (Userid = :Q2)"),
-            {module.CourseID, module.UserID}, failure))
+    if (!DataSetSteps::openWith(enrolment, QLatin1String(statements::EnrolmentOfCandidate),
+                                {module.CourseID, module.UserID}, failure))
         return false;
     const bool enrolled = !enrolment.isEmpty();
     enrolment.close();

@@ -7,6 +7,7 @@
 #include "PaperPoints.h"
 #include "PaperVersion.h"
 #include "ProctorCheck.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -67,8 +68,7 @@ ReEntry::Result ReEntry::reenter(const QString &examidText, const QString &codeT
         return {WrongExam, wrongExam};
     ClientDataSet &exam = *module.CDSXumexamid;
     Result stopped;
-    if (!openWith(exam, QStringLiteral("SELECT * FROM XUMEXAMID WHERE EXAMID = :Q1 AND EXAMIDKEY = :Q2"),
-                  {examid, code}, &stopped))
+    if (!openWith(exam, QLatin1String(statements::ExamOfIdAndKey), {examid, code}, &stopped))
         return stopped;
     if (exam.isEmpty())
         return {WrongExam, wrongExam};
@@ -94,8 +94,8 @@ bool ReEntry::grantExtraTime(int minutes, Result *stopped)
 {
     TCM1 &module = m_context.module;
     ClientDataSet &delay = *module.CDSExamDelay;
-    if (!openWith(delay, QStringLiteral("SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2"),
-                  {module.UserID, module.Examid}, stopped))
+    if (!openWith(delay, QLatin1String(statements::ExamDelayOfUserAndExam), {module.UserID, module.Examid},
+                  stopped))
         return false;
     if (delay.isEmpty())
         delay.insert();
