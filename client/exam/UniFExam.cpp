@@ -623,7 +623,7 @@ void TFQuestion::fillHeader()
     showOneEntry(SemesterBox, QString::number(module.ExamSemester));
     StudentId->setText(module.UserID);
     StudentName->setText(module.UserName);
-    ExamLength->setText(QString::number(module.ExamDuration));
+    ExamLength->setText(m_session.examLength());
 }
 
 void TFQuestion::enableChoicePage(bool enabled)
