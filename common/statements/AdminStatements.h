@@ -90,8 +90,7 @@ inline constexpr char ExamFillItemOfExamAndTerm[] =
     "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)";
 inline constexpr char ExamFillOfExamAndTerm[] =
     "Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and (ExamSemester = :Q3)";
-
-// zz
+// A paper version's items as staff and the proctor read them: followed by PaperOrder::clause.
 inline constexpr char ExamitemOfExamThenVersionOrderForStaff[] = "SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ";
 
 } // namespace xumexam::statements

@@ -31,6 +31,8 @@ inline constexpr char XumexamidOfExamAndCreator[] =
 inline constexpr char TempExamDeleteOne[] = "Delete from TempExam where (id = :Q1) and (creatorid =:Q2)";
 inline constexpr char TempExamDeleteOfExam[] =
     "Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)";
+inline constexpr char TempExamOfExamAndCreatorByQuestion[] =
+    "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question";
 
 // EssayItems
 inline constexpr char ExamAnsOfExam[] = "Select * from ExamAns where Examid = :Q1";
@@ -77,9 +79,5 @@ inline constexpr char ExamImageOfExamAndCode[] =
 inline constexpr char ExamitemOfExam[] = "Select * from Examitem where Examid = :Q1";
 inline constexpr char ExamOrderSequenceFirstOfExam[] =
     "Select top 1 * from ExamOrderSequence where Examid = :Q1";
-
-// zz
-inline constexpr char TempExamOfExamAndCreatorByQuestion[] =
-    "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question";
 
 } // namespace xumexam::statements

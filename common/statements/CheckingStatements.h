@@ -18,6 +18,8 @@ inline constexpr char ExamClickOfUserAndExam[] =
     "Select * from ExamClick where (Userid =:Q1) and (examid = :Q2) order By id, ClickTime Desc";
 inline constexpr char ExamOrderSequenceOfExamByTime[] =
     "Select * from ExamOrderSequence where Examid = :Q1 order by Examtime";
+inline constexpr char ExamScoreOfExamByScoreDesc[] =
+    "Select * from ExamScore Where Examid = :Q1 order by Score Desc";
 
 // PaperRows
 inline constexpr char ExamCheckOfPaper[] = "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) "
@@ -88,10 +90,7 @@ inline constexpr char ExamFillAnswerOfPaperByIdseq[] =
 inline constexpr char XumexamidOfTermCreatorExamAndKey[] =
     "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and (Examid "
     "=:Q4) and (Examidkey = :Q5)";
-
-// zz
-inline constexpr char ExamScoreOfExamByScoreDesc[] =
-    "Select * from ExamScore Where Examid = :Q1 order by Score Desc";
+// A paper version's items: followed by PaperOrder::clause of the version.
 inline constexpr char ExamitemOfExamThenVersionOrder[] = "Select * from Examitem where (examid = :Q1) ";
 
 } // namespace xumexam::statements
