@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/CheckingStatements.h"
 #include "statements/ExamStatements.h"
 #include "workstation/Workstation.h"
 
@@ -137,9 +138,8 @@ bool HandInUpload::writeScore(const HandInPaper &paper, const HandInScoring::Cho
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamScore;
     QString failure;
-    if (!DataSetSteps::openWith(
-            rows, QStringLiteral("SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)"),
-            {module.Examid, module.UserID}, &failure))
+    if (!DataSetSteps::openWith(rows, QLatin1String(statements::ExamScoreOfExamAndUser),
+                                {module.Examid, module.UserID}, &failure))
         return false;
     if (rows.isEmpty())
         rows.insert();

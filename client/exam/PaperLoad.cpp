@@ -5,6 +5,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperVersion.h"
+#include "statements/CheckingStatements.h"
 #include "statements/ExamStatements.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -54,7 +55,7 @@ PaperLoad::Result PaperLoad::loadPaper()
         module.TestVersion = QString::number(recorded);
     }
     if (!DataSetSteps::openWith(*module.CDSExamitem,
-                                QStringLiteral("Select * from Examitem where (examid = :Q1) ") + m_IndexStr,
+                                QLatin1String(statements::ExamitemOfExamThenVersionOrder) + m_IndexStr,
                                 {module.Examid}, &failure))
         return {ServerError, failure};
     if (recorded != 0)

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AuthoringStatements.h"
 
 using xumexam::ClientDataSet;
 
@@ -61,13 +62,12 @@ PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper)
     TCM1 &module = m_context.module;
     QString failure;
     ClientDataSet &passages = *module.CDSExamFillItem;
-    if (!DataSetSteps::openWith(passages, QStringLiteral("Select * from ExamFillitem Where examid = :Q1"),
+    if (!DataSetSteps::openWith(passages, QLatin1String(xumexam::statements::ExamFillitemOfExam),
                                 {module.Examid}, &failure))
         return {ServerError, failure};
     const QString text = passages.isEmpty() ? QString() : passages.text(QStringLiteral("FillQuestion"));
     ClientDataSet &blanks = *module.CDSExamFill;
-    if (!DataSetSteps::openWith(blanks,
-                                QStringLiteral("Select * from ExamFill where (examid = :Q1) order by idseq"),
+    if (!DataSetSteps::openWith(blanks, QLatin1String(xumexam::statements::ExamFillOfExamByIdseq),
                                 {module.Examid}, &failure))
         return {ServerError, failure};
 
@@ -94,8 +94,7 @@ PaperLoading::Result PaperLoading::loadEssays(ExamPaper &paper)
     TCM1 &module = m_context.module;
     QString failure;
     ClientDataSet &questions = *module.CDSExamAns;
-    if (!DataSetSteps::openWith(questions,
-                                QStringLiteral("Select * from ExamAns Where (Examid = :Q1) order by idseq"),
+    if (!DataSetSteps::openWith(questions, QLatin1String(xumexam::statements::ExamAnsOfExamByIdseq),
                                 {module.Examid}, &failure))
         return {ServerError, failure};
     paper.QItemList.clear();

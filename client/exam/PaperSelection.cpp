@@ -6,6 +6,7 @@
 #include "DriveProbe.h"
 #include "PaperPoints.h"
 #include "RehearsalExam.h"
+#include "statements/CheckingStatements.h"
 #include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
@@ -64,7 +65,7 @@ bool PaperSelection::findExam(const QString &examid, bool rehearsal, QString *fa
     TCM1 &module = m_context.module;
     ClientDataSet &exams = *module.CDSXumexamid;
     if (rehearsal) {
-        if (!DataSetSteps::openWith(exams, QStringLiteral("Select * from xumexamid where examid = :Q1"),
+        if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidByExamid),
                                     {RehearsalExam::Examid}, failure))
             return false;
         module.Examid = RehearsalExam::Examid;

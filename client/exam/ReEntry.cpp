@@ -7,6 +7,7 @@
 #include "PaperPoints.h"
 #include "PaperVersion.h"
 #include "ProctorCheck.h"
+#include "statements/AdminStatements.h"
 #include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
@@ -129,7 +130,7 @@ bool ReEntry::openPaperAgain(Result *stopped)
     module.TestVersion = QString::number(version);
     ClientDataSet &items = *module.CDSExamitem;
     if (!openWith(items,
-                  QStringLiteral("SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ") +
+                  QLatin1String(statements::ExamitemOfExamThenVersionOrderForStaff) +
                       PaperVersion::orderClause(version),
                   {module.Examid}, stopped))
         return false;

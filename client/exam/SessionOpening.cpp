@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "PaperParts.h"
+#include "statements/AuthoringStatements.h"
 #include "statements/ExamStatements.h"
 
 using namespace xumexam;
@@ -28,12 +29,12 @@ void prefetch(const UseCaseContext &context)
               << open(module.CDSExamBackupChoice, statements::ExamBackupChoiceOfCandidateInOrder, attempt);
     if (parts.fill)
         opens << open(module.CDSExamBackupFill, statements::ExamBackupFillOfCandidate, attempt)
-              << open(module.CDSExamFillItem, "Select * from ExamFillitem Where examid = :Q1", exam)
-              << open(module.CDSExamFill, "Select * from ExamFill where (examid = :Q1) order by idseq", exam)
+              << open(module.CDSExamFillItem, statements::ExamFillitemOfExam, exam)
+              << open(module.CDSExamFill, statements::ExamFillOfExamByIdseq, exam)
               << open(module.CDSExamBackupFill, statements::ExamBackupFillOfCandidateInOrder, attempt);
     if (parts.essay)
         opens << open(module.CDSExamBackupAns, statements::ExamBackupAnsOfCandidate, attempt)
-              << open(module.CDSExamAns, "Select * from ExamAns Where (Examid = :Q1) order by idseq", exam)
+              << open(module.CDSExamAns, statements::ExamAnsOfExamByIdseq, exam)
               << open(module.CDSExamBackupAns, statements::ExamBackupAnsOfCandidateInOrder, attempt);
     module.SQLConnection1->prefetch(opens);
 }
