@@ -206,7 +206,7 @@ bool QueryRunner::stampOf(QSqlDatabase &db, qint64 *stamp, QString *problem) con
     return true;
 }
 
-bool QueryRunner::together(const std::function<bool(ServiceError *)> &opens, ServiceError *error)
+bool QueryRunner::together(const std::function<bool(ServiceError *)> &reads, ServiceError *error)
 {
     bool done = false;
     QString problem;
@@ -214,7 +214,7 @@ bool QueryRunner::together(const std::function<bool(ServiceError *)> &opens, Ser
         [&](QSqlDatabase &, QString *failure) {
             t_together = TogetherStamp{this};
             *error = ServiceError();
-            done = opens(error);
+            done = reads(error);
             t_together = TogetherStamp();
             // A refusal leaves the transaction as good as it was; a failure of the database does not.
             if (!done && error->kind == ServiceError::Kind::Database) {

@@ -27,10 +27,10 @@ public:
     bool open(const CommandRequest &request, OpenReply *reply, ServiceError *error,
               QByteArray *encoded = nullptr);
     bool execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error);
-    // Runs opens, the opens of one call, in one read transaction where the backend has them,
-    // with the exam stamp read once for all of them. opens returns false with *error set; a
-    // failure of the database undoes the transaction and may run opens once more.
-    bool together(const std::function<bool(ServiceError *)> &opens, ServiceError *error);
+    // Runs reads, the opens or the gate's checks of one call, in one read transaction where the
+    // backend has them, with the exam stamp read once for all of them. reads returns false with
+    // *error set; a failure of the database undoes the transaction and may run reads once more.
+    bool together(const std::function<bool(ServiceError *)> &reads, ServiceError *error);
 
     static const TableDef *providerTable(const QString &provider, ServiceError *error);
 

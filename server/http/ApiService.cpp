@@ -161,7 +161,14 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         ApplyReply reply;
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else if (fieldsMatched(&request, &error) && m_gate.admitApply(caller, request, &admission, &error) &&
+        // The gate's reads (the session, the exams, the paper's standing, the stored items) in one
+        // read transaction; the packet then in its write transaction.
+        else if (fieldsMatched(&request, &error) &&
+                 m_queries.together(
+                     [&](ServiceError *failure) {
+                         return m_gate.admitApply(caller, request, &admission, failure);
+                     },
+                     &error) &&
                  (ok = m_resolver.apply(request, &reply, &error, admission.scope))) {
             logCommittedChanges(caller, admission, request, reply);
             replyBody = wire::encode(reply);
