@@ -26,6 +26,17 @@ bool fieldsMatched(ApplyRequest *request, ServiceError *error)
     return false;
 }
 
+// A login or identity check writes the session it opens; it runs outside a call's read
+// transaction, so that write takes no connection beside the worker's own.
+bool opensSession(const CommandRequest &request)
+{
+    using StatementRegistry::Effect;
+    const StatementRegistry::Statement *statement =
+        StatementRegistry::find(StatementRegistry::Kind::Open, request.provider, request.command);
+    return statement &&
+           (statement->effect == Effect::OpensSession || statement->effect == Effect::OpensResetSession);
+}
+
 } // namespace
 
 ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
@@ -116,10 +127,16 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         return m_health->answer();
     if (path == QLatin1String("/open")) {
         CommandRequest request;
-        if (!wire::decode(body, &request, &problem))
+        if (!wire::decode(body, &request, &problem)) {
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else
+        } else if (opensSession(request)) {
             ok = open(caller, request, &replyBody, &newToken, &error);
+        } else {
+            // The session, the gate's checks and the rows in one read transaction.
+            ok = m_queries.together(
+                [&](ServiceError *failure) { return open(caller, request, &replyBody, &newToken, failure); },
+                &error);
+        }
     } else if (path == QLatin1String("/openbatch")) {
         OpenBatchRequest request;
         if (!wire::decode(body, &request, &problem)) {
