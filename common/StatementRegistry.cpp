@@ -225,7 +225,10 @@ QVector<Statement> build()
         open("ExamImageProvider", Examinee | Staff,
              "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
             .ofExam("Q2"),
-        call(Examinee | Staff, "TServerMethods1.GetExamimageid"),
+        call(Examinee | Staff, "TServerMethods1.GetExamimageid")
+            .onTable("ExamImageProvider")
+            .ofExam("examid", Student)
+            .unboundBecause("the bank search shows pictures of other teachers' items"),
         open("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
             .own("Q2", Office | Admin),
         apply("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
@@ -355,19 +358,22 @@ QVector<Statement> build()
         apply("NaExamProvider", Practising,
               "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open("NaExamProvider", Practising,
              "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()"),
         apply("NaExamProvider", Practising,
               "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open("NaExamProvider", Practising,
              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()"),
         apply("NaExamProvider", Practising,
               "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open(
             "NaExamProvider", Practising,
             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
@@ -376,7 +382,8 @@ QVector<Statement> build()
               "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 "
               "escape '!') order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open("NaExamProvider", Practising,
              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
              "'!') order by Newid()"),
@@ -385,7 +392,8 @@ QVector<Statement> build()
             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
             "'!') order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         call(Practising, "TServerMethods1.MailPracticePaper").with(Effect::MailsPracticePaper),
         open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1", Admin),
         apply("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1")

@@ -82,8 +82,8 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
+        insertRows("XumexamidProvider", {row({{"examid", 77}, {"isopen", 1}, {"Examidkey", 424242}})});
         CM1->Examid = 77;
-        CM1->examidkey = 424242;
         signIn(QStringLiteral("5001"), 1);
         CM1->UserName = QStringLiteral("王小明");
         CM1->ExamDuration = 60;
