@@ -9,6 +9,7 @@
 #include "ExamAnalysis.h"
 #include "PaperVersion.h"
 #include "ServiceKeyFile.h"
+#include "statements/AdminStatements.h"
 
 #include <cstdio>
 #include <QCommandLineParser>
@@ -36,8 +37,7 @@ struct Key
 bool readKeys(TCM1 &module, int examid, QVector<Key> *keys, QString *error)
 {
     ClientDataSet &items = *module.CDSExamitem;
-    if (!DataSetSteps::openWith(
-            items, QStringLiteral("Select * from Examitem where Examid = :Q1 order by id"), {examid}, error))
+    if (!DataSetSteps::openWith(items, QLatin1String(statements::ExamitemOfExamById), {examid}, error))
         return false;
     for (items.first(); !items.eof(); items.next())
         *keys << Key{items.text(QStringLiteral("id")), items.text(QStringLiteral("Answer")).trimmed()};

@@ -6,7 +6,10 @@
 #include "ApiService.h"
 #include "Catalogue.h"
 #include "Database.h"
+#include "PaperOrder.h"
 #include "ServiceKeyFile.h"
+#include "statements/CheckingStatements.h"
+#include "statements/DataStatements.h"
 #include "StatementTranslator.h"
 #include "StorageValue.h"
 #include "WireMessages.h"
@@ -31,7 +34,8 @@ using namespace xumexam;
 
 namespace {
 
-const QString kItemQuery = QStringLiteral("Select * from Examitem where (examid = :Q1) order by OrderbyB");
+// A candidate's paper in the first version's order.
+const QString kItemQuery = QLatin1String(statements::ExamitemOfExamThenVersionOrder) + PaperOrder::clause(1);
 constexpr int kExamId = 424242;
 
 struct Stats
@@ -201,7 +205,7 @@ void benchServer(int port, const QString &serviceKey, int clients, double second
     const QByteArray openBody =
         wire::encode(CommandRequest{"ExamitemProvider", kItemQuery, {{"Q1", kExamId}}});
     const QByteArray timeBody =
-        wire::encode(CallRequest{"TServerMethods1.GetServerTime", {toCbor(QDateTime::currentDateTime())}});
+        wire::encode(CallRequest{statements::GetServerTimeMethod, {toCbor(QDateTime::currentDateTime())}});
     stats->open = runLoad(clients, seconds, [&](int t) { return post(*connections[t], "/open", openBody); });
     stats->apply = runLoad(clients, seconds, [&](int t) {
         return post(*connections[t], "/apply",

@@ -4,6 +4,11 @@
 #include "Catalogue.h"
 #include "NameMatch.h"
 #include "PaperOrder.h"
+#include "statements/AdminStatements.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/CheckingStatements.h"
+#include "statements/DataStatements.h"
+#include "statements/ShellStatements.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -53,9 +58,7 @@ void addConflictReads(QVector<Statement> *out)
     static QVector<QByteArray> texts;
     for (const QString &provider : Catalogue::providers()) {
         const TableDef *table = Catalogue::tableForProvider(provider);
-        texts << QStringLiteral("select * from %1 where (%2 = :Q1)")
-                     .arg(table->name, table->rowIdColumn())
-                     .toLatin1();
+        texts << table->rowRead().toLatin1();
         static QVector<QByteArray> names;
         names << provider.toLatin1();
         // A statement registered already keeps its own rule.
@@ -78,115 +81,66 @@ QVector<Statement> build()
     // writes it, with .own(...) where a student may name only their own rows.
     QVector<Statement> r{
         // Before a session: what the login form needs.
-        call(Everyone, "TServerMethods1.GetServerTime"),
+        call(Everyone, statements::GetServerTimeMethod),
         call(Everyone, "TServerMethods1.GetVersion"),
         call(Everyone, "TServerMethods1.EndSession").with(Effect::EndsSession),
         call(Everyone, "TServerMethods1.CheckProctorPassword").with(Effect::ChecksProctor),
         call(Everyone, "TServerMethods1.CheckStaffCode").with(Effect::ChecksStaffCode),
-        open("ExamDeptProvider", Everyone, "Select * from ExamDept where id <> :Q1"),
-        open("ExamUserProvider", Everyone, "Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2")
+        open("ExamDeptProvider", Everyone, statements::ExamDeptOtherThan),
+        open("ExamUserProvider", Everyone, statements::ExamUserByIdAndPassword)
             .with(Effect::OpensSession)
             .comparingPassword("Q2"),
-        open("ExamUserProvider", Everyone, "Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)")
-            .with(Effect::OpensResetSession),
+        open("ExamUserProvider", Everyone, statements::ExamUserByIdAndSid).with(Effect::OpensResetSession),
         call(Reset, "TServerMethods1.MailNewPassword").with(Effect::MailsNewPassword),
 
         // The login's and the menu's track rows; an administrator acting as another user writes theirs.
-        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
-            .own("Q1", 0),
-        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack where userid = :Q1")
+        open("DSPExamTrack", Student | Staff | Member, statements::ExamTrackNewRowOfUser).own("Q1", 0),
+        apply("DSPExamTrack", Student | Staff | Member, statements::ExamTrackNewRowOfUser)
             .own("userid", 0)
             .only(Inserts),
-        open("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack"),
-        apply("DSPExamTrack", Student | Staff | Member, "Select top 0 * from examtrack")
+        open("DSPExamTrack", Student | Staff | Member, statements::ExamTrackNewRow),
+        apply("DSPExamTrack", Student | Staff | Member, statements::ExamTrackNewRow)
             .own("userid", Admin)
             .only(Inserts),
 
         // The password change, on the user's own row only, and the exam office's "學生新密碼".
-        open("ExamUserProvider", Student | Staff,
-             "Select * from ExamUser where (Userid = :Q1) and (UserPwd = :Q2)")
+        open("ExamUserProvider", Student | Staff, statements::ExamUserByIdAndOldPassword)
             .own("Q1", 0)
             .comparingPassword("Q2"),
-        apply("ExamUserProvider", Student | Staff,
-              "Select * from ExamUser where (Userid = :Q1) and (UserPwd = :Q2)")
+        apply("ExamUserProvider", Student | Staff, statements::ExamUserByIdAndOldPassword)
             .own("userid", 0)
             .writing("userpwd")
             .only(Modifies),
-        open("ExamUserProvider", Office | Admin, "Select * from ExamUser where (Userid = :Q1)"),
-        apply("ExamUserProvider", Office | Admin, "Select * from ExamUser where (Userid = :Q1)")
+        open("ExamUserProvider", Office | Admin, statements::ExamUserForOffice),
+        apply("ExamUserProvider", Office | Admin, statements::ExamUserForOffice)
             .writing("userid,usertype,userpwd")
             .only(Inserts | Modifies),
 
         // The login form's exam-office panels, behind the proctor password.
-        open("DSPExamLog", Proctor, "Select * From ExamLog Where Examid = :Q1 and Userid = :Q2").own("Q2"),
-        apply("DSPExamLog", Proctor, "Select * From ExamLog Where Examid = :Q1 and Userid = :Q2")
-            .own("Userid")
-            .only(Deletes),
-        open("XumexamidProvider", Proctor,
-             "Select * from XumExamid where (Examid = :Q1) and (Examidkey = :Q2)"),
-        open("XumexamidProvider", Proctor,
-             "Select * from XumExamid where (ExamidKey = :Q1) and (Examid = :Q2)"),
-        open("ExamDelayProvider", Proctor, "Select * from ExamDelay where (Userid = :Q1) and (Examid = :Q2)")
-            .own("Q1"),
-        apply("ExamDelayProvider", Proctor, "Select * from ExamDelay where (Userid = :Q1) and (Examid = :Q2)")
+        open("DSPExamLog", Proctor, statements::ExamLogForOffice).own("Q2"),
+        apply("DSPExamLog", Proctor, statements::ExamLogForOffice).own("Userid").only(Deletes),
+        open("XumexamidProvider", Proctor, statements::XumexamidForOfficeByExamAndKey),
+        open("XumexamidProvider", Proctor, statements::XumexamidForOfficeByKeyAndExam),
+        open("ExamDelayProvider", Proctor, statements::ExamDelayForOffice).own("Q1"),
+        apply("ExamDelayProvider", Proctor, statements::ExamDelayForOffice)
             .own("Userid")
             .only(Inserts | Modifies),
 
         // The exam monitor: each table read once for the whole exam, never per candidate.
-        open("XumexamidProvider", Office | Admin,
-             "Select examid, CourseID, examyear, Semester, coursename, examtype, examdate, examtime, "
-             "Examidkey from XumExamid where (examid = :Q1)")
-            .ofExam("Q1"),
-        open("ExamCourseUserProvider", Office | Admin,
-             "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"),
-        open("ExamUserProvider", Office | Admin,
-             "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
-             "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"),
-        open(
-            "DSPExamTrack", Office | Admin,
-            "Select id, userid, Event, EventDate from examtrack where id in (select max(id) from examtrack "
-            "where "
-            "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
-            "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid) or id in "
-            "(select max(id) from examtrack)"),
-        open("DSPExamTrack", Office | Admin,
-             "Select id, userid, Event, EventDate from examtrack where (id > :Q1) and (EventDate >= :Q2) and "
-             "(Event like 'Login:%') order by id"),
-        open("DSPExamLog", Office | Admin, "Select Userid, logdate from ExamLog where (Examid = :Q1)")
-            .ofExam("Q1"),
-        open("ExamDelayProvider", Office | Admin,
-             "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)")
-            .ofExam("Q1"),
-        open("ExamScoreProvider", Office | Admin,
-             "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)")
-            .ofExam("Q1"),
-        open("DSPExamBackupChoice", Office | Admin,
-             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
-             "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid")
-            .ofExam("Q1"),
-        open("DSPExamBackupChoice", Office | Admin,
-             "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
-             "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-             "ExamBackupChoice where (Examid = :Q1) and (BID > :Q2)) group by Userid")
-            .ofExam("Q1"),
-        open("DSPExamBackupFill", Office | Admin,
-             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
-             "ExamBackupFill where (Examid = :Q1) and (Ans <> '') group by Userid")
-            .ofExam("Q1"),
-        open("DSPExamBackupFill", Office | Admin,
-             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
-             "ExamBackupFill where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-             "ExamBackupFill where (Examid = :Q1) and (BFID > :Q2)) group by Userid")
-            .ofExam("Q1"),
-        open("DSPExambackupAns", Office | Admin,
-             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
-             "ExamBackupAns where (Examid = :Q1) and (Ans <> '') group by Userid")
-            .ofExam("Q1"),
-        open("DSPExambackupAns", Office | Admin,
-             "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
-             "ExamBackupAns where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-             "ExamBackupAns where (Examid = :Q1) and (BAID > :Q2)) group by Userid")
-            .ofExam("Q1"),
+        open("XumexamidProvider", Office | Admin, statements::XumexamidMonitored).ofExam("Q1"),
+        open("ExamCourseUserProvider", Office | Admin, statements::ExamCourseUserIdsOfCourse),
+        open("ExamUserProvider", Office | Admin, statements::ExamUserNamesOfCourse),
+        open("DSPExamTrack", Office | Admin, statements::ExamTrackLatestLoginsOfCourse),
+        open("DSPExamTrack", Office | Admin, statements::ExamTrackLoginsSince),
+        open("DSPExamLog", Office | Admin, statements::ExamLogEntriesOfExam).ofExam("Q1"),
+        open("ExamDelayProvider", Office | Admin, statements::ExamDelayTimesOfExam).ofExam("Q1"),
+        open("ExamScoreProvider", Office | Admin, statements::ExamScoreHandInsOfExam).ofExam("Q1"),
+        open("DSPExamBackupChoice", Office | Admin, statements::ExamBackupChoiceTally).ofExam("Q1"),
+        open("DSPExamBackupChoice", Office | Admin, statements::ExamBackupChoiceTallySince).ofExam("Q1"),
+        open("DSPExamBackupFill", Office | Admin, statements::ExamBackupFillTally).ofExam("Q1"),
+        open("DSPExamBackupFill", Office | Admin, statements::ExamBackupFillTallySince).ofExam("Q1"),
+        open("DSPExambackupAns", Office | Admin, statements::ExamBackupAnsTally).ofExam("Q1"),
+        open("DSPExambackupAns", Office | Admin, statements::ExamBackupAnsTallySince).ofExam("Q1"),
 
         // Choosing an exam, consenting and starting it.
         open("XumexamidProvider", Examinee,
@@ -196,7 +150,7 @@ QVector<Statement> build()
              "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3) and "
              "(Examdate>:Q4) and (Examdate<:Q5)")
             .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
-        open("XumexamidProvider", Examinee, "Select * from xumexamid where examid = :Q1")
+        open("XumexamidProvider", Examinee, statements::XumexamidByExamid)
             .ofExam("Q1", Student)
             .unboundBecause("staff try any exam as a candidate"),
         open("ExamCourseUserProvider", Examinee,
@@ -219,12 +173,10 @@ QVector<Statement> build()
             ":Q2)) "
             "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))")
             .ofExam("Q1"),
-        open("ExamImageProvider", Examinee | Staff, "Select * from Examimage where id = :Q1")
+        open("ExamImageProvider", Examinee | Staff, statements::ExamimageById)
             .ofExam("examid", Student)
             .unboundBecause("the bank search shows pictures of other teachers' items"),
-        open("ExamImageProvider", Examinee | Staff,
-             "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
-            .ofExam("Q2"),
+        open("ExamImageProvider", Examinee | Staff, statements::ExamimageOfCreatorAndExam).ofExam("Q2"),
         call(Examinee | Staff, "TServerMethods1.GetExamimageid")
             .onTable("ExamImageProvider")
             .ofExam("examid", Student)
@@ -241,13 +193,11 @@ QVector<Statement> build()
             .own("userid", Office | Admin),
 
         // The paper's parts.
-        open("ExamFillItemProvider", Examinee, "Select * from ExamFillitem Where examid = :Q1").ofExam("Q1"),
-        open("DSPExamFill", Examinee, "Select * from ExamFill where (examid = :Q1) order by idseq")
-            .ofExam("Q1"),
-        open("DSPExamFill", Examinee, "Select * from ExamFill where Examid = :Q1").ofExam("Q1"),
-        open("ExamAnsProvider", Examinee, "Select * from ExamAns Where (Examid = :Q1) order by idseq")
-            .ofExam("Q1"),
-        open("ExamAnsProvider", Examinee, "Select * from ExamAns where Examid = :Q1").ofExam("Q1"),
+        open("ExamFillItemProvider", Examinee, statements::ExamFillitemOfExam).ofExam("Q1"),
+        open("DSPExamFill", Examinee, statements::ExamFillOfExamByIdseq).ofExam("Q1"),
+        open("DSPExamFill", Examinee, statements::ExamFillOfExam).ofExam("Q1"),
+        open("ExamAnsProvider", Examinee, statements::ExamAnsOfExamByIdseq).ofExam("Q1"),
+        open("ExamAnsProvider", Examinee, statements::ExamAnsOfExam).ofExam("Q1"),
 
         // Backups, their recovery and the time-up's granted time (used up by deleting it).
         open("DSPExamBackupChoice", Examinee,
@@ -332,11 +282,10 @@ QVector<Statement> build()
             .verifying(Verify::EssayAnswers)
             .whilePaper(Paper::HandedIn)
             .own("Userid"),
-        open("ExamScoreProvider", Examinee, "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+        open("ExamScoreProvider", Examinee, statements::ExamScoreOfExamAndUser)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("ExamScoreProvider", Examinee,
-              "SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+        apply("ExamScoreProvider", Examinee, statements::ExamScoreOfExamAndUser)
             .ofExam("Examid")
             .verifying(Verify::ChoiceTotal)
             .whilePaper(Paper::HandedIn)
@@ -352,7 +301,7 @@ QVector<Statement> build()
 
         // The national-exam practice: the subjects, the bank items drawn (whose use and miss counts
         // go up) and the practice's own score row.
-        open("NaCourseProvider", Practising, "Select * from NaCourse where  dept = :Q1"),
+        open("NaCourseProvider", Practising, statements::NaCourseOfDept),
         open("NaExamProvider", Practising,
              "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)"),
         apply("NaExamProvider", Practising,
@@ -404,353 +353,177 @@ QVector<Statement> build()
 
         // The checking form (a student's review of a handed-in paper, the teachers' grading, the
         // merge and the report), the authoring forms and the exam settings.
-        open("ExamCheckProvider", Staff | Student,
-             "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4)")
+        open("ExamCheckProvider", Staff | Student, statements::ExamCheckOfPaper)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("ExamCheckProvider", Staff,
-              "Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)")
-            .ofExam("Examid"),
-        open("ExamitemProvider", Staff | Student, "Select * from Examitem where Examid = :Q1").ofExam("Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1").ofExam("examid"),
-        open("ExamFillAnswerProvider", Staff | Student,
-             "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4) order by idseq")
+        apply("ExamCheckProvider", Staff, statements::ExamCheckOfPaper).ofExam("Examid"),
+        open("ExamitemProvider", Staff | Student, statements::ExamitemOfExam).ofExam("Q1"),
+        apply("ExamitemProvider", Staff, statements::ExamitemOfExam).ofExam("examid"),
+        open("ExamFillAnswerProvider", Staff | Student, statements::ExamFillAnswerOfPaperByIdseq)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("ExamFillAnswerProvider", Staff,
-              "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4) order by idseq")
-            .ofExam("examid"),
-        open("DSPExamFill", Staff | Student,
-             "Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-             "order by idseq")
-            .ofExam("Q1"),
-        apply("DSPExamFill", Staff,
-              "Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-              "order by idseq")
-            .ofExam("examid"),
-        open("ExamFillItemProvider", Staff | Student,
-             "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
-            .ofExam("Q1"),
-        apply("ExamFillItemProvider", Staff,
-              "Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
-            .ofExam("Examid"),
-        open("DSPExamAnsScore", Staff | Student,
-             "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4)")
+        apply("ExamFillAnswerProvider", Staff, statements::ExamFillAnswerOfPaperByIdseq).ofExam("examid"),
+        open("DSPExamFill", Staff | Student, statements::ExamFillOfExamAndTermByIdseq).ofExam("Q1"),
+        apply("DSPExamFill", Staff, statements::ExamFillOfExamAndTermByIdseq).ofExam("examid"),
+        open("ExamFillItemProvider", Staff | Student, statements::ExamFillItemOfExamAndTerm).ofExam("Q1"),
+        apply("ExamFillItemProvider", Staff, statements::ExamFillItemOfExamAndTerm).ofExam("Examid"),
+        open("DSPExamAnsScore", Staff | Student, statements::ExamAnsScoreOfPaper)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("DSPExamAnsScore", Staff,
-              "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)")
-            .ofExam("Examid"),
-        open("ExamAnsProvider", Staff | Student, "Select * from ExamAns where (Examid = :Q1)").ofExam("Q1"),
-        open("ExamScoreProvider", Staff | Student,
-             "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4)")
+        apply("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfPaper).ofExam("Examid"),
+        open("ExamAnsProvider", Staff | Student, statements::ExamAnsOfCheckedExam).ofExam("Q1"),
+        open("ExamScoreProvider", Staff | Student, statements::ExamScoreOfPaper)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("ExamScoreProvider", Staff,
-              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)")
-            .ofExam("Examid"),
-        apply("ExamImageProvider", Staff, "Select * from Examimage where id = :Q1")
-            .own("creatorid", Office | Admin),
-        open("ExamScoreProvider", Staff,
-             "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4) and (Combined < :Q5)")
-            .ofExam("Q1"),
-        apply("ExamScoreProvider", Staff,
-              "Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4) and (Combined < :Q5)")
-            .ofExam("Examid"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1").ofExam("examid"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where id = :Q1").ofExam("examid"),
-        open("ExamCheckProvider", Staff,
-             "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
-            .ofExam("Examid"),
-        apply(
-            "ExamCheckProvider", Staff,
-            "Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
-            .ofExam("Examid"),
-        open("ExamCheckProvider", Staff,
-             "Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)")
-            .ofExam("Q1"),
-        apply("ExamCheckProvider", Staff,
-              "Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4) and (Answer = :Q5) and (StudAns = :Q6)")
-            .ofExam("Examid"),
-        open("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1").ofExam("Examid"),
-        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where examitemid = :Q1").ofExam("Examid"),
-        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2")
-            .ofExam("Q1"),
-        apply("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) and userid = :Q2")
-            .ofExam("Examid"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)").ofExam("Q1"),
-        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1)").ofExam("Examid"),
-        open("ExamFillAnswerProvider", Staff,
-             "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-             "(ExamSemester = :Q4)")
-            .ofExam("Q1"),
-        apply("ExamFillAnswerProvider", Staff,
-              "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = :Q3) and "
-              "(ExamSemester = :Q4)")
-            .ofExam("examid"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid")
-            .ofExam("Q1"),
-        apply("ExamScoreProvider", Staff, "Select * from ExamScore where (Examid = :Q1) order by Userid")
-            .ofExam("Examid"),
-        open("ExamScoreProvider", Staff | Student,
-             "Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3)")
+        apply("ExamScoreProvider", Staff, statements::ExamScoreOfPaper).ofExam("Examid"),
+        apply("ExamImageProvider", Staff, statements::ExamimageById).own("creatorid", Office | Admin),
+        open("ExamScoreProvider", Staff, statements::ExamScoreOfPaperBelowCombined).ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, statements::ExamScoreOfPaperBelowCombined).ofExam("Examid"),
+        open("ExamitemProvider", Staff, statements::ExamitemById).ofExam("examid"),
+        apply("ExamitemProvider", Staff, statements::ExamitemById).ofExam("examid"),
+        open("ExamCheckProvider", Staff, statements::ExamCheckOfItemAndTerm).ofExam("Examid"),
+        apply("ExamCheckProvider", Staff, statements::ExamCheckOfItemAndTerm).ofExam("Examid"),
+        open("ExamCheckProvider", Staff, statements::ExamCheckOfItemAnswer).ofExam("Q1"),
+        apply("ExamCheckProvider", Staff, statements::ExamCheckOfItemAnswer).ofExam("Examid"),
+        open("ExamCheckProvider", Staff, statements::ExamCheckOfItem).ofExam("Examid"),
+        apply("ExamCheckProvider", Staff, statements::ExamCheckOfItem).ofExam("Examid"),
+        open("ExamCheckProvider", Staff, statements::ExamCheckOfExamAndUserid).ofExam("Q1"),
+        apply("ExamCheckProvider", Staff, statements::ExamCheckOfExamAndUserid).ofExam("Examid"),
+        open("ExamScoreProvider", Staff, statements::ExamScoreOfExam).ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, statements::ExamScoreOfExam).ofExam("Examid"),
+        open("ExamFillAnswerProvider", Staff, statements::ExamFillAnswerOfPaper).ofExam("Q1"),
+        apply("ExamFillAnswerProvider", Staff, statements::ExamFillAnswerOfPaper).ofExam("examid"),
+        open("ExamScoreProvider", Staff, statements::ExamScoreOfExamByUseridForReport).ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, statements::ExamScoreOfExamByUseridForReport).ofExam("Examid"),
+        open("ExamScoreProvider", Staff | Student, statements::ExamScoreOfUserAndTerm)
             .ofExam("Examid", Teacher | Bank)
             .own("Q1"),
-        open("XumexamidProvider", Staff | Student,
-             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (ExamCheck = :Q3)")
+        open("XumexamidProvider", Staff | Student, statements::XumexamidOfTermAllowingCheck)
             .unboundBecause("the exams that allow a review; a student's rows lose the bank code"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
-             "order by CourseName")
+        open("XumexamidProvider", Staff, statements::XumexamidOfTermAndCreatorByCourse).ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfTermAndCreatorByCourse).ofExam("examid"),
+        open("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfExam).ofExam("Q1"),
+        apply("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfExam).ofExam("Examid"),
+        open("ExamCheckProvider", Staff, statements::ExamCheckOfExamAndTermByUserid).ofExam("Q1"),
+        apply("ExamCheckProvider", Staff, statements::ExamCheckOfExamAndTermByUserid).ofExam("Examid"),
+        open("ExamFillAnswerProvider", Staff, statements::ExamFillAnswerOfExamAndTermByUserid).ofExam("Q1"),
+        apply("ExamFillAnswerProvider", Staff, statements::ExamFillAnswerOfExamAndTermByUserid)
             .ofExam("examid"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2)  and  (Creatorid =:Q3) "
-              "order by CourseName")
-            .ofExam("examid"),
-        open("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)").ofExam("Q1"),
-        apply("DSPExamAnsScore", Staff, "Select * from ExamAnsScore where (Examid = :Q1)").ofExam("Examid"),
-        open("ExamCheckProvider", Staff,
-             "Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-             "order by Userid")
-            .ofExam("Q1"),
-        apply("ExamCheckProvider", Staff,
-              "Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-              "order by Userid")
-            .ofExam("Examid"),
-        open("ExamFillAnswerProvider", Staff,
-             "Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = "
-             ":Q3) Order by Userid")
-            .ofExam("Q1"),
-        apply("ExamFillAnswerProvider", Staff,
-              "Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = "
-              ":Q3) Order by Userid")
-            .ofExam("examid"),
-        open("DSPExamAnsScore", Staff,
-             "select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-             "Order by Userid")
-            .ofExam("Q1"),
-        apply("DSPExamAnsScore", Staff,
-              "select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and (ExamSemester = :Q3) "
-              "Order by Userid")
-            .ofExam("Examid"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and "
-             "(Examid =:Q4) and (Examidkey = :Q5)")
-            .ofExam("Q4"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) and (Creatorid =:Q3) and "
-              "(Examid =:Q4) and (Examidkey = :Q5)")
-            .ofExam("examid"),
-        open("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc")
-            .ofExam("Q1"),
-        apply("DSPExamFill", Staff, "Select * from ExamFill where (Examid = :Q1) order by idseq Asc")
-            .ofExam("examid"),
-        open("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)")
-            .ofExam("Q1"),
-        apply("TempExamProvider", Staff, "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)")
-            .ofExam("examid"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)")
-            .ofExam("Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)")
-            .ofExam("examid"),
-        open("XumexamidProvider", Staff, "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)")
-            .ofExam("Q1"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)")
-            .ofExam("examid"),
-        execute("TempExamProvider", Staff, "Delete from TempExam where (id = :Q1) and (creatorid =:Q2)")
-            .own("Q2", Office | Admin),
-        execute("TempExamProvider", Staff, "Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)")
-            .ofExam("Q1"),
-        open("ExamCourseProvider", Staff,
-             "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)")
-            .own("Q1", Office | Admin),
-        apply("ExamCourseProvider", Staff,
-              "Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)")
-            .own("userid", Office | Admin),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc")
-            .ofExam("examid"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Creatorid =:Q1) order by examid Desc")
-            .ofExam("examid"),
-        open("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)").ofExam("Q1"),
-        apply("XumexamidProvider", Staff, "Select * from xumexamid where (examid = :Q1)").ofExam("examid"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)")
-            .ofExam("examid"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)")
-            .ofExam("examid"),
-        open("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)").ofExam("Q1"),
-        apply("ExamFillItemProvider", Staff, "Select * from ExamFillitem Where (Examid = :Q1)")
-            .ofExam("Examid"),
-        apply("DSPExamFill", Staff, "Select * from ExamFill Where (Examid = :Q1) order by idseq")
-            .ofExam("examid"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where (Examid = :Q1) order by idseq")
-            .ofExam("examid"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid")
-            .ofExam("Q1"),
-        apply("ExamScoreProvider", Staff, "Select * from ExamScore where Examid = :Q1 order by Userid")
-            .ofExam("Examid"),
-        open("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1")
-            .ofExam("Q1"),
-        apply("DSPExamOrderSequence", Staff, "Select top 1 * from ExamOrderSequence where Examid = :Q1")
-            .ofExam("Examid"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc ")
-            .ofExam("Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by id Asc ")
-            .ofExam("examid"),
-        open("ExamCourseUserProvider", Staff,
-             "Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3) order by "
-             "userid"),
-        open("DSPExamLog", Staff, "Select * from ExamLog where (Examid = :Q1)").ofExam("Q1"),
-        open("ExamUserProvider", Staff, "Select * from ExamUser where Userid = :Q1"),
-        open("ExamUserProvider", Teacher | Admin,
-             "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
-             "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))")
-            .ofExam("Q2"),
-        apply("ExamImageProvider", Staff,
-              "Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)")
-            .ofExam("examid"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate")
-            .ofExam("examid"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate")
-            .ofExam("examid"),
-        apply("DSPExamFill", Staff, "Select * from ExamFill where Examid = :Q1").ofExam("examid"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns where Examid = :Q1").ofExam("examid"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc")
-            .ofExam("examid"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (Creatorid = :Q1) order by examdate desc")
-            .ofExam("examid"),
-        open("XumexamidProvider", Staff,
-             "Select * from xumexamid where (examdate > :Q1) order by examdate desc")
-            .ofExam("examid"),
-        apply("XumexamidProvider", Staff,
-              "Select * from xumexamid where (examdate > :Q1) order by examdate desc")
-            .ofExam("examid"),
-        open("TempExamProvider", Staff,
-             "Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2) order by Question")
-            .ofExam("Q1"),
-        open("TempExamProvider", Staff, "Select * from TempExam where examid = :Q1").ofExam("Q1"),
+        open("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfExamAndTermByUserid).ofExam("Q1"),
+        apply("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfExamAndTermByUserid).ofExam("Examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidOfTermCreatorExamAndKey).ofExam("Q4"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfTermCreatorExamAndKey).ofExam("examid"),
+        open("DSPExamFill", Staff, statements::ExamFillOfExamByIdseqAsc).ofExam("Q1"),
+        apply("DSPExamFill", Staff, statements::ExamFillOfExamByIdseqAsc).ofExam("examid"),
+        open("TempExamProvider", Staff, statements::TempExamOfExamAndCreator).ofExam("Q1"),
+        apply("TempExamProvider", Staff, statements::TempExamOfExamAndCreator).ofExam("examid"),
+        open("ExamitemProvider", Staff, statements::ExamitemOfExamAndCreator).ofExam("Q1"),
+        apply("ExamitemProvider", Staff, statements::ExamitemOfExamAndCreator).ofExam("examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidOfExamAndCreator).ofExam("Q1"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfExamAndCreator).ofExam("examid"),
+        execute("TempExamProvider", Staff, statements::TempExamDeleteOne).own("Q2", Office | Admin),
+        execute("TempExamProvider", Staff, statements::TempExamDeleteOfExam).ofExam("Q1"),
+        open("ExamCourseProvider", Staff, statements::ExamcourseOfUserAndTerm).own("Q1", Office | Admin),
+        apply("ExamCourseProvider", Staff, statements::ExamcourseOfUserAndTerm).own("userid", Office | Admin),
+        open("XumexamidProvider", Staff, statements::XumexamidOfCreatorByExamidDesc).ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfCreatorByExamidDesc).ofExam("examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidOfExamToEdit).ofExam("Q1"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfExamToEdit).ofExam("examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidOfTeacherAndCreator).ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfTeacherAndCreator).ofExam("examid"),
+        open("ExamFillItemProvider", Staff, statements::ExamFillitemOfEditedExam).ofExam("Q1"),
+        apply("ExamFillItemProvider", Staff, statements::ExamFillitemOfEditedExam).ofExam("Examid"),
+        apply("DSPExamFill", Staff, statements::ExamFillOfExamByIdseq).ofExam("examid"),
+        apply("ExamAnsProvider", Staff, statements::ExamAnsOfExamByIdseq).ofExam("examid"),
+        open("ExamScoreProvider", Staff, statements::ExamScoreOfExamByUserid).ofExam("Q1"),
+        apply("ExamScoreProvider", Staff, statements::ExamScoreOfExamByUserid).ofExam("Examid"),
+        open("DSPExamOrderSequence", Staff, statements::ExamOrderSequenceFirstOfExam).ofExam("Q1"),
+        apply("DSPExamOrderSequence", Staff, statements::ExamOrderSequenceFirstOfExam).ofExam("Examid"),
+        open("ExamitemProvider", Staff, statements::ExamitemOfExamByIdAsc).ofExam("Q1"),
+        apply("ExamitemProvider", Staff, statements::ExamitemOfExamByIdAsc).ofExam("examid"),
+        open("ExamCourseUserProvider", Staff, statements::ExamCourseUserOfCourseByUserid),
+        open("DSPExamLog", Staff, statements::ExamLogOfExam).ofExam("Q1"),
+        open("ExamUserProvider", Staff, statements::ExamUserById),
+        open("ExamUserProvider", Teacher | Admin, statements::ExamUserNameOfCandidate).ofExam("Q2"),
+        apply("ExamImageProvider", Staff, statements::ExamimageOfCreatorAndExam).ofExam("examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidOfDates).ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfDates).ofExam("examid"),
+        apply("DSPExamFill", Staff, statements::ExamFillOfExam).ofExam("examid"),
+        apply("ExamAnsProvider", Staff, statements::ExamAnsOfExam).ofExam("examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidOfCreatorByDateDesc).ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidOfCreatorByDateDesc).ofExam("examid"),
+        open("XumexamidProvider", Staff, statements::XumexamidAfterDateByDateDesc).ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidAfterDateByDateDesc).ofExam("examid"),
+        open("TempExamProvider", Staff, statements::TempExamOfExamAndCreatorByQuestion).ofExam("Q1"),
+        open("TempExamProvider", Staff, statements::TempExamOfExam).ofExam("Q1"),
 
         // Item analysis, the printed paper's composition, the picture library and upload, and the
         // score query of a user's own results.
-        open("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id").ofExam("Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where Examid = :Q1 order by id")
-            .ofExam("examid"),
-        open("ExamImageProvider", Staff,
-             "Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)")
-            .ofExam("Q1"),
-        open("DSPExamFill", Staff,
-             "Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and (ExamSemester = :Q3)")
-            .ofExam("Q1"),
-        open("ExamCheckProvider", Staff, "Select * from ExamCheck where (Examid = :Q1) order by Examitemid")
-            .ofExam("Q1"),
-        open("DSPExamClick", Staff, "Select * from ExamClick where (Examid = :Q1) order by id").ofExam("Q1"),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc")
-            .ofExam("Q1"),
-        apply("ExamitemProvider", Staff, "Select * from Examitem where (Examid = :Q1) order by CorrectR Desc")
-            .ofExam("examid"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore where userid = :Q1 and Examid = :Q2")
-            .ofExam("Q2"),
-        open("DSPExamClick", Staff,
-             "Select * from ExamClick where (Userid =:Q1) and (examid = :Q2) order By id, ClickTime Desc")
-            .ofExam("Q2"),
-        open("DSPExamOrderSequence", Staff,
-             "Select * from ExamOrderSequence where Examid = :Q1 order by Examtime")
-            .ofExam("Q1"),
-        open("ExamScoreProvider", Student | Staff,
-             "Select * from ExamScore where (Userid = :Q1) and (ExamCategory = :Q2) and (ExamYear = :Q3) "
-             "order by Examdate desc")
+        open("ExamitemProvider", Staff, statements::ExamitemOfExamById).ofExam("Q1"),
+        apply("ExamitemProvider", Staff, statements::ExamitemOfExamById).ofExam("examid"),
+        open("ExamImageProvider", Staff, statements::ExamimageOfExamAndCategory).ofExam("Q1"),
+        open("DSPExamFill", Staff, statements::ExamFillOfExamAndTerm).ofExam("Q1"),
+        open("ExamCheckProvider", Staff, statements::ExamCheckOfExamByItem).ofExam("Q1"),
+        open("DSPExamClick", Staff, statements::ExamClickOfExamById).ofExam("Q1"),
+        open("ExamitemProvider", Staff, statements::ExamitemOfExamByCorrectRateDesc).ofExam("Q1"),
+        apply("ExamitemProvider", Staff, statements::ExamitemOfExamByCorrectRateDesc).ofExam("examid"),
+        open("ExamScoreProvider", Staff, statements::ExamScoreOfUserAndExam).ofExam("Q2"),
+        open("DSPExamClick", Staff, statements::ExamClickOfUserAndExam).ofExam("Q2"),
+        open("DSPExamOrderSequence", Staff, statements::ExamOrderSequenceOfExamByTime).ofExam("Q1"),
+        open("ExamScoreProvider", Student | Staff, statements::ExamScoreOfUserCategoryAndYear)
             .own("Q1", Office | Admin),
         // A teacher's own pictures; the upload's look for other rows that use a picture only reads.
-        open("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)")
-            .own("Q1", Office | Admin),
-        apply("ExamImageProvider", Staff, "Select TOP 5 * from Examimage where (Creatorid = :Q1)")
-            .own("creatorid", Office | Admin),
-        open("ExamitemProvider", Staff, "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)")
+        open("ExamImageProvider", Staff, statements::ExamimageOfCreator).own("Q1", Office | Admin),
+        apply("ExamImageProvider", Staff, statements::ExamimageOfCreator).own("creatorid", Office | Admin),
+        open("ExamitemProvider", Staff, statements::ExamitemOtherUsingImage)
             .unboundBecause("the upload asks whether other items use a picture"),
-        open("TempExamProvider", Staff, "Select * from TempExam where isimage = :Q1")
+        open("TempExamProvider", Staff, statements::TempExamUsingImage)
             .unboundBecause("the upload asks whether other items use a picture"),
-        open("NaExamProvider", Staff, "Select * from NaExam where isimage = :Q1"),
-        open("ExamImageProvider", Staff, "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)")
-            .ofExam("Q1"),
-        apply("ExamImageProvider", Staff,
-              "Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)")
-            .ofExam("examid"),
-        open("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq")
-            .ofExam("Q1"),
-        apply("ExamAnsProvider", Staff, "Select * from ExamAns Where Examid = :Q1 order by idseq")
-            .ofExam("examid"),
+        open("NaExamProvider", Staff, statements::NaExamUsingImage),
+        open("ExamImageProvider", Staff, statements::ExamImageOfExamAndCode).ofExam("Q1"),
+        apply("ExamImageProvider", Staff, statements::ExamImageOfExamAndCode).ofExam("examid"),
+        open("ExamAnsProvider", Staff, statements::ExamAnsOfEditedExamByIdseq).ofExam("Q1"),
+        apply("ExamAnsProvider", Staff, statements::ExamAnsOfEditedExamByIdseq).ofExam("examid"),
 
         call(Staff, "TServerMethods1.SaveExamPicture")
             .onTable("ExamImageProvider")
             .ofExam("examid", Teacher | Bank),
         call(Staff, "TServerMethods1.CheckExamComKey"),
-        apply("XumexamidProvider", Staff, "Select * from xumexamid where examid = :Q1").ofExam("examid"),
+        apply("XumexamidProvider", Staff, statements::XumexamidByExamid).ofExam("examid"),
 
-        apply("ExamFillItemProvider", Staff, "Select * from ExamFillItem where Examid = :Q1")
-            .ofExam("Examid"),
-        apply("TempExamProvider", Staff, "Select * from tempExam where examid = :Q1").ofExam("examid"),
-        open("ExamScoreProvider", Staff, "Select * from ExamScore Where Examid = :Q1 order by Score Desc")
-            .ofExam("Q1"),
+        apply("ExamFillItemProvider", Staff, statements::ExamFillitemOfExam).ofExam("Examid"),
+        apply("TempExamProvider", Staff, statements::TempExamOfExam).ofExam("examid"),
+        open("ExamScoreProvider", Staff, statements::ExamScoreOfExamByScoreDesc).ofExam("Q1"),
 
         // The national-exam bank input: one paper (or one chapter of it) listed, its items edited,
         // deleted and uploaded, and the pictures its items share.
-        open("NaExamProvider", Bank | Admin,
-             "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
-        apply(
-            "NaExamProvider", Bank | Admin,
-            "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)"),
-        open("NaExamProvider", Bank | Admin,
-             "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4) "
-             "and (chapter = :Q5)"),
-        apply("NaExamProvider", Bank | Admin,
-              "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4) "
-              "and (chapter = :Q5)"),
-        open("NaExamProvider", Bank | Admin, "Select * from NaExam where (isimage = :Q1) and (id <> :Q2)"),
-        open("ExamitemProvider", Bank | Admin, "Select * from Examitem where isimage = :Q1")
+        open("NaExamProvider", Bank | Admin, statements::NaExamOfPaper),
+        apply("NaExamProvider", Bank | Admin, statements::NaExamOfPaper),
+        open("NaExamProvider", Bank | Admin, statements::NaExamOfPaperChapter),
+        apply("NaExamProvider", Bank | Admin, statements::NaExamOfPaperChapter),
+        open("NaExamProvider", Bank | Admin, statements::NaExamOtherUsingImage),
+        open("ExamitemProvider", Bank | Admin, statements::ExamitemUsingImage)
             .unboundBecause("the upload asks whether other items use a picture"),
 
         // The exam-setting page's search of the item banks (a ticked item and a picture are read by
         // their id, as the update-error dialog reads a row).
-        open("ExamitemProvider", Teacher | Admin,
-             "Select Top 150 * from Examitem where (Category Like :Q1 escape '!') and (Creatorid = :Q2)")
-            .own("Q2", Admin),
+        open("ExamitemProvider", Teacher | Admin, statements::ExamitemOfCategoryAndCreator).own("Q2", Admin),
         open("ExamitemProvider", Teacher | Admin,
              "Select Top 100 * from Examitem where (Category like :Q1 escape '!') order by newid()")
             .unboundBecause("the item banks are drawn from behind the question-bank code"),
-        open("ExamImageProvider", Teacher | Admin,
-             "Select * from Examimage where (id = :Q1) and (Examid = :Q2)")
+        open("ExamImageProvider", Teacher | Admin, statements::ExamimageByIdOfExam)
             .unboundBecause("the pictures of the items the bank search shows"),
 
         // The data module's exam delete cascade.
-        open("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)").ofExam("Q1"),
-        apply("ExamitemProvider", Teacher | Admin, "Select * from Examitem where (Examid = :Q1)")
+        open("ExamitemProvider", Teacher | Admin, statements::ExamitemOfDeletedExam).ofExam("Q1"),
+        apply("ExamitemProvider", Teacher | Admin, statements::ExamitemOfDeletedExam)
             .ofExam("examid")
             .only(Deletes),
     };
     addBankSearches(&r, Teacher | Admin);
     addConflictReads(&r);
-    addPaperVersions(&r, Examinee, "Select * from Examitem where (examid = :Q1) ");
-    addPaperVersions(&r, Proctor | Staff, "SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ");
+    addPaperVersions(&r, Examinee, statements::ExamitemOfExamThenVersionOrder);
+    addPaperVersions(&r, Proctor | Staff, statements::ExamitemOfExamThenVersionOrderForStaff);
     return r;
 }
 

@@ -19,6 +19,11 @@ const FieldDef *TableDef::field(const QString &fieldName) const
     return i < 0 ? nullptr : &fields[i];
 }
 
+QString TableDef::rowRead() const
+{
+    return QStringLiteral("select * from %1 where (%2 = :Q1)").arg(name, rowIdColumn());
+}
+
 QString TableDef::rowIdColumn() const
 {
     if (hasHiddenRowId())

@@ -22,6 +22,8 @@ struct TableDef
     bool hasHiddenRowId() const { return !hiddenRowId.isEmpty(); }
     // The column that identifies one stored row: the hidden number, else the single key field.
     QString rowIdColumn() const;
+    // One stored row read by that column: what the update-error dialog shows of a refused row.
+    QString rowRead() const;
     // The column the server assigns on insert, if any.
     QString autoIncColumn() const;
 };

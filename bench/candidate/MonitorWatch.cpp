@@ -6,6 +6,7 @@
 #include "PasswordSubstitution.h"
 #include "RemoteConnection.h"
 #include "ServerUsage.h"
+#include "statements/ShellStatements.h"
 
 #include <algorithm>
 #include <chrono>
@@ -39,7 +40,7 @@ bool MonitorWatch::logInAsOffice(CampusSeed &seed, QString *error)
         return false;
     ClientDataSet user(QStringLiteral("CDSExamUser"), QStringLiteral("ExamUserProvider"));
     user.setConnection(m_connection.get());
-    user.setCommandText(QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"));
+    user.setCommandText(QLatin1String(statements::ExamUserByIdAndPassword));
     user.setParam(QStringLiteral("Q1"), userid);
     user.setParam(QStringLiteral("Q2"), password);
     if (!user.open() || user.recordCount() != 1) {

@@ -2,6 +2,8 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AdminStatements.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -38,16 +40,14 @@ QStringList AnswerKeyListing::list(const Confirm &confirm)
     QStringList lines;
     if (choice) {
         QStringList keys;
-        if (!keysOf(*module.CDSExamitem,
-                    QStringLiteral("Select * from Examitem where (Examid = :Q1) order by id Asc "), examid,
+        if (!keysOf(*module.CDSExamitem, QLatin1String(statements::ExamitemOfExamByIdAsc), examid,
                     QStringLiteral("Answer"), &keys))
             return lines;
         lines << keyLines(QStringLiteral("選擇題答案"), keys);
     }
     if (fill) {
         QStringList keys;
-        if (!keysOf(*module.CDSExamFill,
-                    QStringLiteral("Select * from ExamFill where (Examid = :Q1) order by idseq Asc"), examid,
+        if (!keysOf(*module.CDSExamFill, QLatin1String(statements::ExamFillOfExamByIdseqAsc), examid,
                     QStringLiteral("FillAns"), &keys))
             return lines;
         lines << QString() << keyLines(QStringLiteral("填充題答案"), keys);

@@ -3,6 +3,8 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "ListedExams.h"
+#include "statements/AdminStatements.h"
+#include "statements/ShellStatements.h"
 #include "text/Trim.h"
 
 #include <QHash>
@@ -22,15 +24,12 @@ Attendance::Result Attendance::list()
     ClientDataSet &log = *module.CDSExamLog;
     ClientDataSet &users = *module.CDSExamUser;
     QString failure;
-    if (!DataSetSteps::openWith(
-            courseUsers,
-            QStringLiteral("Select * from ExamCourseUser Where (SeqNo = :Q1) and (syear = :Q2) "
-                           "and (Sem = :Q3) order by userid"),
-            {Trim(exam.text(QStringLiteral("CourseID"))), Trim(exam.text(QStringLiteral("examyear"))),
-             Trim(exam.text(QStringLiteral("Semester")))},
-            &failure) ||
-        !DataSetSteps::openWith(log, QStringLiteral("Select * from ExamLog where (Examid = :Q1)"), {examid},
-                                &failure)) {
+    if (!DataSetSteps::openWith(courseUsers, QLatin1String(statements::ExamCourseUserOfCourseByUserid),
+                                {Trim(exam.text(QStringLiteral("CourseID"))),
+                                 Trim(exam.text(QStringLiteral("examyear"))),
+                                 Trim(exam.text(QStringLiteral("Semester")))},
+                                &failure) ||
+        !DataSetSteps::openWith(log, QLatin1String(statements::ExamLogOfExam), {examid}, &failure)) {
         result.message = failure;
         return result;
     }
@@ -50,8 +49,8 @@ Attendance::Result Attendance::list()
         enrolled << student;
     }
     for (Student &student : enrolled) {
-        if (!DataSetSteps::openWith(users, QStringLiteral("Select * from ExamUser where Userid = :Q1"),
-                                    {student.userid}, &failure)) {
+        if (!DataSetSteps::openWith(users, QLatin1String(statements::ExamUserById), {student.userid},
+                                    &failure)) {
             result.message = failure;
             return result;
         }
@@ -78,7 +77,7 @@ QString Attendance::studentDetails(const QString &selection)
     ClientDataSet &users = *m_context.module.CDSExamUser;
     QString failure;
     if (!whole ||
-        !DataSetSteps::openWith(users, QStringLiteral("Select * from ExamUser Where (Userid = :Q1)"),
+        !DataSetSteps::openWith(users, QLatin1String(statements::ExamUserForOffice),
                                 {QString::number(userid)}, &failure) ||
         users.isEmpty())
         return {};

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AdminStatements.h"
 #include "text/Trim.h"
 
 bool AuthoringSelection::select(Part part)
@@ -22,10 +23,9 @@ bool AuthoringSelection::select(Part part)
         module.AnsPicArray.fill(0);
         return true;
     case PictureLibrary:
-        return DataSetSteps::openWith(
-            *module.CDSExamImage,
-            QStringLiteral("Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)"),
-            {xumexam::Trim(module.UserID).toInt(), module.Examid}, &failure);
+        return DataSetSteps::openWith(*module.CDSExamImage,
+                                      QLatin1String(xumexam::statements::ExamimageOfCreatorAndExam),
+                                      {xumexam::Trim(module.UserID).toInt(), module.Examid}, &failure);
     }
     return false;
 }

@@ -3,16 +3,15 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "settings/Settings.h"
+#include "statements/AdminStatements.h"
 
 DayListing::Result DayListing::listDay(const QDate &day)
 {
     Result result;
     QString failure;
-    if (!DataSetSteps::openWith(
-            *m_context.module.CDSXumexamid,
-            QStringLiteral("Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < "
-                           ":Q2) order by Examdate"),
-            {day.startOfDay(), day.addDays(1).startOfDay()}, &failure) ||
+    if (!DataSetSteps::openWith(*m_context.module.CDSXumexamid,
+                                QLatin1String(xumexam::statements::XumexamidOfDates),
+                                {day.startOfDay(), day.addDays(1).startOfDay()}, &failure) ||
         !ListedExams::read(m_context, &result.exams, &failure)) {
         result.step = Failed;
         result.message = failure;

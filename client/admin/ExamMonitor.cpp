@@ -5,6 +5,7 @@
 #include "DataSetSteps.h"
 #include "RemoteConnection.h"
 #include "ServerTime.h"
+#include "statements/AdminStatements.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 #include "UseCaseContext.h"
@@ -54,28 +55,13 @@ struct Opening
 // exam's to Q1. The enrolment and its names are read once; the logins and the backups in full
 // the first time, then only what came since: the track's newest row, whoever's, starts the
 // logins' window, and the backups' (Examid, row number) index finds the exam's new rows.
-const Opening kEnrolment{
-    "ExamCourseUserProvider",
-    "Select userid from ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)"};
-const Opening kNames{
-    "ExamUserProvider",
-    "Select userid, username from ExamUser where userid in (select userid from ExamCourseUser "
-    "where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3))"};
-const Opening kLogins{
-    "DSPExamTrack",
-    "Select id, userid, Event, EventDate from examtrack where id in (select max(id) from examtrack where "
-    "(EventDate >= :Q4) and (Event like 'Login:%') and userid in (select userid from "
-    "ExamCourseUser where (SeqNo = :Q1) and (syear = :Q2) and (Sem = :Q3)) group by userid) or id in "
-    "(select max(id) from examtrack)"};
-const Opening kLoginsSince{"DSPExamTrack",
-                           "Select id, userid, Event, EventDate from examtrack where (id > :Q1) and "
-                           "(EventDate >= :Q2) and (Event like 'Login:%') order by id"};
-const Opening kEntries{"DSPExamLog", "Select Userid, logdate from ExamLog where (Examid = :Q1)"};
-const Opening kDelays{"ExamDelayProvider",
-                      "Select Userid, ExamDelayTime, ExamCode from ExamDelay where (examid = :Q1)"};
-const Opening kHandIns{
-    "ExamScoreProvider",
-    "Select Userid, CreateDate from ExamScore where (Examid = :Q1) and (ExamCategory = :Q2)"};
+const Opening kEnrolment{"ExamCourseUserProvider", statements::ExamCourseUserIdsOfCourse};
+const Opening kNames{"ExamUserProvider", statements::ExamUserNamesOfCourse};
+const Opening kLogins{"DSPExamTrack", statements::ExamTrackLatestLoginsOfCourse};
+const Opening kLoginsSince{"DSPExamTrack", statements::ExamTrackLoginsSince};
+const Opening kEntries{"DSPExamLog", statements::ExamLogEntriesOfExam};
+const Opening kDelays{"ExamDelayProvider", statements::ExamDelayTimesOfExam};
+const Opening kHandIns{"ExamScoreProvider", statements::ExamScoreHandInsOfExam};
 
 // Per candidate the positions answered, the last arrival and the highest row number (in a
 // column of numbers the statement has no other use for); first of the whole exam, then of the
@@ -89,24 +75,11 @@ struct BackupOpenings
     const char *since;
 };
 const BackupOpenings kBackups[Tally::Tables] = {
-    {"DSPExamBackupChoice", "Sequ", "Id",
-     "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
-     "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') group by Userid",
-     "Select Userid, count(distinct Sequ) as Sequ, max(Examtime) as Examtime, max(BID) as Id from "
-     "ExamBackupChoice where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-     "ExamBackupChoice where (Examid = :Q1) and (BID > :Q2)) group by Userid"},
-    {"DSPExamBackupFill", "Id", "Examid",
-     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
-     "ExamBackupFill where (Examid = :Q1) and (Ans <> '') group by Userid",
-     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BFID) as Examid from "
-     "ExamBackupFill where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-     "ExamBackupFill where (Examid = :Q1) and (BFID > :Q2)) group by Userid"},
-    {"DSPExambackupAns", "Id", "Examid",
-     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
-     "ExamBackupAns where (Examid = :Q1) and (Ans <> '') group by Userid",
-     "Select Userid, count(distinct Id) as Id, max(Examtime) as Examtime, max(BAID) as Examid from "
-     "ExamBackupAns where (Examid = :Q1) and (Ans <> '') and Userid in (select Userid from "
-     "ExamBackupAns where (Examid = :Q1) and (BAID > :Q2)) group by Userid"},
+    {"DSPExamBackupChoice", "Sequ", "Id", statements::ExamBackupChoiceTally,
+     statements::ExamBackupChoiceTallySince},
+    {"DSPExamBackupFill", "Id", "Examid", statements::ExamBackupFillTally,
+     statements::ExamBackupFillTallySince},
+    {"DSPExambackupAns", "Id", "Examid", statements::ExamBackupAnsTally, statements::ExamBackupAnsTallySince},
 };
 
 // Moves the tally's window on: rows above the newest of the refresh before are read again.
@@ -162,11 +135,8 @@ Listing examsOfToday(const UseCaseContext &context)
     ClientDataSet exams(QStringLiteral("MonitorExams"), QStringLiteral("XumexamidProvider"));
     exams.setConnection(context.module.SQLConnection1);
     const QDateTime today(now.date(), QTime(0, 0));
-    if (!DataSetSteps::openWith(
-            exams,
-            QStringLiteral(
-                "Select * from xumexamid where (Examdate >= :Q1) and  (Examdate < :Q2) order by Examdate"),
-            {today, today.addDays(1)}, &listing.failure))
+    if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfDates), {today, today.addDays(1)},
+                                &listing.failure))
         return listing;
     for (exams.first(); !exams.eof(); exams.next()) {
         const int examid = exams.integer(QStringLiteral("examid"));
@@ -185,11 +155,7 @@ Listing examsOfToday(const UseCaseContext &context)
 Reading read(RemoteConnection &connection, int examid, Tally *tally)
 {
     Reading reading;
-    const auto examRow = dataSet(
-        connection,
-        {"XumexamidProvider", "Select examid, CourseID, examyear, Semester, coursename, examtype, examdate, "
-                              "examtime, Examidkey from XumExamid where (examid = :Q1)"},
-        {examid});
+    const auto examRow = dataSet(connection, {"XumexamidProvider", statements::XumexamidMonitored}, {examid});
     if (!examRow->open())
         return failed(examRow->lastError());
     if (examRow->isEmpty())

@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "dialogs/Dialogs.h"
 #include "ProctorCheck.h"
+#include "statements/AdminStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -41,12 +42,10 @@ ExamOfficeDesk::Result ExamOfficeDesk::deleteEntryRecords(const QString &examidT
     ClientDataSet &entries = *module.CDSExamLog;
     ClientDataSet &exam = *module.CDSXumexamid;
     QString failure;
-    if (!DataSetSteps::openWith(entries,
-                                QStringLiteral("Select * From ExamLog Where Examid = :Q1 and Userid = :Q2"),
-                                {examid, userid}, &failure) ||
-        !DataSetSteps::openWith(
-            exam, QStringLiteral("Select * from XumExamid where (Examid = :Q1) and (Examidkey = :Q2)"),
-            {examid, code}, &failure))
+    if (!DataSetSteps::openWith(entries, QLatin1String(statements::ExamLogForOffice), {examid, userid},
+                                &failure) ||
+        !DataSetSteps::openWith(exam, QLatin1String(statements::XumexamidForOfficeByExamAndKey),
+                                {examid, code}, &failure))
         return {ServerError, failure};
     if (entries.isEmpty())
         return {NotFound, QStringLiteral("目前找不到資料")};
@@ -75,12 +74,10 @@ ExamOfficeDesk::Result ExamOfficeDesk::grantExtraTime(const QString &examidText,
     ClientDataSet &delay = *module.CDSExamDelay;
     ClientDataSet &exam = *module.CDSXumexamid;
     QString failure;
-    if (!DataSetSteps::openWith(
-            delay, QStringLiteral("Select * from ExamDelay where (Userid = :Q1) and (Examid = :Q2)"),
-            {userid, examid}, &failure) ||
-        !DataSetSteps::openWith(
-            exam, QStringLiteral("Select * from XumExamid where (ExamidKey = :Q1) and (Examid = :Q2)"),
-            {code, examid}, &failure))
+    if (!DataSetSteps::openWith(delay, QLatin1String(statements::ExamDelayForOffice), {userid, examid},
+                                &failure) ||
+        !DataSetSteps::openWith(exam, QLatin1String(statements::XumexamidForOfficeByKeyAndExam),
+                                {code, examid}, &failure))
         return {ServerError, failure};
     if (exam.isEmpty())
         return {WrongCode, QStringLiteral("資料有誤!")};

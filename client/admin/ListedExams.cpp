@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "DateTimeText.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -40,12 +41,12 @@ bool read(const UseCaseContext &context, QVector<ListedExam> *exams, QString *fa
     }
     rows.first();
     for (ListedExam &exam : listed) {
-        if (!countOf(*module.CDSExamitem, QStringLiteral("Select * from examitem where Examid = :Q1"),
-                     exam.examid, &exam.choiceItems, failure) ||
-            !countOf(*module.CDSExamFill, QStringLiteral("Select * from ExamFill where Examid = :Q1"),
-                     exam.examid, &exam.fillKeys, failure) ||
-            !countOf(*module.CDSExamAns, QStringLiteral("Select * from ExamAns where Examid = :Q1"),
-                     exam.examid, &exam.essayItems, failure))
+        if (!countOf(*module.CDSExamitem, QLatin1String(statements::ExamitemOfExam), exam.examid,
+                     &exam.choiceItems, failure) ||
+            !countOf(*module.CDSExamFill, QLatin1String(statements::ExamFillOfExam), exam.examid,
+                     &exam.fillKeys, failure) ||
+            !countOf(*module.CDSExamAns, QLatin1String(statements::ExamAnsOfExam), exam.examid,
+                     &exam.essayItems, failure))
             return false;
     }
     *exams = listed;

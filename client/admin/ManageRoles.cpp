@@ -1,6 +1,7 @@
 #include "ManageRoles.h"
 
 #include "settings/Settings.h"
+#include "statements/AdminStatements.h"
 #include "text/Trim.h"
 
 namespace ManageRoles {
@@ -23,15 +24,13 @@ Query queryFor(int role, const QString &userId, const QDate &today)
 {
     switch (role) {
     case 2:
-        return {QStringLiteral("Select * from xumexamid where (Creatorid = :Q1) order by examdate desc"),
+        return {QLatin1String(xumexam::statements::XumexamidOfCreatorByDateDesc),
                 {xumexam::Trim(userId).toInt()}};
     case 4:
-        return {
-            QStringLiteral("Select * from xumexamid where (Examdate  >= :Q1) and ( Examdate  < :Q2) order "
-                           "by examdate"),
-            {today.addDays(-1).startOfDay(), today.addDays(6).startOfDay()}};
+        return {QLatin1String(xumexam::statements::XumexamidOfDates),
+                {today.addDays(-1).startOfDay(), today.addDays(6).startOfDay()}};
     case 5:
-        return {QStringLiteral("Select * from xumexamid where (examdate > :Q1) order by examdate desc"),
+        return {QLatin1String(xumexam::statements::XumexamidAfterDateByDateDesc),
                 {today.addDays(-365).startOfDay()}};
     default:
         return {};

@@ -5,6 +5,8 @@
 #include "PaperVersion.h"
 #include "PictureFetch.h"
 #include "settings/Settings.h"
+#include "statements/AdminStatements.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 
@@ -74,8 +76,8 @@ bool PaperComposition::writeChoiceItems(QString *failure)
     TCM1 &module = m_context.module;
     ClientDataSet &items = *module.CDSExamitem;
     const QString commandText =
-        m_version == 0 ? QStringLiteral("Select * from Examitem where Examid = :Q1 order by id")
-                       : QStringLiteral("SELECT * FROM Examitem WHERE examid = :Q1 ") +
+        m_version == 0 ? QLatin1String(statements::ExamitemOfExamById)
+                       : QLatin1String(statements::ExamitemOfExamThenVersionOrderForStaff) +
                              PaperVersion::orderClause(m_version).replace(QStringLiteral("order by"),
                                                                           QStringLiteral("ORDER BY"));
     if (!DataSetSteps::openWith(items, commandText, {m_examid}, failure))
@@ -125,9 +127,8 @@ bool PaperComposition::writeExtraPictures(PictureKind kind, QString *failure)
 {
     TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamImage;
-    if (!DataSetSteps::openWith(
-            rows, QStringLiteral("Select * from Examimage where (examid = :Q1) and (CFACategory = :Q2)"),
-            {m_examid, int(kind)}, failure))
+    if (!DataSetSteps::openWith(rows, QLatin1String(statements::ExamimageOfExamAndCategory),
+                                {m_examid, int(kind)}, failure))
         return false;
     QList<int> ids;
     for (rows.first(); !rows.eof(); rows.next())
@@ -175,16 +176,9 @@ bool PaperComposition::writeFillIn(QString *failure)
                             exam.integer(QStringLiteral("Semester"))};
     ClientDataSet &question = *module.CDSExamFillItem;
     ClientDataSet &blanks = *module.CDSExamFill;
-    if (!DataSetSteps::openWith(
-            question,
-            QStringLiteral("Select * from ExamFillitem Where (Examid = :Q1) and (ExamYear =:Q2) "
-                           "and (ExamSemester = :Q3)"),
-            keys, failure) ||
-        !DataSetSteps::openWith(
-            blanks,
-            QStringLiteral("Select * from ExamFIll Where (Examid = :Q1) and (ExamYear =:Q2) and "
-                           "(ExamSemester = :Q3)"),
-            keys, failure))
+    if (!DataSetSteps::openWith(question, QLatin1String(statements::ExamFillItemOfExamAndTerm), keys,
+                                failure) ||
+        !DataSetSteps::openWith(blanks, QLatin1String(statements::ExamFillOfExamAndTerm), keys, failure))
         return false;
     QString pointsText;
     double total = 0;
@@ -213,9 +207,7 @@ bool PaperComposition::writeFillIn(QString *failure)
 bool PaperComposition::writeEssays(QString *failure)
 {
     ClientDataSet &essays = *m_context.module.CDSExamAns;
-    if (!DataSetSteps::openWith(essays,
-                                QStringLiteral("Select * from ExamAns Where (Examid = :Q1) order by idseq"),
-                                {m_examid}, failure))
+    if (!DataSetSteps::openWith(essays, QLatin1String(statements::ExamAnsOfExamByIdseq), {m_examid}, failure))
         return false;
     double total = 0;
     for (essays.first(); !essays.eof(); essays.next())

@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "settings/Settings.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -10,12 +11,6 @@
 using namespace xumexam;
 
 namespace {
-
-const QString kPaper = QStringLiteral(
-    "Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = :Q3)  and (type = :Q4)");
-const QString kChapter =
-    QStringLiteral("Select * from NaExam where (Dept = :Q1) and (year = :Q2) and (course = "
-                   ":Q3)  and (type = :Q4) and (chapter = :Q5)");
 
 QVariantList paperParams(const BankSelection &s)
 {
@@ -60,8 +55,7 @@ QStringList BankInput::subjects(const QString &dept, QString *failure)
 {
     ClientDataSet &courses = *m_context.module.CDSNaCourse;
     QStringList list;
-    if (!DataSetSteps::openWith(courses, QStringLiteral("Select * from NaCourse where dept = :Q1"),
-                                {Trim(dept)}, failure))
+    if (!DataSetSteps::openWith(courses, QLatin1String(statements::NaCourseOfDept), {Trim(dept)}, failure))
         return list;
     for (courses.first(); !courses.eof(); courses.next())
         list << Trim(courses.text(QStringLiteral("ExamCourse")));
@@ -112,14 +106,14 @@ BankInput::Result BankInput::list(const BankSelection &selection)
 {
     if (selection.course.isEmpty())
         return outcome(Nothing);
-    return listWith(kPaper, paperParams(selection));
+    return listWith(QLatin1String(statements::NaExamOfPaper), paperParams(selection));
 }
 
 BankInput::Result BankInput::listChapter(const BankSelection &selection, const QString &chapter)
 {
     if (Trim(chapter).isEmpty())
         return outcome(Nothing);
-    return listWith(kChapter, paperParams(selection) << chapter);
+    return listWith(QLatin1String(statements::NaExamOfPaperChapter), paperParams(selection) << chapter);
 }
 
 BankInput::Result BankInput::deleteAll(const BankSelection &selection, const Confirm &confirm)
@@ -138,7 +132,8 @@ BankInput::Result BankInput::deleteAll(const BankSelection &selection, const Con
         bank.deleteRecord();
         const QString failure = notApplied(bank);
         if (!failure.isEmpty()) {
-            DataSetSteps::openWith(bank, kPaper, paperParams(selection), nullptr);
+            DataSetSteps::openWith(bank, QLatin1String(statements::NaExamOfPaper), paperParams(selection),
+                                   nullptr);
             result.step = Refused;
             result.messages << failure;
             result.count = listed.count - bank.recordCount();
@@ -281,7 +276,8 @@ BankInput::Result BankInput::upload(const QStringList &lines, const BankSelectio
     ClientDataSet paper(QStringLiteral("CDSNaExamUpload"), QStringLiteral("NaExamProvider"));
     paper.setConnection(module.SQLConnection1);
     QString failure;
-    if (!DataSetSteps::openWith(paper, kPaper, paperParams(selection), &failure))
+    if (!DataSetSteps::openWith(paper, QLatin1String(statements::NaExamOfPaper), paperParams(selection),
+                                &failure))
         return outcome(Refused, failed, {failure});
     const QDateTime now = m_context.workstation.currentDateTime();
     for (const ItemFields &item : items.items) {
@@ -306,7 +302,8 @@ BankInput::Result BankInput::upload(const QStringList &lines, const BankSelectio
         return outcome(Refused, failed, failure.isEmpty() ? QStringList() : QStringList{failure});
     Result result = outcome(Done, QStringLiteral("試題上傳成功! 若有圖片試題，請找出試題繼續上傳圖片"));
     result.count = int(items.items.size());
-    if (!DataSetSteps::openWith(bank, kPaper, paperParams(selection), &failure))
+    if (!DataSetSteps::openWith(bank, QLatin1String(statements::NaExamOfPaper), paperParams(selection),
+                                &failure))
         result.messages << failure;
     bank.last();
     return result;

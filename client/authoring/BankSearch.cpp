@@ -5,6 +5,7 @@
 #include "DataSetSteps.h"
 #include "FieldValue.h"
 #include "FoundItemText.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 
@@ -12,17 +13,9 @@ using namespace xumexam;
 
 namespace {
 
-const QString kExamItems =
-    QStringLiteral("Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)");
-const QString kCategoryItems = QStringLiteral(
-    "Select Top 150 * from Examitem where (Category Like :Q1 escape '!') and (Creatorid = :Q2)");
 // "%1" is the count to draw, a number.
 const QString kDrawnItems =
     QStringLiteral("Select Top %1 * from Examitem where (Category like :Q1 escape '!') order by newid()");
-const QString kBankRow = QStringLiteral("Select * from NaExam where (id = :Q1)");
-const QString kItemRow = QStringLiteral("Select * from Examitem where id = :Q1");
-const QString kPicture = QStringLiteral("Select * from Examimage where (id = :Q1)");
-const QString kPictureOfExam = QStringLiteral("Select * from Examimage where (id = :Q1) and (Examid = :Q2)");
 
 template <typename Result> Result stopped(BankSearch::Step step, const QString &message = {})
 {
@@ -75,9 +68,10 @@ BankSearch::Found BankSearch::search(Source source, const QString &paperId, cons
         // The number as typed: a blank the check above let pass is refused here.
         if (keywords.first != one)
             return stopped<Found>(Refused, QStringLiteral("查詢字為試卷編號!"));
-        return list(source, kExamItems, {examid, userId});
+        return list(source, QLatin1String(statements::ExamitemOfExamAndCreator), {examid, userId});
     case CategoryItems:
-        return list(source, kCategoryItems, {BankKeywordSearch::containing(one), userId});
+        return list(source, QLatin1String(statements::ExamitemOfCategoryAndCreator),
+                    {BankKeywordSearch::containing(one), userId});
     default: {
         QVariantList patterns;
         for (const QString &keyword : {one, two, three}) {
@@ -199,8 +193,9 @@ bool BankSearch::preparePicture(int id, const QString &examid, QString *failure)
     TCM1 &module = m_context.module;
     ClientDataSet &pictures = *module.CDSExamImage;
     const bool ofExam = !Trim(examid).isEmpty();
-    if (!DataSetSteps::openWith(pictures, ofExam ? kPictureOfExam : kPicture,
-                                ofExam ? QVariantList{id, Trim(examid)} : QVariantList{id}, failure))
+    if (!DataSetSteps::openWith(
+            pictures, ofExam ? QLatin1String(statements::ExamimageByIdOfExam) : pictures.table()->rowRead(),
+            ofExam ? QVariantList{id, Trim(examid)} : QVariantList{id}, failure))
         return false;
     const bool one = pictures.recordCount() == 1;
     pictures.close();
@@ -232,7 +227,8 @@ BankSearch::Added BankSearch::add(Source source, const QVector<int> &ticked)
     QVector<QVariantMap> copies;
     for (int id : ticked) {
         QString failure;
-        if (!openTwice(rows, bank ? kBankRow : kItemRow, {id}, &failure)) {
+        if (!openTwice(rows, bank ? rows.table()->rowRead() : QLatin1String(statements::ExamitemById), {id},
+                       &failure)) {
             rows.close();
             return stopped<Added>(Failed, failure);
         }

@@ -4,12 +4,11 @@
 #include "DataSetSteps.h"
 #include "ItemEditing.h"
 #include "settings/Settings.h"
+#include "statements/AuthoringStatements.h"
 
 using namespace xumexam;
 
 namespace {
-
-const QString kPaperRows = QStringLiteral("Select * from tempExam where examid = :Q1");
 
 ChoiceImport::Result refused(const QString &message, const QStringList &messages = {})
 {
@@ -58,7 +57,7 @@ ChoiceImport::Result ChoiceImport::upload(const QStringList &lines, const Confir
     if (lines.size() % ChoiceText::LinesPerItem != 0)
         return refused(QStringLiteral("試題行數有問題，請檢查是否符合規範條件!"));
     QString failure;
-    if (!DataSetSteps::openWith(staged, kPaperRows, {module.Examid}, &failure))
+    if (!DataSetSteps::openWith(staged, QLatin1String(statements::TempExamOfExam), {module.Examid}, &failure))
         return refused(failure);
     if (!staged.isEmpty() &&
         !confirm(QStringLiteral("該試卷已有 %1 題試題，要新增試題嗎?").arg(staged.recordCount()))) {
@@ -80,14 +79,15 @@ ChoiceImport::Result ChoiceImport::upload(const QStringList &lines, const Confir
         }
     }
     if (!DataSetSteps::apply(staged, &failure)) {
-        DataSetSteps::openWith(staged, kPaperRows, {module.Examid}, nullptr);
+        DataSetSteps::openWith(staged, QLatin1String(statements::TempExamOfExam), {module.Examid}, nullptr);
         return uploadFailed(failure);
     }
     Result result;
     result.step = Done;
     result.count = int(items.items.size());
     result.message = QStringLiteral("本次上傳 %1 題試題").arg(result.count);
-    if (!DataSetSteps::openWith(staged, kPaperRows, {module.Examid}, &failure)) {
+    if (!DataSetSteps::openWith(staged, QLatin1String(statements::TempExamOfExam), {module.Examid},
+                                &failure)) {
         result.messages << failure;
         return result;
     }

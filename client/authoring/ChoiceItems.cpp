@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "ItemEditing.h"
 #include "SortKeys.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -13,11 +14,6 @@
 using namespace xumexam;
 
 namespace {
-
-const QString kStagedRows =
-    QStringLiteral("Select * from TempExam where (examid = :Q1) and (Creatorid = :Q2)");
-const QString kAuthorsItems =
-    QStringLiteral("Select * from Examitem where (Examid = :Q1) and (Creatorid = :Q2)");
 
 double scoreSum(ClientDataSet &items)
 {
@@ -55,8 +51,9 @@ ClientDataSet &ChoiceItems::editedItems() const
 
 bool ChoiceItems::reopenStaging(bool byQuestion, QString *failure)
 {
-    const QString order = byQuestion ? QStringLiteral(" order by Question") : QString();
-    return DataSetSteps::openWith(*m_context.module.CDSTempExam, kStagedRows + order,
+    return DataSetSteps::openWith(*m_context.module.CDSTempExam,
+                                  QLatin1String(byQuestion ? statements::TempExamOfExamAndCreatorByQuestion
+                                                           : statements::TempExamOfExamAndCreator),
                                   {paperExamid(), m_context.module.UserID.toInt()}, failure);
 }
 
@@ -74,18 +71,15 @@ ChoiceItems::Result ChoiceItems::open(const QString &paperId, const Confirm &con
     int examid = 0;
     if (!parseInteger(paperId, &examid))
         return {{Nothing, {}}, {}, 0};
-    if (!DataSetSteps::openWith(
-            *module.CDSXumexamid,
-            QStringLiteral("Select * from xumexamid where (Examid =:Q1)  and (CreatorId = :Q2)"),
-            {examid, module.UserID.toInt()}, &result.message))
+    if (!DataSetSteps::openWith(*module.CDSXumexamid, QLatin1String(statements::XumexamidOfExamAndCreator),
+                                {examid, module.UserID.toInt()}, &result.message))
         return result;
     if (module.CDSXumexamid->isEmpty()) {
         result.message = QStringLiteral("目前無該試卷可編輯");
         return result;
     }
     ClientDataSet &items = *module.CDSExamitem;
-    if (!DataSetSteps::openWith(items, QStringLiteral("Select * from Examitem where Examid = :Q1"), {examid},
-                                &result.message))
+    if (!DataSetSteps::openWith(items, QLatin1String(statements::ExamitemOfExam), {examid}, &result.message))
         return result;
     if (items.isEmpty()) {
         items.close();
@@ -265,7 +259,7 @@ ChoiceItems::Result ChoiceItems::deleteStaged(const QString &idText)
         return {{Nothing, {}}, {}, 0};
     ClientDataSet &staged = *m_context.module.CDSTempExam;
     staged.clearParams();
-    staged.setCommandText(QStringLiteral("Delete from TempExam where (id = :Q1) and (creatorid =:Q2)"));
+    staged.setCommandText(QLatin1String(statements::TempExamDeleteOne));
     staged.setParam(QStringLiteral("Q1"), id);
     staged.setParam(QStringLiteral("Q2"), m_context.module.UserID.toInt());
     result.step = Refused;
@@ -350,7 +344,8 @@ ChoiceItems::Transfer ChoiceItems::transfer(const Confirm &confirm)
     const QVariantList author{module.Examid, module.UserID.toInt()};
     ClientDataSet &items = *module.CDSExamitem;
     QString failure;
-    bool replaced = DataSetSteps::openWith(items, kAuthorsItems, author, &failure);
+    bool replaced =
+        DataSetSteps::openWith(items, QLatin1String(statements::ExamitemOfExamAndCreator), author, &failure);
     if (replaced) {
         while (!items.isEmpty()) {
             items.first();
@@ -390,7 +385,7 @@ ChoiceItems::Transfer ChoiceItems::transfer(const Confirm &confirm)
     result.step = Done;
     result.message = QStringLiteral("選擇試題轉檔成功!");
     staged.clearParams();
-    staged.setCommandText(QStringLiteral("Delete from TempExam where (examid = :Q1) and (creatorid = :Q2)"));
+    staged.setCommandText(QLatin1String(statements::TempExamDeleteOfExam));
     staged.setParam(QStringLiteral("Q1"), author.at(0));
     staged.setParam(QStringLiteral("Q2"), author.at(1));
     if (staged.execute() < 0)
@@ -400,7 +395,8 @@ ChoiceItems::Transfer ChoiceItems::transfer(const Confirm &confirm)
         result.messages << QStringLiteral("提醒本試卷尚有填充題命題!");
     if (exams.integer(QStringLiteral("AnsQuiz")) == 1)
         result.messages << QStringLiteral("提醒本試卷尚有問答題命題!");
-    if (!DataSetSteps::openWith(items, kAuthorsItems, author, &failure)) {
+    if (!DataSetSteps::openWith(items, QLatin1String(statements::ExamitemOfExamAndCreator), author,
+                                &failure)) {
         result.messages << failure;
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -37,8 +38,7 @@ EssayItems::Opened EssayItems::open(QString *failure)
     }
     m_overview.clear();
     ClientDataSet &questions = *module.CDSExamAns;
-    if (!DataSetSteps::openWith(questions,
-                                QStringLiteral("Select * from ExamAns Where Examid = :Q1 order by idseq"),
+    if (!DataSetSteps::openWith(questions, QLatin1String(statements::ExamAnsOfEditedExamByIdseq),
                                 {module.Examid}, failure)) {
         opened.status = status();
         return opened;
@@ -167,8 +167,8 @@ EssayItems::Result EssayItems::save()
         return result;
     result.step = Refused;
     ClientDataSet &questions = *module.CDSExamAns;
-    if (!DataSetSteps::openWith(questions, QStringLiteral("Select * from ExamAns where Examid = :Q1"),
-                                {module.Examid}, &result.message))
+    if (!DataSetSteps::openWith(questions, QLatin1String(statements::ExamAnsOfExam), {module.Examid},
+                                &result.message))
         return result;
     while (!questions.isEmpty()) {
         questions.first();

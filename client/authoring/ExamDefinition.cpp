@@ -8,6 +8,7 @@
 #include "PaperTotals.h"
 #include "PaperViewText.h"
 #include "ScoreListing.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
 
@@ -37,9 +38,7 @@ ExamDefinition::Courses ExamDefinition::readCourses(QString *failure) const
     Courses courses{module.ExamYear, module.ExamSemester, {}, {}};
     ClientDataSet &rows = *module.CDSExamCourse;
     if (!DataSetSteps::openWith(
-            rows,
-            QStringLiteral("Select * from Examcourse where (userid = :Q1) and (syear = :Q2) "
-                           "and (sem = :Q3)"),
+            rows, QLatin1String(statements::ExamcourseOfUserAndTerm),
             {module.UserID, QString::number(module.ExamYear), QString::number(module.ExamSemester)}, failure))
         return courses;
     for (rows.first(); !rows.eof(); rows.next()) {
@@ -56,9 +55,8 @@ ExamDefinition::Courses ExamDefinition::readCourses(QString *failure) const
 int ExamDefinition::listMyExams(QString *failure)
 {
     ClientDataSet &exams = *m_context.module.CDSXumexamid;
-    if (!DataSetSteps::openWith(
-            exams, QStringLiteral("Select * from xumexamid where (Creatorid =:Q1) order by examid Desc"),
-            {m_context.module.UserID.toInt()}, failure))
+    if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfCreatorByExamidDesc),
+                                {m_context.module.UserID.toInt()}, failure))
         return -1;
     return exams.recordCount();
 }
@@ -170,7 +168,7 @@ ExamDefinition::Created ExamDefinition::insertExam(const ExamSetting &setting, b
 
     module.CDSExamitem->close();
     ClientDataSet &exams = *module.CDSXumexamid;
-    if (!DataSetSteps::openWith(exams, QStringLiteral("Select * from xumexamid where (examid = :Q1)"), {0},
+    if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfExamToEdit), {0},
                                 &result.message))
         return result;
     // The tick count stamps the row so that it can be found again; a 32-bit column holds it.
@@ -199,9 +197,8 @@ ExamDefinition::Created ExamDefinition::insertExam(const ExamSetting &setting, b
         return result;
 
     // Another teacher's row may carry the same stamp; only this user's is ours.
-    if (!DataSetSteps::openWith(
-            exams, QStringLiteral("Select * from xumexamid where (Teacherid = :Q1) and (Creatorid = :Q2)"),
-            {stamp, module.UserID.toInt()}, &result.message))
+    if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfTeacherAndCreator),
+                                {stamp, module.UserID.toInt()}, &result.message))
         return result;
     if (exams.recordCount() != 1) {
         result.message = kSaveFailed;
@@ -231,9 +228,8 @@ QString ExamDefinition::paperView(int examid, const QString &creator, const QStr
     paper.correctTR = exams.number(QStringLiteral("CorrectTR"));
 
     ClientDataSet &items = *module.CDSExamitem;
-    if (!DataSetSteps::openWith(
-            items, QStringLiteral("Select * from Examitem Where (Examid = :Q1) and (Creatorid = :Q2)"),
-            {examid, creator.toInt()}, failure))
+    if (!DataSetSteps::openWith(items, QLatin1String(statements::ExamitemOfExamAndCreator),
+                                {examid, creator.toInt()}, failure))
         return {};
     if (!sortField.isEmpty())
         items.setIndexFieldNames(sortField);
@@ -247,25 +243,22 @@ QString ExamDefinition::paperView(int examid, const QString &creator, const QStr
     items.first();
 
     ClientDataSet &fillText = *module.CDSExamFillItem;
-    if (!DataSetSteps::openWith(fillText, QStringLiteral("Select * from ExamFillitem Where (Examid = :Q1)"),
-                                {examid}, failure))
+    if (!DataSetSteps::openWith(fillText, QLatin1String(statements::ExamFillitemOfEditedExam), {examid},
+                                failure))
         return {};
     if (!fillText.isEmpty()) {
         paper.hasFillText = true;
         paper.fillText = fillText.text(QStringLiteral("FillQuestion"));
     }
     ClientDataSet &fillKeys = *module.CDSExamFill;
-    if (!DataSetSteps::openWith(fillKeys,
-                                QStringLiteral("Select * from ExamFill Where (Examid = :Q1) order by idseq"),
-                                {examid}, failure))
+    if (!DataSetSteps::openWith(fillKeys, QLatin1String(statements::ExamFillOfExamByIdseq), {examid},
+                                failure))
         return {};
     for (fillKeys.first(); !fillKeys.eof(); fillKeys.next())
         paper.fillKeys << PaperViewText::Numbered{fillKeys.integer(QStringLiteral("idseq")),
                                                   fillKeys.text(QStringLiteral("FillAns"))};
     ClientDataSet &essays = *module.CDSExamAns;
-    if (!DataSetSteps::openWith(essays,
-                                QStringLiteral("Select * from ExamAns Where (Examid = :Q1) order by idseq"),
-                                {examid}, failure))
+    if (!DataSetSteps::openWith(essays, QLatin1String(statements::ExamAnsOfExamByIdseq), {examid}, failure))
         return {};
     for (essays.first(); !essays.eof(); essays.next())
         paper.essays << PaperViewText::Numbered{essays.integer(QStringLiteral("idseq")),
@@ -284,9 +277,8 @@ QString ExamDefinition::currentPaperView(const QString &sortField, QString *fail
 QString ExamDefinition::otherTeachersPaper(int examid, int creator, QString *failure)
 {
     ClientDataSet &exams = *m_context.module.CDSXumexamid;
-    if (!DataSetSteps::openWith(
-            exams, QStringLiteral("Select * from XumExamid Where (Examid = :Q1) and (Creatorid = :Q2)"),
-            {examid, creator}, failure))
+    if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfExamAndCreator),
+                                {examid, creator}, failure))
         return {};
     // The fill-in key and the essays are shown only with the creator's staff number, as the items.
     if (exams.isEmpty()) {
@@ -307,9 +299,8 @@ ExamDefinition::Scores ExamDefinition::scores(const QString &paperId)
         return result;
     }
     ClientDataSet &rows = *m_context.module.CDSExamScore;
-    if (!DataSetSteps::openWith(rows,
-                                QStringLiteral("Select * from ExamScore where Examid = :Q1 order by Userid"),
-                                {examid}, &result.message))
+    if (!DataSetSteps::openWith(rows, QLatin1String(statements::ExamScoreOfExamByUserid), {examid},
+                                &result.message))
         return result;
     if (rows.isEmpty()) {
         result.message = QStringLiteral("尚無考生成績!");

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -39,8 +40,7 @@ ExamImageLibrary::Result ExamImageLibrary::openMine()
     ClientDataSet &pictures = *module.CDSExamImage;
     pictures.setFiltered(false);
     pictures.setFilter(QString());
-    if (!DataSetSteps::openWith(pictures,
-                                QStringLiteral("Select TOP 5 * from Examimage where (Creatorid = :Q1)"),
+    if (!DataSetSteps::openWith(pictures, QLatin1String(statements::ExamimageOfCreator),
                                 {Trim(module.UserID).toInt()}, &result.message))
         return result;
     result.step = Done;

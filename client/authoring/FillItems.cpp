@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "FieldWidths.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -39,11 +40,10 @@ FillItems::Opened FillItems::open(QString *failure)
     m_totalText.clear();
     ClientDataSet &key = *module.CDSExamFill;
     ClientDataSet &passage = *module.CDSExamFillItem;
-    if (!DataSetSteps::openWith(
-            key, QStringLiteral("Select * from ExamFill where (Examid = :Q1) order by idseq asc"),
-            {module.Examid}, failure) ||
-        !DataSetSteps::openWith(passage, QStringLiteral("Select * from ExamFillitem where (Examid = :Q1)"),
-                                {module.Examid}, failure))
+    if (!DataSetSteps::openWith(key, QLatin1String(statements::ExamFillOfExamByIdseqAsc), {module.Examid},
+                                failure) ||
+        !DataSetSteps::openWith(passage, QLatin1String(statements::ExamFillitemOfEditedExam), {module.Examid},
+                                failure))
         return opened;
     if (!passage.isEmpty()) {
         opened.found = true;
@@ -157,8 +157,8 @@ FillItems::Result FillItems::save(const QString &passageText)
         return result;
     const QDateTime now = m_context.workstation.currentDateTime();
     ClientDataSet &key = *module.CDSExamFill;
-    if (!DataSetSteps::openWith(key, QStringLiteral("Select * from ExamFill where Examid = :Q1"),
-                                {module.Examid}, &result.message))
+    if (!DataSetSteps::openWith(key, QLatin1String(statements::ExamFillOfExam), {module.Examid},
+                                &result.message))
         return result;
     while (!key.isEmpty()) {
         key.first();
@@ -185,8 +185,8 @@ FillItems::Result FillItems::save(const QString &passageText)
         return result;
 
     ClientDataSet &passage = *module.CDSExamFillItem;
-    if (!DataSetSteps::openWith(passage, QStringLiteral("Select * from ExamFillItem where Examid = :Q1"),
-                                {module.Examid}, &result.message))
+    if (!DataSetSteps::openWith(passage, QLatin1String(statements::ExamFillitemOfExam), {module.Examid},
+                                &result.message))
         return result;
     if (passage.isEmpty())
         passage.append();

@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "PaperPictures.h"
 #include "PictureFetch.h"
+#include "statements/AuthoringStatements.h"
 
 bool PicturePreview::prepare(const QString &selection, std::array<int, 51> *opened, QString *failure)
 {
@@ -15,8 +16,7 @@ bool PicturePreview::prepare(const QString &selection, std::array<int, 51> *open
     if (opened)
         PaperPictures::recordEssayPicture(*opened, *id);
     xumexam::ClientDataSet &pictures = *module.CDSExamImage;
-    if (!DataSetSteps::openWith(pictures, QStringLiteral("Select * from Examimage where id = :Q1"), {*id},
-                                failure))
+    if (!DataSetSteps::openWith(pictures, QLatin1String(xumexam::statements::ExamimageById), {*id}, failure))
         return false;
     const bool one = pictures.recordCount() == 1;
     pictures.close();

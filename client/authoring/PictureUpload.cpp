@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PictureFile.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
@@ -36,8 +37,7 @@ int PictureUpload::ownPictureRow(Member member, int itemId, int isimage, QString
         return 0;
     TCM1 &module = m_context.module;
     ClientDataSet &pictures = *module.CDSExamImage;
-    if (!DataSetSteps::openWith(pictures, QStringLiteral("Select * from ExamImage where id = :Q1 "),
-                                {isimage}, failure))
+    if (!DataSetSteps::openWith(pictures, QLatin1String(statements::ExamimageById), {isimage}, failure))
         return -1;
     if (pictures.recordCount() != 1)
         return 0;
@@ -50,14 +50,14 @@ int PictureUpload::ownPictureRow(Member member, int itemId, int isimage, QString
         bool others; // only rows other than the item itself count
     };
     static const Use stored[] = {
-        {"ExamitemProvider", "Select * from Examitem where (isimage = :Q1) and (id <> :Q2)", true},
-        {"TempExamProvider", "Select * from TempExam where isimage = :Q1", false},
-        {"NaExamProvider", "Select * from NaExam where isimage = :Q1", false},
+        {"ExamitemProvider", statements::ExamitemOtherUsingImage, true},
+        {"TempExamProvider", statements::TempExamUsingImage, false},
+        {"NaExamProvider", statements::NaExamUsingImage, false},
     };
     static const Use bank[] = {
-        {"ExamitemProvider", "Select * from Examitem where isimage = :Q1", false},
-        {"TempExamProvider", "Select * from TempExam where isimage = :Q1", false},
-        {"NaExamProvider", "Select * from NaExam where (isimage = :Q1) and (id <> :Q2)", true},
+        {"ExamitemProvider", statements::ExamitemUsingImage, false},
+        {"TempExamProvider", statements::TempExamUsingImage, false},
+        {"NaExamProvider", statements::NaExamOtherUsingImage, true},
     };
     for (const Use &use : member == Bank ? bank : stored) {
         ClientDataSet other(QStringLiteral("CDSPictureUse"), QString::fromLatin1(use.provider));
@@ -69,8 +69,7 @@ int PictureUpload::ownPictureRow(Member member, int itemId, int isimage, QString
             return 0;
     }
     // The row stays open for the edit.
-    if (!DataSetSteps::openWith(pictures, QStringLiteral("Select * from ExamImage where id = :Q1 "),
-                                {isimage}, failure))
+    if (!DataSetSteps::openWith(pictures, QLatin1String(statements::ExamimageById), {isimage}, failure))
         return -1;
     return isimage;
 }
@@ -117,7 +116,7 @@ PictureUpload::Result PictureUpload::upload(Member member, const QImage &picture
         pictures.edit();
     } else {
         pictures.close();
-        if (!DataSetSteps::openWith(pictures, QStringLiteral("Select * from ExamImage where id = :Q1 "), {-1},
+        if (!DataSetSteps::openWith(pictures, QLatin1String(statements::ExamimageById), {-1},
                                     &result.message))
             return result;
         pictures.append();
@@ -154,10 +153,8 @@ PictureUpload::Result PictureUpload::upload(Member member, const QImage &picture
         result.id = rowId;
         result.replaced = true;
     } else {
-        if (!DataSetSteps::openWith(
-                pictures,
-                QStringLiteral("Select * from ExamImage where (Examid = :Q1) and (ImageCode = :Q2)"),
-                {examid, stamp}, &result.message))
+        if (!DataSetSteps::openWith(pictures, QLatin1String(statements::ExamImageOfExamAndCode),
+                                    {examid, stamp}, &result.message))
             return result;
         const int rows = pictures.recordCount();
         result.id = pictures.integer(QStringLiteral("id"));

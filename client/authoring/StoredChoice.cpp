@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "ItemEditing.h"
 #include "SortKeys.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -16,8 +17,7 @@ StoredChoice::StoredChoice(UseCaseContext context)
 
 bool StoredChoice::open(QString *failure)
 {
-    return DataSetSteps::openWith(*m_context.module.CDSExamitem,
-                                  QStringLiteral("Select * from Examitem Where Examid = :Q1"),
+    return DataSetSteps::openWith(*m_context.module.CDSExamitem, QLatin1String(statements::ExamitemOfExam),
                                   {m_context.module.Examid}, failure);
 }
 
@@ -43,9 +43,8 @@ void StoredChoice::addNew()
 bool StoredChoice::started(bool *known, QString *failure) const
 {
     ClientDataSet &versions = *m_context.module.CDSExamOrderSequence;
-    *known = DataSetSteps::openWith(
-        versions, QStringLiteral("Select top 1 * from ExamOrderSequence where Examid = :Q1"),
-        {m_context.module.Examid}, failure);
+    *known = DataSetSteps::openWith(versions, QLatin1String(statements::ExamOrderSequenceFirstOfExam),
+                                    {m_context.module.Examid}, failure);
     const bool any = *known && !versions.isEmpty();
     versions.close();
     return any;

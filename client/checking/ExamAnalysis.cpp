@@ -3,6 +3,9 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperVersion.h"
+#include "statements/AdminStatements.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/CheckingStatements.h"
 #include "text/Trim.h"
 
 #include <QElapsedTimer>
@@ -32,7 +35,7 @@ QString numericId(const QString &text)
 
 QString examList()
 {
-    return QStringLiteral("Select * from xumexamid where (Creatorid =:Q1) order by Examid Desc");
+    return QLatin1String(statements::XumexamidOfCreatorByExamidDesc);
 }
 
 } // namespace
@@ -112,15 +115,9 @@ ExamAnalysis::Analysis ExamAnalysis::correctRates(const Exam &exam)
     QVector<ItemAnalysis::View> views;
     // The items, the choice rows and the click log are read side by side.
     const bool read = DataSetSteps::openTogether(
-        {{*module.CDSExamitem,
-          QStringLiteral("Select * from Examitem where Examid = :Q1 order by id"),
-          {exam.examid}},
-         {*module.CDSExamCheck,
-          QStringLiteral("Select * from ExamCheck where (Examid = :Q1) order by Examitemid"),
-          {exam.examid}},
-         {*module.CDSExamClick,
-          QStringLiteral("Select * from ExamClick where (Examid = :Q1) order by id"),
-          {exam.examid}}},
+        {{*module.CDSExamitem, QLatin1String(statements::ExamitemOfExamById), {exam.examid}},
+         {*module.CDSExamCheck, QLatin1String(statements::ExamCheckOfExamByItem), {exam.examid}},
+         {*module.CDSExamClick, QLatin1String(statements::ExamClickOfExamById), {exam.examid}}},
         &result.message);
     if (read) {
         m_items = openedItems();
@@ -168,9 +165,7 @@ bool ExamAnalysis::writeBack(const Exam &exam, QString *failure)
 {
     TCM1 &module = m_context.module;
     ClientDataSet &items = *module.CDSExamitem;
-    if (!DataSetSteps::openWith(items,
-                                QStringLiteral("Select * from Examitem where Examid = :Q1 order by id"),
-                                {exam.examid}, failure))
+    if (!DataSetSteps::openWith(items, QLatin1String(statements::ExamitemOfExamById), {exam.examid}, failure))
         return false;
     m_itemCount = items.recordCount();
     m_pointTotal = 0;
@@ -186,8 +181,7 @@ bool ExamAnalysis::writeBack(const Exam &exam, QString *failure)
     if (!DataSetSteps::apply(items, failure))
         return false;
     ClientDataSet &row = *module.CDSXumexamid;
-    if (!DataSetSteps::openWith(row, QStringLiteral("Select * from xumexamid where examid = :Q1"),
-                                {exam.examid}, failure) ||
+    if (!DataSetSteps::openWith(row, QLatin1String(statements::XumexamidByExamid), {exam.examid}, failure) ||
         row.isEmpty())
         return false;
     row.edit();
@@ -214,8 +208,8 @@ ExamAnalysis::Text ExamAnalysis::sortedRates(const Exam &exam)
         return result;
     }
     QVector<ItemAnalysis::Item> items;
-    if (!readItems(QStringLiteral("Select * from Examitem where (Examid = :Q1) order by CorrectR Desc"),
-                   {exam.examid}, &items, &result.message)) {
+    if (!readItems(QLatin1String(statements::ExamitemOfExamByCorrectRateDesc), {exam.examid}, &items,
+                   &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -229,8 +223,7 @@ ExamAnalysis::Text ExamAnalysis::itemText(const QString &id, bool twoDecimals)
 {
     Text result;
     QVector<ItemAnalysis::Item> items;
-    if (!readItems(QStringLiteral("Select * from Examitem where id = :Q1"), {id.toLongLong()}, &items,
-                   &result.message)) {
+    if (!readItems(QLatin1String(statements::ExamitemById), {id.toLongLong()}, &items, &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -261,11 +254,9 @@ ExamAnalysis::Students ExamAnalysis::enrolment(const Exam &exam)
         return result;
     }
     ClientDataSet &users = *m_context.module.CDSExamCourseUser;
-    if (!DataSetSteps::openWith(
-            users,
-            QStringLiteral("Select * from ExamCourseuser where (seqNo = :Q1) and (Syear = :Q2) "
-                           "and (Sem = :Q3) order by Userid"),
-            {exam.courseId, QString::number(exam.year), QString::number(exam.semester)}, &result.message)) {
+    if (!DataSetSteps::openWith(users, QLatin1String(statements::ExamCourseUserOfCourseByUserid),
+                                {exam.courseId, QString::number(exam.year), QString::number(exam.semester)},
+                                &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -283,16 +274,11 @@ StudentTiming::Result ExamAnalysis::student(const Exam &exam, const QString &use
     ClientDataSet &scores = *module.CDSExamScore;
     ClientDataSet &users = *module.CDSExamUser;
     ClientDataSet &clicks = *module.CDSExamClick;
-    if (!DataSetSteps::openWith(scores,
-                                QStringLiteral("Select * from ExamScore where userid = :Q1 and Examid = :Q2"),
+    if (!DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfUserAndExam),
                                 {userid, exam.examid}, failure) ||
-        !DataSetSteps::openWith(users, QStringLiteral("Select * from examUser where userid = :Q1"), {userid},
-                                failure) ||
-        !DataSetSteps::openWith(
-            clicks,
-            QStringLiteral("Select * from ExamClick where (Userid =:Q1) and (examid = :Q2) "
-                           "order By id, ClickTime Desc"),
-            {userid, exam.examid}, failure))
+        !DataSetSteps::openWith(users, QLatin1String(statements::ExamUserById), {userid}, failure) ||
+        !DataSetSteps::openWith(clicks, QLatin1String(statements::ExamClickOfUserAndExam),
+                                {userid, exam.examid}, failure))
         return {};
     scores.first();
     const double points = scores.isEmpty() ? 0 : scores.number(QStringLiteral("score"));
@@ -336,19 +322,16 @@ Outcome<ExamAnalysis::Step> ExamAnalysis::distribution(ScoreDistribution::Kind k
     if (kind != ScoreDistribution::Total) {
         m_analysed = false;
         QVector<ItemAnalysis::Item> items;
-        if (!readItems(QStringLiteral("Select * from Examitem where Examid = :Q1"), {exam.examid}, &items,
-                       &outcome.message))
+        if (!readItems(QLatin1String(statements::ExamitemOfExam), {exam.examid}, &items, &outcome.message))
             return outcome;
         module.CDSExamitem->close();
         for (const ItemAnalysis::Item &item : items)
             choiceTotal += item.score;
     }
     ClientDataSet &scores = *module.CDSExamScore;
-    const QString order =
-        kind == ScoreDistribution::ChoiceByScore ? QStringLiteral("Score Desc") : QStringLiteral("Userid");
-    if (!DataSetSteps::openWith(
-            scores, QStringLiteral("Select * from ExamScore Where Examid = :Q1 order by ") + order,
-            {exam.examid}, &outcome.message))
+    const char *byOrder = kind == ScoreDistribution::ChoiceByScore ? statements::ExamScoreOfExamByScoreDesc
+                                                                   : statements::ExamScoreOfExamByUserid;
+    if (!DataSetSteps::openWith(scores, QLatin1String(byOrder), {exam.examid}, &outcome.message))
         return outcome;
     QVector<ScoreDistribution::Row> rows;
     const QString field =
@@ -377,9 +360,8 @@ ExamAnalysis::Statistics ExamAnalysis::statistics(const Exam &exam)
     QElapsedTimer clock;
     clock.start();
     ClientDataSet &orders = *m_context.module.CDSExamOrderSequence;
-    if (!DataSetSteps::openWith(
-            orders, QStringLiteral("Select * from ExamOrderSequence where Examid = :Q1 order by Examtime"),
-            {exam.examid}, &result.message))
+    if (!DataSetSteps::openWith(orders, QLatin1String(statements::ExamOrderSequenceOfExamByTime),
+                                {exam.examid}, &result.message))
         return result;
     // A candidate's latest recorded version is the one he handed in.
     QHash<QString, int> versions;
@@ -392,7 +374,7 @@ ExamAnalysis::Statistics ExamAnalysis::statistics(const Exam &exam)
         if (paperOrders.contains(version) || !PaperVersion::isVersion(version))
             continue;
         QVector<ItemAnalysis::Item> items;
-        if (!readItems(QStringLiteral("Select * from Examitem where Examid = :Q1 ") +
+        if (!readItems(QLatin1String(statements::ExamitemOfExamThenVersionOrderForStaff) +
                            PaperVersion::orderClause(version),
                        {exam.examid}, &items, &result.message))
             return result;

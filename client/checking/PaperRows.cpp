@@ -4,6 +4,9 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "HandInScoring.h"
+#include "statements/AdminStatements.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/CheckingStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -11,11 +14,8 @@ using namespace xumexam;
 bool PaperRows::choiceRows(const PaperKey &paper, QVector<ChoiceRow> *rows, QString *failure)
 {
     ClientDataSet &checks = *m_context.module.CDSExamCheck;
-    if (!DataSetSteps::openWith(
-            checks,
-            QStringLiteral("Select * from ExamCheck where (Examid = :Q1) and (Userid = :Q2) "
-                           "and (ExamYear = :Q3) and (ExamSemester = :Q4)"),
-            {paper.examid, paper.student.number(), paper.year, paper.semester}, failure))
+    if (!DataSetSteps::openWith(checks, QLatin1String(statements::ExamCheckOfPaper),
+                                {paper.examid, paper.student.number(), paper.year, paper.semester}, failure))
         return false;
     rows->clear();
     for (checks.first(); !checks.eof(); checks.next())
@@ -28,9 +28,8 @@ bool PaperRows::choiceRows(const PaperKey &paper, QVector<ChoiceRow> *rows, QStr
 
 bool PaperRows::openItems(int examid, QString *failure)
 {
-    return DataSetSteps::openWith(*m_context.module.CDSExamitem,
-                                  QStringLiteral("Select * from Examitem where Examid = :Q1"), {examid},
-                                  failure);
+    return DataSetSteps::openWith(*m_context.module.CDSExamitem, QLatin1String(statements::ExamitemOfExam),
+                                  {examid}, failure);
 }
 
 QStringList PaperRows::itemText(int itemId) const
@@ -57,21 +56,13 @@ bool PaperRows::fillView(const PaperKey &paper, bool teacher, FillView *view, QS
     ClientDataSet &lines = *module.CDSExamFillAnswer;
     ClientDataSet &keys = *module.CDSExamFill;
     ClientDataSet &question = *module.CDSExamFillItem;
-    if (!DataSetSteps::openWith(
-            lines,
-            QStringLiteral("Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = "
-                           ":Q2) and (ExamYear = :Q3) and (ExamSemester = :Q4) order by idseq"),
-            {paper.examid, paper.student.number(), paper.year, paper.semester}, failure) ||
-        !DataSetSteps::openWith(
-            keys,
-            QStringLiteral("Select * from ExamFill where (Examid = :Q1) and (ExamYear = :Q2) "
-                           "and (ExamSemester = :Q3) order by idseq"),
-            {paper.examid, paper.year, paper.semester}, failure) ||
-        !DataSetSteps::openWith(
-            question,
-            QStringLiteral("Select * from ExamFillItem where (Examid = :Q1) and (ExamYear = "
-                           ":Q2) and (ExamSemester = :Q3)"),
-            {paper.examid, paper.year, paper.semester}, failure))
+    if (!DataSetSteps::openWith(lines, QLatin1String(statements::ExamFillAnswerOfPaperByIdseq),
+                                {paper.examid, paper.student.number(), paper.year, paper.semester},
+                                failure) ||
+        !DataSetSteps::openWith(keys, QLatin1String(statements::ExamFillOfExamAndTermByIdseq),
+                                {paper.examid, paper.year, paper.semester}, failure) ||
+        !DataSetSteps::openWith(question, QLatin1String(statements::ExamFillItemOfExamAndTerm),
+                                {paper.examid, paper.year, paper.semester}, failure))
         return false;
     *view = FillView();
     if (question.recordCount() == 1) {
@@ -105,9 +96,7 @@ bool PaperRows::fillView(const PaperKey &paper, bool teacher, FillView *view, QS
 
 QString PaperRows::essayAnswersStatement()
 {
-    return QStringLiteral(
-        "Select * from ExamAnsScore where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = "
-        ":Q3) and (ExamSemester = :Q4)");
+    return QLatin1String(statements::ExamAnsScoreOfPaper);
 }
 
 bool PaperRows::essayView(const PaperKey &paper, EssayView *view, QString *failure)
@@ -115,8 +104,8 @@ bool PaperRows::essayView(const PaperKey &paper, EssayView *view, QString *failu
     const TCM1 &module = m_context.module;
     ClientDataSet &items = *module.CDSExamAns;
     ClientDataSet &answers = *module.CDSExamAnsScore;
-    if (!DataSetSteps::openWith(items, QStringLiteral("Select * from ExamAns where (Examid = :Q1)"),
-                                {paper.examid}, failure) ||
+    if (!DataSetSteps::openWith(items, QLatin1String(statements::ExamAnsOfCheckedExam), {paper.examid},
+                                failure) ||
         !DataSetSteps::openWith(answers, essayAnswersStatement(),
                                 {paper.examid, paper.student.text, paper.year, paper.semester}, failure))
         return false;
@@ -138,11 +127,8 @@ bool PaperRows::essayView(const PaperKey &paper, EssayView *view, QString *failu
 bool PaperRows::scores(const PaperKey &paper, Scores *scores, QString *failure)
 {
     ClientDataSet &rows = *m_context.module.CDSExamScore;
-    if (!DataSetSteps::openWith(
-            rows,
-            QStringLiteral("Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) "
-                           "and (ExamYear = :Q3) and (ExamSemester = :Q4)"),
-            {paper.examid, paper.student.text, paper.year, paper.semester}, failure))
+    if (!DataSetSteps::openWith(rows, QLatin1String(statements::ExamScoreOfPaper),
+                                {paper.examid, paper.student.text, paper.year, paper.semester}, failure))
         return false;
     *scores = Scores();
     if (rows.isEmpty())
@@ -161,7 +147,7 @@ bool PaperRows::showPicture(const QString &selected)
         return false;
     m_context.module.Showimgid = id;
     QString failure;
-    return DataSetSteps::openWith(*m_context.module.CDSExamImage,
-                                  QStringLiteral("Select * from Examimage where id = :Q1"), {id}, &failure) &&
+    return DataSetSteps::openWith(*m_context.module.CDSExamImage, QLatin1String(statements::ExamimageById),
+                                  {id}, &failure) &&
            m_context.module.CDSExamImage->recordCount() == 1;
 }

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/CheckingStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 
@@ -37,11 +38,8 @@ ScoreQuery::Rows ScoreQuery::query(int category, int year)
     ClientDataSet &scores = *m_context.module.CDSExamScore;
     for (int attempt = 1; attempt <= Attempts; ++attempt) {
         scores.setIndexFieldNames(QString());
-        if (DataSetSteps::openWith(
-                scores,
-                QStringLiteral("Select * from ExamScore where (Userid = :Q1) and (ExamCategory = "
-                               ":Q2) and (ExamYear = :Q3) order by Examdate desc"),
-                {m_context.module.UserID, category + 1, year}, &result.message))
+        if (DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfUserCategoryAndYear),
+                                   {m_context.module.UserID, category + 1, year}, &result.message))
             return rows();
     }
     result.step = Failed;

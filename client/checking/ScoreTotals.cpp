@@ -5,6 +5,8 @@
 #include "DataSetSteps.h"
 #include "PaperRows.h"
 #include "settings/Settings.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/CheckingStatements.h"
 #include "text/CodePage.h"
 #include "text/NumberText.h"
 #include "text/TextFile.h"
@@ -15,15 +17,7 @@ using namespace xumexam;
 
 namespace {
 
-const QString kAutomaticRows = QStringLiteral("Select * from ExamScore where (Examid = :Q1) and (Userid = "
-                                              ":Q2) and (ExamYear = :Q3) and (ExamSemester = "
-                                              ":Q4) and (Combined < :Q5)");
 constexpr int kHandEntered = 9;
-// The hand entry needs the student's name and nothing else of the user row; a teacher learns it
-// only of a student enrolled in the exam's course.
-const QString kEnrolledName = QStringLiteral(
-    "Select Userid, UserName from ExamUser where (Userid = :Q1) and (Userid in (Select Userid from "
-    "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))");
 const QString kWaiting = QStringLiteral("(待確)");
 
 bool sumOf(ClientDataSet &rows, const QString &command, const QVariantList &key, const QString &field,
@@ -67,8 +61,7 @@ ScoreTotals::Result ScoreTotals::changeKey(int itemId, const QString &newAnswer,
     const TCM1 &module = m_context.module;
     const QString answer = Trim(newAnswer);
     ClientDataSet &item = *module.CDSExamitem;
-    if (!DataSetSteps::openWith(item, QStringLiteral("Select * from Examitem where id = :Q1"), {itemId},
-                                &result.message)) {
+    if (!DataSetSteps::openWith(item, QLatin1String(statements::ExamitemById), {itemId}, &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -82,11 +75,8 @@ ScoreTotals::Result ScoreTotals::changeKey(int itemId, const QString &newAnswer,
     item.setValue(QStringLiteral("Answer"), answer);
     ClientDataSet &checks = *module.CDSExamCheck;
     if (!DataSetSteps::postAndApply(item, &result.message) ||
-        !DataSetSteps::openWith(
-            checks,
-            QStringLiteral("Select * from Examcheck where (Examitemid = :Q1) and (ExamYear = "
-                           ":Q2) and (ExamSemester = :Q3)"),
-            {itemId, year, semester}, &result.message)) {
+        !DataSetSteps::openWith(checks, QLatin1String(statements::ExamCheckOfItemAndTerm),
+                                {itemId, year, semester}, &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -114,12 +104,8 @@ ScoreTotals::Count ScoreTotals::acceptSecondAnswer(int examid, const QString &it
         result.step = Nothing;
         return result;
     }
-    if (!DataSetSteps::openWith(
-            checks,
-            QStringLiteral("Select * From ExamCheck Where (Examid = :Q1) and (ExamitemID = :Q2) "
-                           "and (ExamYear = :Q3) and (ExamSemester = :Q4) and (Answer = :Q5) "
-                           "and (StudAns = :Q6)"),
-            {examid, item, year, semester, key, accepted}, &result.message)) {
+    if (!DataSetSteps::openWith(checks, QLatin1String(statements::ExamCheckOfItemAnswer),
+                                {examid, item, year, semester, key, accepted}, &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -154,8 +140,8 @@ ScoreTotals::Result ScoreTotals::giveAll(const QString &itemId)
         result.step = Nothing;
         return result;
     }
-    if (!DataSetSteps::openWith(checks, QStringLiteral("Select * from ExamCheck where examitemid = :Q1"),
-                                {item}, &result.message)) {
+    if (!DataSetSteps::openWith(checks, QLatin1String(statements::ExamCheckOfItem), {item},
+                                &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -182,11 +168,8 @@ ScoreTotals::Result ScoreTotals::rescore(const CheckedExam &exam, const QVector<
     ClientDataSet &scores = *module.CDSExamScore;
     for (const StudentId &student : students) {
         const PaperKey paper{exam.examid, student, year, semester};
-        if (!DataSetSteps::openWith(
-                checks,
-                QStringLiteral("Select * from Examcheck where (examid = :Q1) and (Userid = :Q2) "
-                               "and (ExamYear = :Q3) and (ExamSemester = :Q4)"),
-                {exam.examid, student.number(), year, semester}, &result.message)) {
+        if (!DataSetSteps::openWith(checks, QLatin1String(statements::ExamCheckOfPaper),
+                                    {exam.examid, student.number(), year, semester}, &result.message)) {
             result.step = Failed;
             return result;
         }
@@ -201,11 +184,8 @@ ScoreTotals::Result ScoreTotals::rescore(const CheckedExam &exam, const QVector<
             checks.post();
         }
         if (!DataSetSteps::apply(checks, &result.message) ||
-            !DataSetSteps::openWith(
-                scores,
-                QStringLiteral("Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2) "
-                               "and (ExamYear = :Q3) and (ExamSemester = :Q4)"),
-                {exam.examid, student.text, year, semester}, &result.message)) {
+            !DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfPaper),
+                                    {exam.examid, student.text, year, semester}, &result.message)) {
             result.step = Failed;
             return result;
         }
@@ -231,7 +211,7 @@ bool ScoreTotals::keptFields(const PaperKey &paper, const CheckedExam &exam, Kep
 {
     const TCM1 &module = m_context.module;
     ClientDataSet &scores = *module.CDSExamScore;
-    if (!DataSetSteps::openWith(scores, kAutomaticRows,
+    if (!DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfPaperBelowCombined),
                                 {paper.examid, paper.student.text, paper.year, paper.semester, kHandEntered},
                                 failure))
         return false;
@@ -255,9 +235,8 @@ bool ScoreTotals::keptFields(const PaperKey &paper, const CheckedExam &exam, Kep
     kept->examDate = exam.date;
     kept->category = 1;
     ClientDataSet &checks = *module.CDSExamCheck;
-    if (!DataSetSteps::openWith(
-            checks, QStringLiteral("Select * from ExamCheck where (Examid = :Q1) and userid = :Q2"),
-            {paper.examid, paper.student.number()}, failure))
+    if (!DataSetSteps::openWith(checks, QLatin1String(statements::ExamCheckOfExamAndUserid),
+                                {paper.examid, paper.student.number()}, failure))
         return false;
     for (checks.first(); !checks.eof(); checks.next()) {
         if (Trim(checks.text(QStringLiteral("Result"))) == QLatin1String("O"))
@@ -265,8 +244,7 @@ bool ScoreTotals::keptFields(const PaperKey &paper, const CheckedExam &exam, Kep
         kept->name = Trim(checks.text(QStringLiteral("UserName")));
         kept->examDate = checks.value(QStringLiteral("ExamDate"));
     }
-    if (!DataSetSteps::openWith(scores, QStringLiteral("Select * from ExamScore where (Examid = :Q1)"),
-                                {paper.examid}, failure))
+    if (!DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfExam), {paper.examid}, failure))
         return false;
     if (!scores.isEmpty()) {
         scores.first();
@@ -288,10 +266,7 @@ bool ScoreTotals::mergeStudent(const CheckedExam &exam, const PaperKey &paper, Q
     if (!sumOf(*module.CDSExamAnsScore, PaperRows::essayAnswersStatement(),
                {paper.examid, paper.student.text, paper.year, paper.semester}, QStringLiteral("Qscore"),
                &essay, failure) ||
-        !sumOf(*module.CDSExamFillAnswer,
-               QStringLiteral(
-                   "Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = :Q2) and (ExamYear = "
-                   ":Q3) and (ExamSemester = :Q4)"),
+        !sumOf(*module.CDSExamFillAnswer, QLatin1String(statements::ExamFillAnswerOfPaper),
                {paper.examid, paper.student.number(), paper.year, paper.semester}, QStringLiteral("score"),
                &fill, failure) ||
         !keptFields(paper, exam, &kept, failure))
@@ -299,7 +274,7 @@ bool ScoreTotals::mergeStudent(const CheckedExam &exam, const PaperKey &paper, Q
 
     // The old rows go and the new one comes in the same change packet: one transaction.
     ClientDataSet &scores = *module.CDSExamScore;
-    if (!DataSetSteps::openWith(scores, kAutomaticRows,
+    if (!DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfPaperBelowCombined),
                                 {paper.examid, paper.student.text, paper.year, paper.semester, kHandEntered},
                                 failure))
         return false;
@@ -376,10 +351,10 @@ ScoreTotals::Result ScoreTotals::enterByHand(const CheckedExam &exam, const QStr
     const TCM1 &module = m_context.module;
     ClientDataSet &users = *module.CDSExamUser;
     ClientDataSet &scores = *module.CDSExamScore;
-    if (!DataSetSteps::openWith(users, kEnrolledName, {Trim(id), exam.examid}, &result.message) ||
-        !DataSetSteps::openWith(
-            scores, QStringLiteral("Select * from ExamScore where (Examid = :Q1) and (Userid = :Q2)"),
-            {exam.examid, Trim(id)}, &result.message)) {
+    if (!DataSetSteps::openWith(users, QLatin1String(statements::ExamUserNameOfCandidate),
+                                {Trim(id), exam.examid}, &result.message) ||
+        !DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfExamAndUser),
+                                {exam.examid, Trim(id)}, &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -421,9 +396,8 @@ ScoreTotals::Report ScoreTotals::report(int examid)
 {
     Report result;
     ClientDataSet &scores = *m_context.module.CDSExamScore;
-    if (!DataSetSteps::openWith(
-            scores, QStringLiteral("Select * from ExamScore where (Examid = :Q1) order by Userid"), {examid},
-            &result.message)) {
+    if (!DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfExamByUseridForReport), {examid},
+                                &result.message)) {
         result.step = Failed;
         return result;
     }

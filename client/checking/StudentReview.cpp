@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "ReviewWindow.h"
 #include "ServerTime.h"
+#include "statements/CheckingStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -36,16 +37,10 @@ bool StudentReview::list(Exams *result)
         result->message = module.SQLConnection1->lastError();
         return false;
     }
-    if (!DataSetSteps::openWith(
-            scores,
-            QStringLiteral("Select * From ExamScore where (Userid = :Q1) and (ExamYear = :Q2) "
-                           "and (ExamSemester = :Q3)"),
-            {module.UserID, module.ExamYear, module.ExamSemester}, &result->message) ||
-        !DataSetSteps::openWith(
-            exams,
-            QStringLiteral("Select * from xumexamid where (ExamYear = :Q1) and (Semester = :Q2) "
-                           "and (ExamCheck = :Q3)"),
-            {module.ExamYear, module.ExamSemester, 1}, &result->message))
+    if (!DataSetSteps::openWith(scores, QLatin1String(statements::ExamScoreOfUserAndTerm),
+                                {module.UserID, module.ExamYear, module.ExamSemester}, &result->message) ||
+        !DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfTermAllowingCheck),
+                                {module.ExamYear, module.ExamSemester, 1}, &result->message))
         return false;
     result->exams.clear();
     result->selected = -1;

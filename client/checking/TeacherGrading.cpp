@@ -6,6 +6,9 @@
 #include "PaperKeys.h"
 #include "PaperRows.h"
 #include "PaperVersion.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/CheckingStatements.h"
+#include "statements/ShellStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -53,11 +56,8 @@ TeacherGrading::Exams TeacherGrading::query(int year, int semester)
 {
     Exams result;
     ClientDataSet &exams = *m_context.module.CDSXumexamid;
-    if (!DataSetSteps::openWith(
-            exams,
-            QStringLiteral("Select * from xumexamid where (ExamYear = :Q1) and (Semester = "
-                           ":Q2)  and  (Creatorid =:Q3) order by CourseName"),
-            {year, semester, m_context.module.UserID}, &result.message)) {
+    if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfTermAndCreatorByCourse),
+                                {year, semester, m_context.module.UserID}, &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -74,24 +74,21 @@ TeacherGrading::Students TeacherGrading::students(const CheckedExam &exam, int y
     Students result;
     const TCM1 &module = m_context.module;
     QStringList typed;
-    if (!typedIds(*module.CDSExamScore, QStringLiteral("Select * from ExamScore where (Examid = :Q1)"),
-                  exam.examid, &typed, &result.message) ||
-        !typedIds(*module.CDSExamAnsScore, QStringLiteral("Select * from ExamAnsScore where (Examid = :Q1)"),
-                  exam.examid, &typed, &result.message)) {
+    if (!typedIds(*module.CDSExamScore, QLatin1String(statements::ExamScoreOfExam), exam.examid, &typed,
+                  &result.message) ||
+        !typedIds(*module.CDSExamAnsScore, QLatin1String(statements::ExamAnsScoreOfExam), exam.examid, &typed,
+                  &result.message)) {
         result.step = Failed;
         return result;
     }
     ClientDataSet *rows = module.CDSExamCheck;
-    QString command = QStringLiteral("Select * From ExamCheck where (Examid = :Q1) and (ExamYear = :Q2) and "
-                                     "(ExamSemester = :Q3) order by Userid");
+    QString command = QLatin1String(statements::ExamCheckOfExamAndTermByUserid);
     if (!exam.choice && exam.fill) {
         rows = module.CDSExamFillAnswer;
-        command = QStringLiteral("Select * From ExamFillAnswer where (Examid = :Q1) and (ExamYear = :Q2) and "
-                                 "(ExamSemester = :Q3) Order by Userid");
+        command = QLatin1String(statements::ExamFillAnswerOfExamAndTermByUserid);
     } else if (!exam.choice && exam.essay) {
         rows = module.CDSExamAnsScore;
-        command = QStringLiteral("select * from ExamAnsScore where (Examid = :Q1) and (ExamYear = :Q2) and "
-                                 "(ExamSemester = :Q3) Order by Userid");
+        command = QLatin1String(statements::ExamAnsScoreOfExamAndTermByUserid);
     } else if (!exam.choice) {
         return result;
     }
@@ -125,11 +122,9 @@ TeacherGrading::Points TeacherGrading::uploadFill(const PaperKey &paper, const Q
         values << value;
     }
     ClientDataSet &lines = *m_context.module.CDSExamFillAnswer;
-    if (!DataSetSteps::openWith(
-            lines,
-            QStringLiteral("Select * from ExamFillAnswer where (Examid = :Q1) and (Userid = "
-                           ":Q2) and (ExamYear = :Q3) and (ExamSemester = :Q4) order by idseq"),
-            {paper.examid, paper.student.number(), paper.year, paper.semester}, &result.message)) {
+    if (!DataSetSteps::openWith(lines, QLatin1String(statements::ExamFillAnswerOfPaperByIdseq),
+                                {paper.examid, paper.student.number(), paper.year, paper.semester},
+                                &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -203,11 +198,8 @@ TeacherGrading::CoGrading TeacherGrading::coGrade(const QString &year, const QSt
     ClientDataSet &exams = *m_context.module.CDSXumexamid;
     const bool typedNumbers = numbers[0] && numbers[1] && numbers[2] && numbers[3];
     if (typedNumbers &&
-        !DataSetSteps::openWith(
-            exams,
-            QStringLiteral("Select * from xumexamid where (ExamYear = :Q1) and (Semester = "
-                           ":Q2) and (Creatorid =:Q3) and (Examid =:Q4) and (Examidkey = :Q5)"),
-            params, &result.message)) {
+        !DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidOfTermCreatorExamAndKey), params,
+                                &result.message)) {
         result.step = Failed;
         return result;
     }
@@ -221,14 +213,14 @@ TeacherGrading::CoGrading TeacherGrading::coGrade(const QString &year, const QSt
     exams.first();
     result.exam = examOf(exams, QStringLiteral("%1(%2)").arg(Trim(exams.text(QStringLiteral("coursename"))),
                                                              exams.text(QStringLiteral("examtype"))));
-    m_context.module.WriteExamTrack(QStringLiteral("Select top 0 * from examtrack"),
+    m_context.module.WriteExamTrack(QLatin1String(statements::ExamTrackNewRow),
                                     QStringLiteral("進行核分試卷: ") + examid);
     return result;
 }
 
 void TeacherGrading::endCoGrade(const QString &examText)
 {
-    m_context.module.WriteExamTrack(QStringLiteral("Select top 0 * from examtrack"),
+    m_context.module.WriteExamTrack(QLatin1String(statements::ExamTrackNewRow),
                                     examText.isEmpty() ? QStringLiteral("退出試卷核分")
                                                        : QStringLiteral("退出試卷核分: ") + examText);
 }
@@ -240,7 +232,7 @@ TeacherGrading::Keys TeacherGrading::paperKeys(const CheckedExam &exam, int vers
     if (exam.choice) {
         ClientDataSet &items = *module.CDSExamitem;
         if (!DataSetSteps::openWith(items,
-                                    QStringLiteral("Select * from Examitem where (Examid = :Q1) ") +
+                                    QLatin1String(statements::ExamitemOfExamThenVersionOrder) +
                                         PaperVersion::orderClause(version),
                                     {exam.examid}, &result.message)) {
             result.step = Failed;
@@ -255,9 +247,8 @@ TeacherGrading::Keys TeacherGrading::paperKeys(const CheckedExam &exam, int vers
     }
     if (exam.fill) {
         ClientDataSet &blanks = *module.CDSExamFill;
-        if (!DataSetSteps::openWith(
-                blanks, QStringLiteral("Select * from ExamFill where (Examid = :Q1) order by idseq Asc"),
-                {exam.examid}, &result.message)) {
+        if (!DataSetSteps::openWith(blanks, QLatin1String(statements::ExamFillOfExamByIdseqAsc),
+                                    {exam.examid}, &result.message)) {
             result.step = Failed;
             return result;
         }

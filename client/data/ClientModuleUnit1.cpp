@@ -4,6 +4,7 @@
 #include "ClientVersion.h"
 #include "ServerChoice.h"
 #include "settings/Settings.h"
+#include "statements/DataStatements.h"
 #include "text/TextFile.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
@@ -157,7 +158,7 @@ void TCM1::CDSXumexamidAfterDelete(ClientDataSet & /*DataSet*/)
 {
     // The exam's items go with it; on a failure CDSExamitem keeps its error and the unapplied deletions.
     CDSExamitem->close();
-    CDSExamitem->setCommandText(QStringLiteral("Select * from Examitem where (Examid = :Q1)"));
+    CDSExamitem->setCommandText(QLatin1String(statements::ExamitemOfDeletedExam));
     CDSExamitem->setParam(QStringLiteral("Q1"), m_deletingExamid);
     if (!CDSExamitem->open())
         return;

@@ -110,7 +110,7 @@ public:
     // Server choice before every opening of SQLConnection1.
     void SQLConnection1BeforeConnect(xumexam::RemoteConnection &Connection);
     // Appends a track row (userid, UserName, Event, EventDate = the workstation's clock) through
-    // commandText, "Select top 0 * from examtrack" with or without "where userid = :Q1" (bound to
+    // commandText, statements::ExamTrackNewRow or statements::ExamTrackNewRowOfUser (bound to
     // UserID). False when it could not be stored.
     bool WriteExamTrack(const QString &commandText, const QString &event);
     // ExamYear and ExamSemester from the server's clock; false when the server cannot be asked.

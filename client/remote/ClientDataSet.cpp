@@ -853,10 +853,7 @@ QVector<QVariant> ClientDataSet::serverValues(const Record &record) const
                                                   : record.original.value(m_table->fieldIndex(column));
     if (column.isEmpty() || isNull(id) || (m_table->hasHiddenRowId() && record.rowId < 0) || !m_connection)
         return {};
-    const CommandRequest request{
-        m_providerName,
-        QStringLiteral("select * from %1 where (%2 = :Q1)").arg(m_table->name, column),
-        {Param{QStringLiteral("Q1"), id}}};
+    const CommandRequest request{m_providerName, m_table->rowRead(), {Param{QStringLiteral("Q1"), id}}};
     QByteArray body;
     QVector<Record> rows;
     QString problem;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include "statements/DataStatements.h"
 #include "WireMessages.h"
 #include "WireValue.h"
 
@@ -248,7 +249,7 @@ int RemoteConnection::openAt(const QString &host, QString *problem)
     d->client = d->makeClient(host, port(), paramValue(QStringLiteral("CaFile")));
     d->spares.clear();
     // Reaching the server means one harmless call answered.
-    const CallRequest probe{QStringLiteral("TServerMethods1.GetServerTime"),
+    const CallRequest probe{QLatin1String(statements::GetServerTimeMethod),
                             QCborArray{toCbor(QDateTime::currentDateTime())}};
     QByteArray reply;
     const int status = exchange("/call", wire::encode(probe), &reply, problem);

@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PasswordSubstitution.h"
+#include "statements/ShellStatements.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
@@ -43,8 +44,7 @@ Login::Activation Login::activate()
         return activation;
     ClientDataSet &departments = *module.CDSExamDept;
     QString failure;
-    if (!DataSetSteps::openWith(departments, QStringLiteral("Select * from ExamDept where id <> :Q1"), {0},
-                                &failure))
+    if (!DataSetSteps::openWith(departments, QLatin1String(statements::ExamDeptOtherThan), {0}, &failure))
         return activation;
     for (departments.first(); !departments.eof(); departments.next())
         activation.departments << Trim(departments.text(QStringLiteral("dept")));
@@ -72,9 +72,8 @@ Login::Result Login::logIn(const QString &id, const QString &typedPassword)
         return serverError(module.SQLConnection1->lastError());
     const QString userId = Trim(id);
     QString failure;
-    if (!DataSetSteps::openWith(user,
-                                QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
-                                {userId, password}, &failure)) {
+    if (!DataSetSteps::openWith(user, QLatin1String(statements::ExamUserByIdAndPassword), {userId, password},
+                                &failure)) {
         // Too many wrong passwords: the server's own words say how long to wait.
         const QString wait = module.SQLConnection1->retryLaterMessage();
         return serverError(wait.isEmpty() ? failure : wait);
@@ -95,8 +94,7 @@ Login::Result Login::logIn(const QString &id, const QString &typedPassword)
     const QString department = Trim(user.text(QStringLiteral("depname")));
     module.Userdept = department.isEmpty() ? QStringLiteral("澄嵐教師/職員") : department;
 
-    if (!module.WriteExamTrack(QStringLiteral("Select top 0 * from examtrack where userid = :Q1"),
-                               trackEvent()))
+    if (!module.WriteExamTrack(QLatin1String(statements::ExamTrackNewRowOfUser), trackEvent()))
         return serverError(
             QStringLiteral("使用紀錄無法寫入伺服器: %1").arg(module.CDSExamTrack->lastError()));
     return {typedPassword.size() >= kLongPassword ? OpenMenu : OpenPasswordChange, {}};

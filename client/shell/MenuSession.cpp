@@ -2,20 +2,15 @@
 
 #include "ClientModuleUnit1.h"
 #include "ClientVersion.h"
-#include "settings/Settings.h"
 #include "files/TemporaryDocuments.h"
+#include "settings/Settings.h"
+#include "statements/ShellStatements.h"
 #include "text/CodePage.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
 
 using namespace xumexam;
-
-namespace {
-
-const QString kTrackCommand = QStringLiteral("Select top 0 * from examtrack");
-
-} // namespace
 
 ExamtechLink MenuSession::activate()
 {
@@ -49,7 +44,7 @@ MenuSession::Result MenuSession::choose(const QString &entry)
         return {
             Outdated,
             QStringLiteral("你使用的電腦測驗系統不是最新版，需更新程式後才能再使用!\n請試務人員協助處理!")};
-    if (!module.WriteExamTrack(kTrackCommand, entry))
+    if (!module.WriteExamTrack(QLatin1String(statements::ExamTrackNewRow), entry))
         return {ServerError, QStringLiteral("使用紀錄無法寫入伺服器: %1\n請試務人員協助處理!")
                                  .arg(module.CDSExamTrack->lastError())};
     return {Chosen, {}};
@@ -79,7 +74,7 @@ void MenuSession::logOut()
     restoreDisplay();
     // Nothing here may keep the user from leaving: failures are not reported.
     module.SQLConnection1->setConnected(true);
-    module.WriteExamTrack(kTrackCommand, QStringLiteral("登出"));
+    module.WriteExamTrack(QLatin1String(statements::ExamTrackNewRow), QStringLiteral("登出"));
     TServerMethods1Client(module.SQLConnection1).EndSession();
     TemporaryDocuments::removeFrom(m_context.settings.workingFolder().path(),
                                    TemporaryDocuments::workingFolderNames(module.UserID, module.Examid));

@@ -5,6 +5,7 @@
 #include "Login.h"
 #include "NewPasswordCheck.h"
 #include "PasswordSubstitution.h"
+#include "statements/ShellStatements.h"
 #include "text/Trim.h"
 
 #include <QRegularExpression>
@@ -63,9 +64,8 @@ PasswordChange::Result PasswordChange::change(const QString &oldText, const QStr
     TCM1 &module = m_context.module;
     ClientDataSet &users = *module.CDSExamUser;
     QString failure;
-    if (!DataSetSteps::openWith(
-            users, QStringLiteral("Select * from ExamUser where (Userid = :Q1) and (UserPwd = :Q2)"),
-            {module.UserID, oldPassword}, &failure))
+    if (!DataSetSteps::openWith(users, QLatin1String(statements::ExamUserByIdAndOldPassword),
+                                {module.UserID, oldPassword}, &failure))
         return {ServerError, failure};
     if (users.recordCount() != 1)
         return {Refused, QStringLiteral("資料錯誤!")};
@@ -99,8 +99,7 @@ PasswordChange::Result PasswordChange::findStudent(const QString &studentIdText,
         return {Refused, QStringLiteral("新密碼長度不等於 6 ，請重新設定!")};
 
     QString failure;
-    if (!DataSetSteps::openWith(users, QStringLiteral("Select * from ExamUser where (Userid = :Q1)"),
-                                {m_studentId}, &failure))
+    if (!DataSetSteps::openWith(users, QLatin1String(statements::ExamUserForOffice), {m_studentId}, &failure))
         return {ServerError, failure};
     const int found = users.recordCount();
     m_studentFound = found == 1;

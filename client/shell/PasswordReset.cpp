@@ -3,14 +3,13 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "settings/Settings.h"
+#include "statements/ShellStatements.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 
 using namespace xumexam;
 
 namespace {
-
-const QString kUserCommand = QStringLiteral("Select * from ExamUser where (Userid = :Q1) and (sid = :Q2)");
 
 bool isMissingMailAddress(const QString &address)
 {
@@ -22,7 +21,8 @@ bool isMissingMailAddress(const QString &address)
 
 bool PasswordReset::openUser(QString *failure)
 {
-    return DataSetSteps::openWith(*m_context.module.CDSExamUser, kUserCommand, {m_userId, m_identity},
+    return DataSetSteps::openWith(*m_context.module.CDSExamUser,
+                                  QLatin1String(statements::ExamUserByIdAndSid), {m_userId, m_identity},
                                   failure);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -13,6 +14,16 @@ using namespace xumexam::StatementRegistry;
 
 namespace {
 
+// Adjacent string literals joined as the compiler joins them.
+QString joinedLiterals(const QString &literals)
+{
+    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    QString joined;
+    for (auto p = piece.globalMatch(literals); p.hasNext();)
+        joined += p.next().captured(1);
+    return joined.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+}
+
 // Every statement written out in source: adjacent string literals joined as the compiler joins
 // them, those that begin as a statement kept. Texts put together with arg() are left to the
 // server's refusal, which every client suite meets.
@@ -20,17 +31,13 @@ QStringList statementLiterals(const QString &source)
 {
     static const QRegularExpression literals(
         QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)"(?:\s*"((?:[^"\\\n]|\\.)*)")*)re"));
-    static const QRegularExpression piece(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
     static const QRegularExpression statement(
         QStringLiteral(
             R"re(^\s*(select\s.*\sfrom\s|insert\s+into\s|update\s+\w+\s+set\s|delete\s+from\s))re"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList out;
     for (auto it = literals.globalMatch(source); it.hasNext();) {
-        QString joined;
-        for (auto p = piece.globalMatch(it.next().captured(0)); p.hasNext();)
-            joined += p.next().captured(1);
-        joined.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+        const QString joined = joinedLiterals(it.next().captured(0));
         if (statement.match(joined).hasMatch() && !joined.contains(QLatin1Char('%')))
             out << joined;
     }
@@ -53,6 +60,31 @@ QStringList unregistered(const QStringList &texts)
                                 : known.contains(mine);
         if (!found)
             out << text;
+    }
+    return out;
+}
+
+// The names a statement header declares, each with its text joined as the compiler joins it.
+QMap<QString, QString> declaredNames(const QString &header)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"re(inline\s+constexpr\s+char\s+(\w+)\[\]\s*=\s*((?:"(?:[^"\\\n]|\\.)*"\s*)+);)re"));
+    QMap<QString, QString> out;
+    for (auto it = declaration.globalMatch(header); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.insert(m.captured(1), joinedLiterals(m.captured(2)));
+    }
+    return out;
+}
+
+// The names whose text is neither a registered statement (or the head of some) nor a registered method.
+QStringList unregisteredNames(const QMap<QString, QString> &names)
+{
+    QStringList out;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const bool method = it.value().startsWith(QLatin1String("TServerMethods1."));
+        if (method ? !find(Kind::Call, {}, it.value()) : !unregistered({it.value()}).isEmpty())
+            out << it.key();
     }
     return out;
 }
@@ -155,6 +187,40 @@ TEST(StatementRegistryTest, EveryStatementOfTheClientIsRegistered)
     }
     ASSERT_GT(read, 0);
     EXPECT_EQ(unregistered(texts).join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The names are what the client issues; one the registry lost would be refused on exam day.
+TEST(StatementRegistryTest, TheNamesOfAHeaderAreCheckedAgainstTheRegistry)
+{
+    const QMap<QString, QString> names = declaredNames(QStringLiteral(
+        R"src(inline constexpr char Departments[] = "Select * from ExamDept where id <> :Q1";
+           inline constexpr char Paper[] = "Select * from Examitem where (examid = :Q1) ";
+           inline constexpr char Clock[] = "TServerMethods1.GetServerTime";
+           inline constexpr char Passwords[] =
+               "Select userpwd from ExamUser "
+               "where userid = :Q1";
+           inline constexpr char Nothing[] = "TServerMethods1.ReadPasswords";)src"));
+    EXPECT_EQ(names.value(QStringLiteral("Passwords")).toStdString(),
+              "Select userpwd from ExamUser where userid = :Q1");
+    EXPECT_EQ(unregisteredNames(names).join(QLatin1Char(' ')).toStdString(), "Nothing Passwords");
+}
+
+TEST(StatementRegistryTest, EveryNamedStatementIsRegistered)
+{
+    QMap<QString, QString> names;
+    QDirIterator headers(QStringLiteral(XUMEXAM_SOURCE_DIR "/common/statements"), {QStringLiteral("*.h")},
+                         QDir::Files);
+    while (headers.hasNext()) {
+        QFile file(headers.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+        const QMap<QString, QString> declared = declaredNames(QString::fromUtf8(file.readAll()));
+        for (auto it = declared.cbegin(); it != declared.cend(); ++it) {
+            EXPECT_FALSE(names.contains(it.key())) << it.key().toStdString() << " declared twice";
+            names.insert(it.key(), it.value());
+        }
+    }
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(unregisteredNames(names).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 } // namespace

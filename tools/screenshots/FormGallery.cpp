@@ -18,6 +18,7 @@
 #include "PicturePanel.h"
 #include "PracticeSelection.h"
 #include "settings/Settings.h"
+#include "statements/CheckingStatements.h"
 #include "text/QtChineseTexts.h"
 #include "text/TextFile.h"
 #include "UniAdditem.h"
@@ -511,7 +512,7 @@ int main(int argc, char *argv[])
         Dialogs::setCurrent(&printedDialogs);
 
         module.Examid = midterm;
-        exams.setCommandText(QStringLiteral("Select * from xumexamid where examid = :Q1"));
+        exams.setCommandText(QLatin1String(statements::XumexamidByExamid));
         exams.setParam(QStringLiteral("Q1"), midterm);
         exams.open();
         TFChoice choice;
