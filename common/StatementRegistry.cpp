@@ -145,11 +145,11 @@ QVector<Statement> build()
         // Choosing an exam, consenting and starting it.
         open("XumexamidProvider", Examinee,
              "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)")
-            .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
+            .unboundBecause("the semester's exam listing; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Examinee,
              "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3) and "
              "(Examdate>:Q4) and (Examdate<:Q5)")
-            .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
+            .unboundBecause("the semester's exam listing; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Examinee, statements::XumexamidByExamid)
             .ofExam("Q1", Student)
             .unboundBecause("staff try any exam as a candidate"),
@@ -190,6 +190,7 @@ QVector<Statement> build()
         open("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
             .own("Q2", Office | Admin),
         apply("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
+            .ofExam("Examid", Student)
             .own("userid", Office | Admin),
 
         // The paper's parts.
@@ -205,6 +206,7 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee,
               "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)")
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExamBackupFill", Examinee,
@@ -212,6 +214,7 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee,
               "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExambackupAns", Examinee,
@@ -219,6 +222,7 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee,
               "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExamBackupChoice", Examinee,
@@ -226,6 +230,7 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee,
               "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExamBackupFill", Examinee,
@@ -233,6 +238,7 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee,
               "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExambackupAns", Examinee,
@@ -240,6 +246,7 @@ QVector<Statement> build()
             .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee,
               "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("ExamDelayProvider", Examinee, "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)")
@@ -399,7 +406,7 @@ QVector<Statement> build()
             .ofExam("Examid", Teacher | Bank)
             .own("Q1"),
         open("XumexamidProvider", Staff | Student, statements::XumexamidOfTermAllowingCheck)
-            .unboundBecause("the exams that allow a review; a student's rows lose the bank code"),
+            .unboundBecause("the exams that allow a review; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Staff, statements::XumexamidOfTermAndCreatorByCourse).ofExam("examid"),
         apply("XumexamidProvider", Staff, statements::XumexamidOfTermAndCreatorByCourse).ofExam("examid"),
         open("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfExam).ofExam("Q1"),

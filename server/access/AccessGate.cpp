@@ -101,6 +101,17 @@ bool examNumber(const QVariant &value, qint64 *exam)
     return isNumber;
 }
 
+// The parameter an exam's code is typed into, as in "(Examid = :Q1) and (Examidkey = :Q2)"; empty
+// for a statement that takes none.
+QString typedCodeParameter(const Statement &statement)
+{
+    if (!sameName(QString::fromLatin1(statement.provider), QStringLiteral("XumexamidProvider")))
+        return {};
+    static const QRegularExpression typedCode(QStringLiteral("examidkey\\s*=\\s*:(q\\d+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return typedCode.match(QString::fromLatin1(statement.text)).captured(1);
+}
+
 unsigned changeBit(ChangeKind kind)
 {
     switch (kind) {
@@ -242,6 +253,12 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
                         admission->guessedAccount, error))
             return false;
     }
+    // An exam's code opens its grading and the proctor's extensions: it is guessed no faster than a
+    // password.
+    if (!typedCodeParameter(statement).isEmpty() &&
+        !admitGuess(caller, admission->session, named, GuessThrottle::Kind::ExamCode,
+                    admission->session.userId, error))
+        return false;
     if (statement.password) {
         // The stored column is empty: the hash beside it is compared once the rows are read.
         if (Param *password = paramNamed(request, statement.password)) {
@@ -564,11 +581,9 @@ bool AccessGate::withholdExamCodes(const Admission &admission, const CommandRequ
     if (code < 0)
         return true;
     // A code the caller typed himself tells him nothing: the statement found the row by it.
-    static const QRegularExpression typedCode(QStringLiteral("examidkey\\s*=\\s*:(q\\d+)"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch typed = typedCode.match(QString::fromLatin1(admission.statement->text));
+    const QString typed = typedCodeParameter(*admission.statement);
     const Param *typedParam =
-        exams && typed.hasMatch() ? paramNamed(request, typed.captured(1).toLatin1().constData()) : nullptr;
+        exams && !typed.isEmpty() ? paramNamed(request, typed.toLatin1().constData()) : nullptr;
     struct Exam
     {
         QVariant code;
@@ -808,6 +823,17 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
 {
     if (!admitExamRows(caller, admission, request, reply, error))
         return false;
+    if (admission.statement && !typedCodeParameter(*admission.statement).isEmpty()) {
+        QString problem;
+        if (!reply->rows.isEmpty())
+            return m_guesses.succeeded(GuessThrottle::Kind::ExamCode, admission.session.userId,
+                                       caller.address, &problem) ||
+                   storeFailed(problem, error);
+        m_log.write(caller.address, admission.session,
+                    statementName(Kind::Open, request.provider, request.command),
+                    QStringLiteral("no exam with that code"));
+        return true;
+    }
     if (!sameName(request.provider, QStringLiteral("ExamUserProvider")))
         return true;
     const bool login = admission.statement && admission.statement->effect == Effect::OpensSession;

@@ -15,7 +15,7 @@ struct GuessLimits
     std::chrono::milliseconds forgetAfter{15 * 60 * 1000};
 };
 
-// Guesses of passwords, identity numbers and the proctor password, counted per account and per
+// Guesses of passwords, identity numbers, the proctor password and exams' codes, counted per account and per
 // address. Every attempt counts as a miss until it is found right, so guesses sent side by side
 // are held too; after the free misses each further one makes the account and the address wait
 // twice as long as the one before, up to a longest wait. Misses are forgotten after a quiet spell.
@@ -27,7 +27,8 @@ public:
     {
         Login,
         Identity,
-        Proctor
+        Proctor,
+        ExamCode // an exam's code typed to find its row
     };
     explicit GuessThrottle(Database &database, GuessLimits limits = GuessLimits())
         : m_database(database), m_limits(limits)

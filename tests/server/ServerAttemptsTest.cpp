@@ -482,6 +482,18 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
              const auto rows = as("2100001").open("XumexamidProvider", kExamRow, {{"Q1", 8}});
              return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "Examidkey").isEmpty();
          }},
+        {"backups of a closed exam",
+         [&] {
+             return refusedApply(as("4100001"), "DSPExamBackupChoice", kChoices,
+                                 {insert({{"Examid", 9}, {"Userid", "4100001"}, {"Id", 101}, {"Ans", "A"}})});
+         }},
+        {"answering times of a closed exam",
+         [&] {
+             return refusedApply(
+                 as("4100001"), "DSPExamClick",
+                 "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)",
+                 {insert({{"Examid", 9}, {"userid", "4100001"}, {"id", 101}, {"clicktime", 9}})});
+         }},
         {"a paper version of a closed exam",
          [&] {
              return refusedApply(as("4100001"), "DSPExamOrderSequence",
@@ -653,6 +665,9 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
     EXPECT_TRUE(takes("2100001", "teachpass"));
 
     // Guessing: the sixth guess of each kind waits, the right one too.
+    const auto proctor = workstation();
+    ASSERT_TRUE(
+        proctor->call("TServerMethods1.CheckProctorPassword", {QStringLiteral("proctor-77")}).reply.toBool());
     const struct
     {
         const char *what;
@@ -680,10 +695,19 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
                  .status;
          },
          "proctor-77"},
+        {"exam codes, at the proctor's panels",
+         [&](const char *typed) {
+             return proctor
+                 ->open("XumexamidProvider",
+                        "Select * from XumExamid where (Examid = :Q1) and (Examidkey = :Q2)",
+                        {{"Q1", 8}, {"Q2", QString::fromLatin1(typed)}})
+                 .status;
+         },
+         "222222"},
     };
     for (const auto &kind : guesses) {
         for (int miss = 0; miss < 5; ++miss)
-            kind.guess("guess");
+            kind.guess("100000");
         EXPECT_EQ(kind.guess(kind.right), 429) << kind.what;
     }
 }
