@@ -736,6 +736,26 @@ TEST_P(ServerAttemptsTest, APracticeScoreClaimsNoMoreThanItsCheckCountedOnce)
               QStringList{"4"});
 }
 
+// The pictures a student's papers and the practice show are his to fetch, also where an item
+// borrowed another exam's picture; a closed exam's own pictures are not.
+TEST_P(ServerAttemptsTest, AStudentFetchesThePicturesOfHisPapersAndThePractice)
+{
+    insertRows("ExamImageProvider", {row({{"id", 3}, {"examid", 9}, {"image", QByteArray("BM-3")}}),
+                                     row({{"id", 4}, {"examid", 0}, {"image", QByteArray("BM-4")}}),
+                                     row({{"id", 5}, {"examid", 9}, {"image", QByteArray("BM-5")}})});
+    insertRows("ExamitemProvider", {row({{"id", 102}, {"examid", 7}, {"isimage", 3}})});
+    insertRows("NaExamProvider", {row({{"id", 6}, {"course", "藥理學"}, {"isimage", 5}})});
+    const struct
+    {
+        int picture;
+        bool fetched;
+    } cases[] = {{1, true}, {2, false}, {3, true}, {4, true}, {5, true}};
+    for (const auto &c : cases) {
+        const auto fetch = as("4100001").call("TServerMethods1.GetExamimageid", {c.picture});
+        EXPECT_EQ(fetch.ok(), c.fetched) << c.picture << " " << fetch.error.message.toStdString();
+    }
+}
+
 // Behind one database every server counts the same misses.
 TEST_P(ServerAttemptsTest, GuessesAreCountedByEveryServerOfTheDatabase)
 {
