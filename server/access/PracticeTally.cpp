@@ -1,26 +1,12 @@
 #include "PracticeTally.h"
 
 #include "Database.h"
-#include "NameMatch.h"
 
 #include <algorithm>
 #include <functional>
 #include <QSet>
 
 namespace xumexam::PracticeTally {
-
-namespace {
-
-QVariant valueOf(const QVariantMap &values, const char *name)
-{
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (sameName(it.key(), QString::fromLatin1(name)))
-            return it.value();
-    }
-    return {};
-}
-
-} // namespace
 
 bool count(QSqlDatabase &db, const QString &user, const QVector<Change> &changes, const ApplyReply &reply,
            QString *problem)
@@ -32,8 +18,9 @@ bool count(QSqlDatabase &db, const QString &user, const QVector<Change> &changes
         const Change &change = changes[i];
         if (change.kind != ChangeKind::Modify || refused.contains(i))
             continue;
-        const qint64 row = valueOf(change.oldValues, "id").toLongLong();
-        const bool missed = valueOf(change.newValues, "Wrongn").isValid();
+        // The packet's fields carry the catalogue's spelling by now (ChangePacket).
+        const qint64 row = change.oldValues.value(QStringLiteral("id")).toLongLong();
+        const bool missed = change.newValues.contains(QStringLiteral("Wrongn"));
         PreparedQuery points = Database::prepare(
             db, QStringLiteral("SELECT \"score\" FROM \"naexam\" WHERE \"id\" = ?"), problem);
         if (!points.isValid() || !points.exec({row}, problem))
