@@ -8,6 +8,8 @@
 #include "statements/AuthoringStatements.h"
 #include "statements/CheckingStatements.h"
 #include "statements/DataStatements.h"
+#include "statements/ExamStatements.h"
+#include "statements/PracticeStatements.h"
 #include "statements/ShellStatements.h"
 
 #include <QHash>
@@ -143,36 +145,25 @@ QVector<Statement> build()
         open("DSPExambackupAns", Office | Admin, statements::ExamBackupAnsTallySince).ofExam("Q1"),
 
         // Choosing an exam, consenting and starting it.
-        open("XumexamidProvider", Examinee,
-             "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)")
+        open("XumexamidProvider", Examinee, statements::OpenExamsOfSemester)
             .unboundBecause("the semester's exam listing; a student's rows lose the exams' codes"),
-        open("XumexamidProvider", Examinee,
-             "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3) and "
-             "(Examdate>:Q4) and (Examdate<:Q5)")
+        open("XumexamidProvider", Examinee, statements::OpenExamsOfSemesterInWindow)
             .unboundBecause("the semester's exam listing; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Examinee, statements::XumexamidByExamid)
             .ofExam("Q1", Student)
             .unboundBecause("staff try any exam as a candidate"),
-        open("ExamCourseUserProvider", Examinee,
-             "Select * from ExamCourseUser Where (SeqNo = :Q1) and (Userid = :Q2)")
-            .own("Q2", Office | Admin),
+        open("ExamCourseUserProvider", Examinee, statements::EnrolmentOfCandidate).own("Q2", Office | Admin),
         // The version the attempt already has, read at every entry and at the proctor's restart.
-        open("DSPExamOrderSequence", Examinee | Proctor,
-             "SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY EXAMTIME")
+        open("DSPExamOrderSequence", Examinee | Proctor, statements::ExamOrderSequenceOfCandidate)
             .ofExam("Q1", Teacher)
             .own("Q2"),
-        open("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
+        open("DSPExamOrderSequence", Examinee, statements::NoExamOrderSequence)
             .unboundBecause("reads no row"),
-        apply("DSPExamOrderSequence", Examinee, "Select top 0 * from ExamOrderSequence")
+        apply("DSPExamOrderSequence", Examinee, statements::NoExamOrderSequence)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .only(Inserts),
-        open(
-            "ExamImageProvider", Examinee,
-            "select Examimage.id from Examimage where ((Examimage.examid = :Q1) and (Examimage.CFACategory = "
-            ":Q2)) "
-            "or (Examimage.id in (select isimage from Examitem where examid = :Q1 and isimage > 0))")
-            .ofExam("Q1"),
+        open("ExamImageProvider", Examinee, statements::PictureIdsOfPaper).ofExam("Q1"),
         open("ExamImageProvider", Examinee | Staff, statements::ExamimageById)
             .ofExam("examid", Student)
             .unboundBecause("the bank search shows pictures of other teachers' items"),
@@ -181,15 +172,13 @@ QVector<Statement> build()
             .onTable("ExamImageProvider")
             .ofExam("examid", Student)
             .unboundBecause("the bank search shows pictures of other teachers' items"),
-        open("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2", Office | Admin),
-        apply("DSPExamLog", Examinee, "Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)")
+        open("DSPExamLog", Examinee, statements::ExamLogOfCandidate).own("Q2", Office | Admin),
+        apply("DSPExamLog", Examinee, statements::ExamLogOfCandidate)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .only(Inserts | Modifies),
-        open("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2", Office | Admin),
-        apply("DSPExamClick", Examinee, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)")
+        open("DSPExamClick", Examinee, statements::ExamClickOfCandidate).own("Q2", Office | Admin),
+        apply("DSPExamClick", Examinee, statements::ExamClickOfCandidate)
             .ofExam("Examid", Student)
             .own("userid", Office | Admin),
 
@@ -201,90 +190,69 @@ QVector<Statement> build()
         open("ExamAnsProvider", Examinee, statements::ExamAnsOfExam).ofExam("Q1"),
 
         // Backups, their recovery and the time-up's granted time (used up by deleting it).
-        open("DSPExamBackupChoice", Examinee,
-             "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)")
+        open("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidate)
             .own("Q2", Office | Admin),
-        apply("DSPExamBackupChoice", Examinee,
-              "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)")
+        apply("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidate)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
-        open("DSPExamBackupFill", Examinee,
-             "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2", Office | Admin),
-        apply("DSPExamBackupFill", Examinee,
-              "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)")
+        open("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidate).own("Q2", Office | Admin),
+        apply("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidate)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
-        open("DSPExambackupAns", Examinee,
-             "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2", Office | Admin),
-        apply("DSPExambackupAns", Examinee,
-              "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)")
+        open("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidate).own("Q2", Office | Admin),
+        apply("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidate)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
-        open("DSPExamBackupChoice", Examinee,
-             "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
+        open("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidateInOrder)
             .own("Q2", Office | Admin),
-        apply("DSPExamBackupChoice", Examinee,
-              "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC")
+        apply("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidateInOrder)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
-        open("DSPExamBackupFill", Examinee,
-             "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
+        open("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidateInOrder)
             .own("Q2", Office | Admin),
-        apply("DSPExamBackupFill", Examinee,
-              "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC")
+        apply("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidateInOrder)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
-        open("DSPExambackupAns", Examinee,
-             "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
+        open("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidateInOrder)
             .own("Q2", Office | Admin),
-        apply("DSPExambackupAns", Examinee,
-              "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC")
+        apply("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidateInOrder)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
-        open("ExamDelayProvider", Examinee, "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)")
-            .own("Q2", Office | Admin),
-        apply("ExamDelayProvider", Examinee,
-              "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)")
+        open("ExamDelayProvider", Examinee, statements::ExamDelayOfCandidate).own("Q2", Office | Admin),
+        apply("ExamDelayProvider", Examinee, statements::ExamDelayOfCandidate)
             .own("Userid", Office | Admin)
             .only(Deletes),
 
         // The hand-in: the answers frozen, then the exam's keys and the rows scored with them.
         call(Examinee, "TServerMethods1.HandIn").with(Effect::HandsIn),
         // The hand-in's rows, replaced as a whole.
-        open("ExamCheckProvider", Examinee, "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
+        open("ExamCheckProvider", Examinee, statements::ExamCheckOfCandidate)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("ExamCheckProvider", Examinee,
-              "SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)")
+        apply("ExamCheckProvider", Examinee, statements::ExamCheckOfCandidate)
             .ofExam("Examid")
             .verifying(Verify::ChoiceResults)
             .whilePaper(Paper::HandedIn)
             .only(Inserts | Deletes)
             .own("Userid"),
-        open("ExamFillAnswerProvider", Examinee,
-             "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
+        open("ExamFillAnswerProvider", Examinee, statements::ExamFillAnswerOfCandidate)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("ExamFillAnswerProvider", Examinee,
-              "SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)")
+        apply("ExamFillAnswerProvider", Examinee, statements::ExamFillAnswerOfCandidate)
             .ofExam("examid")
             .verifying(Verify::FillResults)
             .whilePaper(Paper::HandedIn)
             .own("Userid"),
-        open("DSPExamAnsScore", Examinee,
-             "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+        open("DSPExamAnsScore", Examinee, statements::ExamAnsScoreOfCandidate)
             .ofExam("Q1", Teacher | Bank)
             .own("Q2"),
-        apply("DSPExamAnsScore", Examinee,
-              "SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)")
+        apply("DSPExamAnsScore", Examinee, statements::ExamAnsScoreOfCandidate)
             .ofExam("Examid")
             .verifying(Verify::EssayAnswers)
             .whilePaper(Paper::HandedIn)
@@ -299,10 +267,9 @@ QVector<Statement> build()
             .own("Userid"),
 
         // The consent form's re-entry, behind the proctor password and a staff code.
-        open("XumexamidProvider", Proctor, "SELECT * FROM XUMEXAMID WHERE EXAMID = :Q1 AND EXAMIDKEY = :Q2"),
-        open("ExamDelayProvider", Proctor, "SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2")
-            .own("Q1"),
-        apply("ExamDelayProvider", Proctor, "SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2")
+        open("XumexamidProvider", Proctor, statements::ExamOfIdAndKey),
+        open("ExamDelayProvider", Proctor, statements::ExamDelayOfUserAndExam).own("Q1"),
+        apply("ExamDelayProvider", Proctor, statements::ExamDelayOfUserAndExam)
             .own("Userid")
             .only(Inserts | Modifies),
 
@@ -351,8 +318,8 @@ QVector<Statement> build()
             .only(Modifies)
             .verifying(Verify::PracticeCounters),
         call(Practising, "TServerMethods1.MailPracticePaper").with(Effect::MailsPracticePaper),
-        open("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1").own("Q1", Admin),
-        apply("ExamScoreProvider", Practising, "Select * from ExamScore where UserId = :Q1")
+        open("ExamScoreProvider", Practising, statements::PracticeScoresOfUser).own("Q1", Admin),
+        apply("ExamScoreProvider", Practising, statements::PracticeScoresOfUser)
             .own("Userid", Admin)
             .only(Inserts)
             .requiring("ExamCategory=2")

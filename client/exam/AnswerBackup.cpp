@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "settings/Settings.h"
 #include "ShortTimeouts.h"
+#include "statements/ExamStatements.h"
 #include "workstation/Workstation.h"
 
 using namespace xumexam;
@@ -24,12 +25,9 @@ bool AnswerBackup::open(bool choice, bool fill, bool essay, QString *failure)
         ClientDataSet *rows;
         const char *command;
     } parts[] = {
-        {choice, module.CDSExamBackupChoice,
-         "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)"},
-        {fill, module.CDSExamBackupFill,
-         "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)"},
-        {essay, module.CDSExamBackupAns,
-         "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)"},
+        {choice, module.CDSExamBackupChoice, statements::ExamBackupChoiceOfCandidate},
+        {fill, module.CDSExamBackupFill, statements::ExamBackupFillOfCandidate},
+        {essay, module.CDSExamBackupAns, statements::ExamBackupAnsOfCandidate},
     };
     for (const auto &part : parts) {
         if (part.wanted &&

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/ExamStatements.h"
 
 #include <QHash>
 
@@ -28,8 +29,7 @@ bool AnswerRecovery::choices(const QList<int> &itemIds, QStringList *answers, QS
     for (int i = 0; i < itemIds.size(); ++i)
         positions.insert(itemIds.at(i), i);
     return read(
-        *m_context.module.CDSExamBackupChoice,
-        QStringLiteral("SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC"),
+        *m_context.module.CDSExamBackupChoice, QLatin1String(statements::ExamBackupChoiceOfCandidateInOrder),
         [&positions](const ClientDataSet &row) {
             return positions.value(row.integer(QStringLiteral("Id")), -1);
         },
@@ -38,18 +38,16 @@ bool AnswerRecovery::choices(const QList<int> &itemIds, QStringList *answers, QS
 
 bool AnswerRecovery::fills(int blankCount, QStringList *answers, QString *failure)
 {
-    return read(
-        *m_context.module.CDSExamBackupFill,
-        QStringLiteral("SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC"),
-        byNumber(blankCount), blankCount, answers, failure);
+    return read(*m_context.module.CDSExamBackupFill,
+                QLatin1String(statements::ExamBackupFillOfCandidateInOrder), byNumber(blankCount), blankCount,
+                answers, failure);
 }
 
 bool AnswerRecovery::essays(int questionCount, QStringList *answers, QString *failure)
 {
-    return read(
-        *m_context.module.CDSExamBackupAns,
-        QStringLiteral("SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC"),
-        byNumber(questionCount), questionCount, answers, failure);
+    return read(*m_context.module.CDSExamBackupAns,
+                QLatin1String(statements::ExamBackupAnsOfCandidateInOrder), byNumber(questionCount),
+                questionCount, answers, failure);
 }
 
 bool AnswerRecovery::read(ClientDataSet &rows, const QString &command, const Position &position, int count,

@@ -4,18 +4,12 @@ namespace AnswerSheet {
 
 Layout examLayout()
 {
-    return {QStringLiteral("FAnswer"),
-            QStringLiteral("答案欄(已達題數 ? 題)"),
-            QSize(669, 708),
-            Rows,
-            true,
-            true};
+    return {QStringLiteral("FAnswer"), QStringLiteral("答案欄(已達題數 ? 題)"), QSize(669, 708), Rows, true};
 }
 
 Layout practiceLayout()
 {
-    return {
-        QStringLiteral("FNaAnswer"), QStringLiteral("國考練習答案欄頁面"), QSize(668, 642), 8, false, false};
+    return {QStringLiteral("FNaAnswer"), QStringLiteral("國考練習答案欄頁面"), QSize(668, 642), 8, false};
 }
 
 QColor rowColour(int row)

@@ -23,8 +23,6 @@ struct Layout
     int rows = Rows;
     // Row colours, blue numbers of existing items and red marks without an answer.
     bool coloured = true;
-    // The sheet records which cells hold items in CM1.ItemLabelArray.
-    bool recordsItemLabels = true;
 
     int cells() const { return rows * Columns; }
 };

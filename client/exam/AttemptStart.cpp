@@ -5,6 +5,7 @@
 #include "DataSetSteps.h"
 #include "PaperParts.h"
 #include "SessionOpening.h"
+#include "statements/ExamStatements.h"
 #include "TServerMethods1Client.h"
 #include "workstation/Workstation.h"
 
@@ -37,10 +38,9 @@ QString AttemptStart::openRecords()
     TCM1 &module = m_context.module;
     const QVariantList candidate = {module.Examid, module.UserID};
     QString failure;
-    if (!DataSetSteps::openWith(
-            *module.CDSExamClick,
-            QStringLiteral("Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)"), candidate,
-            &failure))
+    if (!DataSetSteps::openWith(*module.CDSExamClick,
+                                QLatin1String(xumexam::statements::ExamClickOfCandidate), candidate,
+                                &failure))
         return failure;
     module.Clicktime = m_context.workstation.tickCount();
 

@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperVersion.h"
+#include "statements/ExamStatements.h"
 
 using namespace xumexam;
 
@@ -13,11 +14,8 @@ bool latest(const UseCaseContext &context, int *version, QString *failure)
     TCM1 &module = context.module;
     ClientDataSet &versions = *module.CDSExamOrderSequence;
     *version = 0;
-    if (!DataSetSteps::openWith(
-            versions,
-            QStringLiteral("SELECT * FROM EXAMORDERSEQUENCE WHERE EXAMID = :Q1 AND USERID = :Q2 "
-                           "ORDER BY EXAMTIME"),
-            {module.Examid, module.UserID}, failure)) {
+    if (!DataSetSteps::openWith(versions, QLatin1String(statements::ExamOrderSequenceOfCandidate),
+                                {module.Examid, module.UserID}, failure)) {
         if (failure->isEmpty())
             *failure = versions.lastError();
         return false;

@@ -5,6 +5,7 @@
 #include "ExamWindow.h"
 #include "PaperPoints.h"
 #include "ServerTime.h"
+#include "statements/ExamStatements.h"
 
 #include <QRandomGenerator>
 
@@ -71,9 +72,8 @@ Consent::Result Consent::recordEntry(bool rehearsal)
         const QString failed = QStringLiteral("確認登入紀錄失敗!請重新點選下載試題!");
         const int userid = module.UserID.toInt();
         QString failure;
-        if (!DataSetSteps::openWith(
-                entries, QStringLiteral("Select * from ExamLog where (Examid = :Q1) and (Userid = :Q2)"),
-                {module.Examid, userid}, &failure))
+        if (!DataSetSteps::openWith(entries, QLatin1String(statements::ExamLogOfCandidate),
+                                    {module.Examid, userid}, &failure))
             return result(EntryFailed, failed);
         if (!entries.isEmpty()) {
             entries.close();

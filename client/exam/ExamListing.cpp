@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "ExamWindow.h"
 #include "ServerTime.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -34,15 +35,15 @@ bool ExamListing::listAt(const QDateTime &now, bool rehearsal, QVector<Entry> *e
 {
     const TCM1 &module = m_context.module;
     ClientDataSet &exams = *module.CDSXumexamid;
-    QString commandText = QStringLiteral(
-        "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)");
+    const bool inWindow = module.UserRole == 1 && !rehearsal;
     QVariantList params{1, module.ExamYear, module.ExamSemester};
-    if (module.UserRole == 1 && !rehearsal) {
-        commandText += QStringLiteral(" and (Examdate>:Q4) and (Examdate<:Q5)");
+    if (inWindow)
         params << ExamWindow::listedAfter(now) << ExamWindow::listedBefore(now);
-    }
     QString failure;
-    if (!DataSetSteps::openWith(exams, commandText, params, &failure))
+    if (!DataSetSteps::openWith(exams,
+                                QLatin1String(inWindow ? statements::OpenExamsOfSemesterInWindow
+                                                       : statements::OpenExamsOfSemester),
+                                params, &failure))
         return false;
     entries->clear();
     for (exams.first(); !exams.eof(); exams.next()) {

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/ExamStatements.h"
 
 using namespace xumexam;
 
@@ -10,11 +11,9 @@ ExamTimeUp::Result ExamTimeUp::check(int secondsWaited)
     TCM1 &module = m_context.module;
     ClientDataSet &delay = *module.CDSExamDelay;
     QString failure;
-    const bool read =
-        module.SQLConnection1->setConnected(true) &&
-        DataSetSteps::openWith(
-            delay, QStringLiteral("Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)"),
-            {module.Examid, module.UserID}, &failure);
+    const bool read = module.SQLConnection1->setConnected(true) &&
+                      DataSetSteps::openWith(delay, QLatin1String(statements::ExamDelayOfCandidate),
+                                             {module.Examid, module.UserID}, &failure);
     if (!read) {
         if (secondsWaited + RetrySeconds > RetryLimitSeconds)
             return {HandIn, {}};

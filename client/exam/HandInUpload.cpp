@@ -2,6 +2,8 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/CheckingStatements.h"
+#include "statements/ExamStatements.h"
 #include "workstation/Workstation.h"
 
 #include <QThread>
@@ -65,9 +67,7 @@ bool HandInUpload::replaceChecks(const HandInPaper &paper, const HandInScoring::
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamCheck;
     const int userid = module.UserID.toInt();
-    if (!openForReplace(rows,
-                        QStringLiteral("SELECT * FROM ExamCheck WHERE (Examid = :Q1) AND (Userid = :Q2)"),
-                        {module.Examid, userid}))
+    if (!openForReplace(rows, QLatin1String(statements::ExamCheckOfCandidate), {module.Examid, userid}))
         return false;
     for (int i = 0; i < paper.items.size(); ++i) {
         const HandInPaper::Item &item = paper.items.at(i);
@@ -93,9 +93,7 @@ bool HandInUpload::replaceFills(const HandInPaper &paper, const HandInScoring::F
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamFillAnswer;
     const int userid = module.UserID.toInt();
-    if (!openForReplace(
-            rows, QStringLiteral("SELECT * FROM ExamFillAnswer WHERE (examid = :Q1) AND (Userid = :Q2)"),
-            {module.Examid, userid}))
+    if (!openForReplace(rows, QLatin1String(statements::ExamFillAnswerOfCandidate), {module.Examid, userid}))
         return false;
     for (int k = 1; k <= fill.storedLines.size(); ++k) {
         rows.insert();
@@ -117,8 +115,7 @@ bool HandInUpload::replaceEssays(const HandInPaper &paper)
 {
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamAnsScore;
-    if (!openForReplace(rows,
-                        QStringLiteral("SELECT * FROM ExamAnsScore WHERE (Examid = :Q1) AND (Userid = :Q2)"),
+    if (!openForReplace(rows, QLatin1String(statements::ExamAnsScoreOfCandidate),
                         {module.Examid, module.UserID}))
         return false;
     for (int q = 1; q <= paper.essayAnswers.size(); ++q) {
@@ -141,9 +138,8 @@ bool HandInUpload::writeScore(const HandInPaper &paper, const HandInScoring::Cho
     const TCM1 &module = m_context.module;
     ClientDataSet &rows = *module.CDSExamScore;
     QString failure;
-    if (!DataSetSteps::openWith(
-            rows, QStringLiteral("SELECT * FROM ExamScore WHERE (Examid = :Q1) AND (Userid = :Q2)"),
-            {module.Examid, module.UserID}, &failure))
+    if (!DataSetSteps::openWith(rows, QLatin1String(statements::ExamScoreOfExamAndUser),
+                                {module.Examid, module.UserID}, &failure))
         return false;
     if (rows.isEmpty())
         rows.insert();

@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "PictureFetch.h"
 #include "settings/Settings.h"
+#include "statements/ExamStatements.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,12 +20,8 @@ bool PaperDownload::download(const Progress &progress)
     // Only the ids: each picture's data comes once, from GetExamimageid.
     ClientDataSet &pictures = *module.CDSExamImage;
     QString failure;
-    if (!DataSetSteps::openWith(
-            pictures,
-            QStringLiteral("select Examimage.id from Examimage where ((Examimage.examid = :Q1) and "
-                           "(Examimage.CFACategory = :Q2)) or (Examimage.id in (select isimage from Examitem "
-                           "where examid = :Q1 and isimage > 0))"),
-            {module.Examid, 2}, &failure))
+    if (!DataSetSteps::openWith(pictures, QLatin1String(statements::PictureIdsOfPaper), {module.Examid, 2},
+                                &failure))
         return false;
     QVector<int> ids;
     for (pictures.first(); !pictures.eof(); pictures.next())

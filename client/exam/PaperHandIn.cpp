@@ -7,6 +7,7 @@
 #include "RehearsalExam.h"
 #include "ScoreLists.h"
 #include "settings/Settings.h"
+#include "statements/AuthoringStatements.h"
 #include "text/CodePage.h"
 #include "text/TextFile.h"
 #include "text/TextLines.h"
@@ -47,8 +48,8 @@ void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
     if (paper->hasChoice) {
         ClientDataSet keys(QStringLiteral("CDSHandInKeys"), QStringLiteral("ExamitemProvider"));
         keys.setConnection(module.SQLConnection1);
-        if (!DataSetSteps::openWith(keys, QStringLiteral("Select * from Examitem where Examid = :Q1"),
-                                    {module.Examid}, &failure))
+        if (!DataSetSteps::openWith(keys, QLatin1String(statements::ExamitemOfExam), {module.Examid},
+                                    &failure))
             return;
         QHash<int, QString> byItem;
         for (keys.first(); !keys.eof(); keys.next())
@@ -61,8 +62,8 @@ void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
     if (paper->hasFill) {
         ClientDataSet keys(QStringLiteral("CDSHandInBlanks"), QStringLiteral("DSPExamFill"));
         keys.setConnection(module.SQLConnection1);
-        if (!DataSetSteps::openWith(keys, QStringLiteral("Select * from ExamFill where Examid = :Q1"),
-                                    {module.Examid}, &failure))
+        if (!DataSetSteps::openWith(keys, QLatin1String(statements::ExamFillOfExam), {module.Examid},
+                                    &failure))
             return;
         for (keys.first(); !keys.eof(); keys.next()) {
             const int k = keys.integer(QStringLiteral("idseq")) - 1;

@@ -5,6 +5,8 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "PaperVersion.h"
+#include "statements/CheckingStatements.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
 
@@ -53,15 +55,14 @@ PaperLoad::Result PaperLoad::loadPaper()
         module.TestVersion = QString::number(recorded);
     }
     if (!DataSetSteps::openWith(*module.CDSExamitem,
-                                QStringLiteral("Select * from Examitem where (examid = :Q1) ") + m_IndexStr,
+                                QLatin1String(statements::ExamitemOfExamThenVersionOrder) + m_IndexStr,
                                 {module.Examid}, &failure))
         return {ServerError, failure};
     if (recorded != 0)
         return {Loaded, {}};
     // The version is kept for every later entry, which must show every item where it was.
     ClientDataSet &versions = *module.CDSExamOrderSequence;
-    if (!DataSetSteps::openWith(versions, QStringLiteral("Select top 0 * from ExamOrderSequence"), {},
-                                &failure))
+    if (!DataSetSteps::openWith(versions, QLatin1String(statements::NoExamOrderSequence), {}, &failure))
         return {ServerError, failure};
     versions.insert();
     versions.setValue(QStringLiteral("Examid"), module.Examid);

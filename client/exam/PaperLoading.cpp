@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AuthoringStatements.h"
 
 using xumexam::ClientDataSet;
 
@@ -21,6 +22,19 @@ QString textAt(const ClientDataSet &rows, int row, const QString &field)
 
 } // namespace
 
+PaperItem PaperLoading::itemAt(const ClientDataSet &rows, int row)
+{
+    PaperItem item;
+    item.id = rows.valueAt(row, rows.fieldIndex(QStringLiteral("id"))).toInt();
+    item.key = textAt(rows, row, QStringLiteral("Answer"));
+    item.points = rows.valueAt(row, rows.fieldIndex(QStringLiteral("score"))).toDouble();
+    item.picture = rows.valueAt(row, rows.fieldIndex(QStringLiteral("isimage"))).toInt();
+    item.question = textAt(rows, row, QStringLiteral("question"));
+    for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
+        item.choices << textAt(rows, row, QString::fromLatin1(choice));
+    return item;
+}
+
 int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
 {
     TCM1 &module = m_context.module;
@@ -34,15 +48,7 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
     paper.QAns.clear();
     paper.Items.clear();
     for (int i = 0; i < n; ++i) {
-        PaperItem item;
-        item.id = items.valueAt(i, items.fieldIndex(QStringLiteral("id"))).toInt();
-        item.key = textAt(items, i, QStringLiteral("Answer"));
-        item.points = items.valueAt(i, items.fieldIndex(QStringLiteral("score"))).toDouble();
-        item.picture = items.valueAt(i, items.fieldIndex(QStringLiteral("isimage"))).toInt();
-        item.question = textAt(items, i, QStringLiteral("question"));
-        for (const char *choice : {"choicea", "choiceb", "choicec", "choiced"})
-            item.choices << textAt(items, i, QString::fromLatin1(choice));
-        paper.Items << item;
+        paper.Items << itemAt(items, i);
         paper.QAns << textAt(items, i, QStringLiteral("Answer"));
         paper.TChoiceScore[i] = pointsText(items, i, QStringLiteral("score"));
     }
@@ -56,13 +62,12 @@ PaperLoading::Result PaperLoading::loadFillIn(ExamPaper &paper)
     TCM1 &module = m_context.module;
     QString failure;
     ClientDataSet &passages = *module.CDSExamFillItem;
-    if (!DataSetSteps::openWith(passages, QStringLiteral("Select * from ExamFillitem Where examid = :Q1"),
+    if (!DataSetSteps::openWith(passages, QLatin1String(xumexam::statements::ExamFillitemOfExam),
                                 {module.Examid}, &failure))
         return {ServerError, failure};
     const QString text = passages.isEmpty() ? QString() : passages.text(QStringLiteral("FillQuestion"));
     ClientDataSet &blanks = *module.CDSExamFill;
-    if (!DataSetSteps::openWith(blanks,
-                                QStringLiteral("Select * from ExamFill where (examid = :Q1) order by idseq"),
+    if (!DataSetSteps::openWith(blanks, QLatin1String(xumexam::statements::ExamFillOfExamByIdseq),
                                 {module.Examid}, &failure))
         return {ServerError, failure};
 
@@ -89,8 +94,7 @@ PaperLoading::Result PaperLoading::loadEssays(ExamPaper &paper)
     TCM1 &module = m_context.module;
     QString failure;
     ClientDataSet &questions = *module.CDSExamAns;
-    if (!DataSetSteps::openWith(questions,
-                                QStringLiteral("Select * from ExamAns Where (Examid = :Q1) order by idseq"),
+    if (!DataSetSteps::openWith(questions, QLatin1String(xumexam::statements::ExamAnsOfExamByIdseq),
                                 {module.Examid}, &failure))
         return {ServerError, failure};
     paper.QItemList.clear();

@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AuthoringStatements.h"
 #include "text/NumberText.h"
 
 using namespace xumexam;
@@ -30,13 +31,11 @@ bool takeEssayAndFillTotals(TCM1 &module, QString *failure)
 {
     int essay = 0;
     int fill = 0;
-    if (module.IsAnsQuiz == 1 &&
-        !partTotal(*module.CDSExamAns, QStringLiteral("Select * from ExamAns where Examid = :Q1"),
-                   QStringLiteral("AnsScore"), module.Examid, &essay, failure))
+    if (module.IsAnsQuiz == 1 && !partTotal(*module.CDSExamAns, QLatin1String(statements::ExamAnsOfExam),
+                                            QStringLiteral("AnsScore"), module.Examid, &essay, failure))
         return false;
-    if (module.IsFillQuiz == 1 &&
-        !partTotal(*module.CDSExamFill, QStringLiteral("Select * from ExamFill where Examid = :Q1"),
-                   QStringLiteral("Score"), module.Examid, &fill, failure))
+    if (module.IsFillQuiz == 1 && !partTotal(*module.CDSExamFill, QLatin1String(statements::ExamFillOfExam),
+                                             QStringLiteral("Score"), module.Examid, &fill, failure))
         return false;
     module.AnsScore = essay;
     module.FillScore = fill;

@@ -6,6 +6,8 @@
 #include "DriveProbe.h"
 #include "PaperPoints.h"
 #include "RehearsalExam.h"
+#include "statements/CheckingStatements.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -63,7 +65,7 @@ bool PaperSelection::findExam(const QString &examid, bool rehearsal, QString *fa
     TCM1 &module = m_context.module;
     ClientDataSet &exams = *module.CDSXumexamid;
     if (rehearsal) {
-        if (!DataSetSteps::openWith(exams, QStringLiteral("Select * from xumexamid where examid = :Q1"),
+        if (!DataSetSteps::openWith(exams, QLatin1String(statements::XumexamidByExamid),
                                     {RehearsalExam::Examid}, failure))
             return false;
         module.Examid = RehearsalExam::Examid;
@@ -90,9 +92,8 @@ bool PaperSelection::isEnrolled(QString *failure)
 {
     TCM1 &module = m_context.module;
     ClientDataSet &enrolment = *module.CDSExamCourseUser;
-    if (!DataSetSteps::openWith(
-            enrolment, QStringLiteral("Select * from ExamCourseUser Where (SeqNo = :Q1) and (Userid = :Q2)"),
-            {module.CourseID, module.UserID}, failure))
+    if (!DataSetSteps::openWith(enrolment, QLatin1String(statements::EnrolmentOfCandidate),
+                                {module.CourseID, module.UserID}, failure))
         return false;
     const bool enrolled = !enrolment.isEmpty();
     enrolment.close();

@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
 #include "settings/Settings.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 #include "TServerMethods1Client.h"
 
@@ -21,8 +22,7 @@ QImage PictureFetch::fetch(int id, RowRule rule, bool save)
 {
     ClientDataSet &pictures = *m_context.module.CDSExamImage;
     m_lastError.clear();
-    if (!DataSetSteps::openWith(pictures, QStringLiteral("Select * from Examimage where id = :Q1"), {id},
-                                &m_lastError))
+    if (!DataSetSteps::openWith(pictures, QLatin1String(statements::ExamimageById), {id}, &m_lastError))
         return {};
     const int rows = pictures.recordCount();
     pictures.close();

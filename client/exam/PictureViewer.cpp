@@ -2,6 +2,7 @@
 
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AdminStatements.h"
 
 QString PictureViewer::caption() const
 {
@@ -20,9 +21,8 @@ QString PictureViewer::close()
         return {};
     module.ViewImage = false;
     QString failure;
-    DataSetSteps::openWith(
-        *module.CDSExamImage,
-        QStringLiteral("Select * from Examimage where (Creatorid = :Q1) and (Examid = :Q2)"),
-        {module.UserID.toInt(), module.Examid}, &failure);
+    DataSetSteps::openWith(*module.CDSExamImage,
+                           QLatin1String(xumexam::statements::ExamimageOfCreatorAndExam),
+                           {module.UserID.toInt(), module.Examid}, &failure);
     return failure;
 }

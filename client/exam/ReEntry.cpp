@@ -7,6 +7,8 @@
 #include "PaperPoints.h"
 #include "PaperVersion.h"
 #include "ProctorCheck.h"
+#include "statements/AdminStatements.h"
+#include "statements/ExamStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
@@ -67,8 +69,7 @@ ReEntry::Result ReEntry::reenter(const QString &examidText, const QString &codeT
         return {WrongExam, wrongExam};
     ClientDataSet &exam = *module.CDSXumexamid;
     Result stopped;
-    if (!openWith(exam, QStringLiteral("SELECT * FROM XUMEXAMID WHERE EXAMID = :Q1 AND EXAMIDKEY = :Q2"),
-                  {examid, code}, &stopped))
+    if (!openWith(exam, QLatin1String(statements::ExamOfIdAndKey), {examid, code}, &stopped))
         return stopped;
     if (exam.isEmpty())
         return {WrongExam, wrongExam};
@@ -94,8 +95,8 @@ bool ReEntry::grantExtraTime(int minutes, Result *stopped)
 {
     TCM1 &module = m_context.module;
     ClientDataSet &delay = *module.CDSExamDelay;
-    if (!openWith(delay, QStringLiteral("SELECT * FROM EXAMDELAY WHERE USERID = :Q1 AND EXAMID = :Q2"),
-                  {module.UserID, module.Examid}, stopped))
+    if (!openWith(delay, QLatin1String(statements::ExamDelayOfUserAndExam), {module.UserID, module.Examid},
+                  stopped))
         return false;
     if (delay.isEmpty())
         delay.insert();
@@ -129,7 +130,7 @@ bool ReEntry::openPaperAgain(Result *stopped)
     module.TestVersion = QString::number(version);
     ClientDataSet &items = *module.CDSExamitem;
     if (!openWith(items,
-                  QStringLiteral("SELECT * FROM EXAMITEM WHERE EXAMID = :Q1 ") +
+                  QLatin1String(statements::ExamitemOfExamThenVersionOrderForStaff) +
                       PaperVersion::orderClause(version),
                   {module.Examid}, stopped))
         return false;

@@ -2,6 +2,8 @@
 
 #include "ClientModuleUnit1.h"
 #include "PaperParts.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/ExamStatements.h"
 
 using namespace xumexam;
 
@@ -19,31 +21,21 @@ void prefetch(const UseCaseContext &context)
     const auto open = [](const ClientDataSet *rows, const char *command, const QVector<Param> &params) {
         return CommandRequest{rows->providerName(), QString::fromLatin1(command), params};
     };
-    // The same statements, in the same words, as AttemptStart, AnswerBackup, AnswerRecovery and
-    // PaperLoading send them.
-    QVector<CommandRequest> opens{open(
-        module.CDSExamClick, "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)", attempt)};
+    // The statements AttemptStart, AnswerBackup, AnswerRecovery and PaperLoading send, word for
+    // word: a prefetched read is answered only to the same text.
+    QVector<CommandRequest> opens{open(module.CDSExamClick, statements::ExamClickOfCandidate, attempt)};
     if (parts.choice)
-        opens << open(module.CDSExamBackupChoice,
-                      "Select * from ExamBackupChoice where (Examid = :Q1) and (Userid = :Q2)", attempt)
-              << open(module.CDSExamBackupChoice,
-                      "SELECT * FROM ExamBackupChoice WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BID ASC",
-                      attempt);
+        opens << open(module.CDSExamBackupChoice, statements::ExamBackupChoiceOfCandidate, attempt)
+              << open(module.CDSExamBackupChoice, statements::ExamBackupChoiceOfCandidateInOrder, attempt);
     if (parts.fill)
-        opens << open(module.CDSExamBackupFill,
-                      "Select * from ExamBackupFill where (Examid = :Q1) and (Userid = :Q2)", attempt)
-              << open(module.CDSExamFillItem, "Select * from ExamFillitem Where examid = :Q1", exam)
-              << open(module.CDSExamFill, "Select * from ExamFill where (examid = :Q1) order by idseq", exam)
-              << open(module.CDSExamBackupFill,
-                      "SELECT * FROM ExamBackupFill WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BFID ASC",
-                      attempt);
+        opens << open(module.CDSExamBackupFill, statements::ExamBackupFillOfCandidate, attempt)
+              << open(module.CDSExamFillItem, statements::ExamFillitemOfExam, exam)
+              << open(module.CDSExamFill, statements::ExamFillOfExamByIdseq, exam)
+              << open(module.CDSExamBackupFill, statements::ExamBackupFillOfCandidateInOrder, attempt);
     if (parts.essay)
-        opens << open(module.CDSExamBackupAns,
-                      "Select * from ExamBackupAns where (Examid = :Q1) and (Userid = :Q2)", attempt)
-              << open(module.CDSExamAns, "Select * from ExamAns Where (Examid = :Q1) order by idseq", exam)
-              << open(module.CDSExamBackupAns,
-                      "SELECT * FROM ExamBackupAns WHERE EXAMID = :Q1 AND USERID = :Q2 ORDER BY BAID ASC",
-                      attempt);
+        opens << open(module.CDSExamBackupAns, statements::ExamBackupAnsOfCandidate, attempt)
+              << open(module.CDSExamAns, statements::ExamAnsOfExamByIdseq, exam)
+              << open(module.CDSExamBackupAns, statements::ExamBackupAnsOfCandidateInOrder, attempt);
     module.SQLConnection1->prefetch(opens);
 }
 

@@ -1,7 +1,6 @@
 #include "UniAnsStatus.h"
 
 #include "AnswerSheet.h"
-#include "ClientModuleUnit1.h"
 #include "forms/AccessibleNames.h"
 #include "forms/WindowStyle.h"
 
@@ -132,8 +131,6 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
     m_itemCount = int(answers.size());
     const QSignalBlocker blocker(ComboBox1);
     ComboBox1->clear();
-    if (m_layout.recordsItemLabels)
-        CM1->ItemLabelArray = AnswerSheet::itemLabels(m_itemCount);
     for (int k = 1; k <= m_itemCount; ++k) {
         ComboBox1->addItem(AnswerSheet::listEntry(k, answers.at(k - 1), marks.value(k - 1)));
         QLabel *number = numberLabel(k);
@@ -143,6 +140,21 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
     ComboBox1->setCurrentIndex(current);
     WindowStyle::setStayOnTop(this, true);
     show();
+}
+
+void TFAnswer::open(const ExamPaper &paper, int current, int answered)
+{
+    showSheet(paper.QStudAns.mid(0, paper.Items.size()), paper.QMark, current);
+    showItemCell(paper, current);
+    setWindowTitle(AnswerSheet::caption(answered));
+    raise();
+    activateWindow();
+}
+
+void TFAnswer::showItemCell(const ExamPaper &paper, int index)
+{
+    if (index >= 0)
+        showCell(index + 1, paper.QStudAns.value(index), paper.QMark.value(index));
 }
 
 bool TFAnswer::eventFilter(QObject *watched, QEvent *event)

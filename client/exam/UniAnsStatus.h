@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnswerSheet.h"
+#include "ExamPaper.h"
 
 #include <functional>
 #include <QDialog>
@@ -34,9 +35,13 @@ public:
     // The cell of item k; items beyond the cells have none.
     void showCell(int k, const QString &answer, const QString &mark);
     // Shows the sheet on top of the session form: the item list filled with current (from 0)
-    // selected; on the exam's sheet the cells of existing items numbered in blue and
-    // CM1->ItemLabelArray rewritten.
+    // selected; on the exam's sheet the cells of existing items numbered in blue.
     void showSheet(const QStringList &answers, const QStringList &marks, int current);
+    // "瀏覽作答" of a paper form: the sheet of paper's items shown and brought forward, item
+    // current (from 0) selected, the caption counting the answered items.
+    void open(const ExamPaper &paper, int current, int answered);
+    // The cell of item index (from 0) of paper, as it is answered and marked now.
+    void showItemCell(const ExamPaper &paper, int index);
 
     // The paper form (the exam session, the practice) that this sheet serves: an item chosen here
     // is selected in itemSelector and shown by showItem; when the sheet goes, the marker beside

@@ -4,8 +4,6 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/Dialogs.h"
 #include "EssayOverview.h"
-#include "ExamClock.h"
-#include "ExamNotice.h"
 #include "FillAnswerLine.h"
 #include "forms/AccessibleNames.h"
 #include "forms/WindowStyle.h"
@@ -16,12 +14,8 @@
 #include "PictureFetch.h"
 #include "PictureGeometry.h"
 #include "PicturePanel.h"
-#include "ProctorCheck.h"
 #include "ProctorPrompt.h"
-#include "RehearsalExam.h"
-#include "ServerTime.h"
 #include "SessionCaptions.h"
-#include "SessionCleanup.h"
 #include "settings/Settings.h"
 #include "SpecialSymbols.h"
 #include "UniAnsStatus.h"
@@ -112,8 +106,7 @@ QPixmap decoration(const QSize &size)
 TFQuestion::TFQuestion(bool rehearsal, QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_context(UseCaseContext::current()), m_session(m_context, rehearsal), Paper(m_session.Paper),
-      Elapsed(m_session.Elapsed), m_rehearsal(rehearsal), m_pictures(m_context), m_saving(m_session.saving()),
-      m_timeUp(m_context), m_handIn(m_context)
+      Elapsed(m_session.Elapsed), m_rehearsal(rehearsal)
 {
     setObjectName(QStringLiteral("FQuestion"));
     FQuestion = this;
@@ -585,9 +578,9 @@ void TFQuestion::FormCreate()
 {
     iniTFAnswer();
     NewRes(1024, 768);
-    TCM1 &module = m_context.module;
+    const TCM1 &module = m_context.module;
     const QString notStarted = m_session.begin();
-    const PaperParts parts = PaperParts::ofSession(module);
+    const PaperParts parts = m_session.parts();
     m_itemCount = m_session.itemCount();
     fillHeader();
     if (parts.choice && m_itemCount > 0) {
@@ -605,7 +598,6 @@ void TFQuestion::FormCreate()
         ItemNumber->setText(QStringLiteral("1"));
         DataSource1DataChange();
     } else {
-        module.CDSExamitem->close();
         enableChoicePage(false);
         ItemPoints->setText(QStringLiteral("X"));
         ItemCount->setText(QStringLiteral("0"));
@@ -631,7 +623,7 @@ void TFQuestion::fillHeader()
     showOneEntry(SemesterBox, QString::number(module.ExamSemester));
     StudentId->setText(module.UserID);
     StudentName->setText(module.UserName);
-    ExamLength->setText(QString::number(module.ExamDuration));
+    ExamLength->setText(m_session.examLength());
 }
 
 void TFQuestion::enableChoicePage(bool enabled)
@@ -677,10 +669,7 @@ bool TFQuestion::event(QEvent *event)
 void TFQuestion::FormActivate()
 {
     const TCM1 &module = m_context.module;
-    const QString notice = ExamNotice::notice(PaperParts::ofSession(module), m_itemCount, module.ChoiceScore,
-                                              module.FillScore, module.AnsScore);
-    InformationLine->setText(ExamNotice::informationLine(notice, ExamNotice::mailNotice(module.IsEmail),
-                                                         ExamNotice::checkingNotice(module.isCheck)));
+    InformationLine->setText(m_session.informationLine());
     ChangeAnsPos();
     Button11->setEnabled(module.IsAnsQuiz == 1);
     Button1->setEnabled(module.IsFillQuiz == 1);
@@ -709,11 +698,7 @@ void TFQuestion::FormClose()
     m_closed = true;
     Timer1->stop();
     Media->leave();
-    TCM1 &module = m_context.module;
-    module.CDSExamitem->close();
-    module.CDSExamScore->close();
-    SessionCleanup::removeFiles(m_context.settings.workingFolder(),
-                                SessionCleanup::fileNames(module.FillPicArray, module.AnsPicArray));
+    m_session.close();
 }
 
 void TFQuestion::Button25Click()
@@ -753,8 +738,7 @@ void TFQuestion::CheckImageitem()
     const int id = currentItemHasPicture() ? m_session.currentItem()->picture : 0;
     ItemPicture->clearPicture();
     if (id > 0) {
-        // The download placed the item's picture beside the program; a missing file stays empty.
-        const QImage picture = PictureFetch(m_context).loadSaved(id);
+        const QImage picture = m_session.savedPicture(id);
         if (!picture.isNull())
             ItemPicture->showPicture(id, picture);
         ItemPicture->setGeometry(PictureGeometry::itemPanel());
@@ -782,11 +766,8 @@ void TFQuestion::ChangeAnsPos()
 
 void TFQuestion::CheckMark()
 {
-    const TCM1 &module = m_context.module;
-    const int item = currentItem();
-    const QVector<int> *highlights[4] = {&module.ItemA, &module.ItemB, &module.ItemC, &module.ItemD};
     for (int i = 0; i < 4; ++i)
-        ChoiceText[i]->setTextColour(highlights[i]->value(item) == 1 ? Qt::red : Qt::black);
+        ChoiceText[i]->setTextColour(m_session.highlighted(i) ? Qt::red : Qt::black);
 }
 
 void TFQuestion::ReturnAns()
@@ -804,20 +785,8 @@ QString TFQuestion::selectedAnswer() const
     return PaperNavigation::answerOfIndex(RadioGroup2->checkedId());
 }
 
-void TFQuestion::keepSelectedAnswer()
+void TFQuestion::showItem(int index)
 {
-    m_session.keep(selectedAnswer());
-}
-
-void TFQuestion::restartClickTime()
-{
-    m_saving.restartItem();
-}
-
-void TFQuestion::goToItem(int index)
-{
-    if (!m_session.goTo(index))
-        return;
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ComboBox5->setCurrentIndex(index);
@@ -830,57 +799,47 @@ void TFQuestion::goToItem(int index)
 void TFQuestion::Button3Click()
 {
     WindowStyle::setStayOnTop(this, true);
-    GetClickTime();
-    restartClickTime();
-    keepSelectedAnswer();
     const int item = currentItem();
-    if (item > 0)
-        goToItem(item - 1);
-    noteCompletion();
+    if (m_session.moveTo(item - 1, selectedAnswer(), true))
+        showItem(item - 1);
 }
 
 void TFQuestion::Button4Click()
 {
     WindowStyle::setStayOnTop(this, true);
-    GetClickTime();
-    restartClickTime();
-    keepSelectedAnswer();
     const int item = currentItem();
-    if (item >= 0 && item + 1 < m_itemCount)
-        goToItem(item + 1);
+    if (m_session.moveTo(item + 1, selectedAnswer(), true))
+        showItem(item + 1);
     else if (item >= 0)
-        ShowMessage(PaperNavigation::lastItemMessage(PaperParts::ofSession(m_context.module),
-                                                     PaperNavigation::LastItemBy::NextButton));
-    noteCompletion();
+        ShowMessage(
+            PaperNavigation::lastItemMessage(m_session.parts(), PaperNavigation::LastItemBy::NextButton));
 }
 
 void TFQuestion::Button5Click()
 {
-    GetClickTime();
-    restartClickTime();
-    ComboBox5->setCurrentIndex(0);
-    ComboBox5Change();
-    noteCompletion();
+    if (m_session.moveTo(0, selectedAnswer(), false))
+        showChosenItem();
 }
 
 void TFQuestion::Button8Click()
 {
-    GetClickTime();
-    restartClickTime();
-    ComboBox5->setCurrentIndex(m_itemCount - 1);
-    ComboBox5Change();
-    if (currentItem() >= 0)
-        ShowMessage(PaperNavigation::lastItemMessage(PaperParts::ofSession(m_context.module),
-                                                     PaperNavigation::LastItemBy::LastButton));
-    noteCompletion();
+    if (!m_session.moveTo(m_itemCount - 1, selectedAnswer(), false))
+        return;
+    showChosenItem();
+    ShowMessage(PaperNavigation::lastItemMessage(m_session.parts(), PaperNavigation::LastItemBy::LastButton));
 }
 
 void TFQuestion::ComboBox5Change()
 {
+    if (m_session.goTo(ComboBox5->currentIndex()))
+        showChosenItem();
+}
+
+void TFQuestion::showChosenItem()
+{
     update();
-    const int index = ComboBox5->currentIndex();
-    if (!m_session.goTo(index))
-        return;
+    const int index = m_session.current();
+    ComboBox5->setCurrentIndex(index);
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ReturnAns();
@@ -889,17 +848,12 @@ void TFQuestion::ComboBox5Change()
     setMarkSelector(Paper.QMark.value(index), false);
 }
 
-void TFQuestion::noteCompletion()
-{
-    m_session.noteCompletion();
-}
-
 void TFQuestion::ItemTextDblClick(PaperTextBox *box)
 {
     const std::optional<int> id = PictureFetch::pictureNumber(box->selectedText());
     if (!id)
         return;
-    const QImage picture = m_pictures.itemPicture(*id);
+    const QImage picture = m_session.itemPicture(*id);
     placeItemTexts(!picture.isNull());
     if (picture.isNull()) {
         ItemPicture->clearPicture();
@@ -914,7 +868,7 @@ void TFQuestion::ItemTextDblClick(PaperTextBox *box)
 
 void TFQuestion::Button1Click()
 {
-    if (PaperParts::ofSession(m_context.module).essay)
+    if (m_session.parts().essay)
         Button12Click();
     FillPage->setGeometry(kPage);
     FillPage->show();
@@ -963,10 +917,8 @@ void TFQuestion::Button13Click()
     Media->leave();
     FillPicture->hide();
     FillPage->hide();
-    restartClickTime();
+    m_session.leaveFillPage();
     ItemPicture->setVisible(currentItemHasPicture());
-    if (Paper.FillCheck)
-        m_saving.writeTimedFillFile(Paper.FillLines);
 }
 
 void TFQuestion::showBlank(int index)
@@ -1015,7 +967,7 @@ void TFQuestion::Memo4DblClick()
         MediaLink::resolve(Memo4->caretLine(), Memo4->selectedText(), m_context.settings.mediaServerBase());
     if (Media->follow(link, Memo4->mapTo(this, QPoint(0, 0)).y()))
         return;
-    const QImage picture = m_pictures.picture(link.pictureId);
+    const QImage picture = m_session.picture(link.pictureId);
     if (picture.isNull()) {
         FillPicture->clearPicture();
         return;
@@ -1055,12 +1007,9 @@ void TFQuestion::loadEssayPage()
 
 void TFQuestion::Button12Click()
 {
-    sendExamAns();
+    m_session.leaveEssayPage();
     EssayPage->hide();
-    restartClickTime();
     ItemPicture->setVisible(currentItemHasPicture());
-    if (Paper.AnsCheck)
-        m_saving.writeTimedQuizFile(Paper.Overview);
 }
 
 void TFQuestion::showEssayQuestion()
@@ -1071,8 +1020,7 @@ void TFQuestion::showEssayQuestion()
 
 void TFQuestion::moveEssay(EssayMove move)
 {
-    sendExamAns();
-    Paper.QFlag = PaperNavigation::essayIndex(move, Paper.QFlag, Paper.essayCount());
+    m_session.moveEssay(move);
     showEssayQuestion();
     EssayHeader->setText(SessionCaptions::essayHeader(Paper.QFlag, Paper.QAnsScoreList.value(Paper.QFlag)));
     EssayPosition->setText(SessionCaptions::essayPosition(Paper.QFlag, Paper.essayCount()));
@@ -1127,7 +1075,7 @@ void TFQuestion::EssayOverviewDblClick()
     const std::optional<int> id = PictureFetch::pictureNumber(EssayOverview->selectedText());
     if (!id)
         return;
-    const QImage picture = m_pictures.essayOverviewPicture(*id);
+    const QImage picture = m_session.essayOverviewPicture(*id);
     if (picture.isNull()) {
         EssayPicture->clearPicture();
         return;
@@ -1143,7 +1091,7 @@ void TFQuestion::EssayQuestionDblClick()
     const std::optional<int> id = PictureFetch::pictureNumber(EssayQuestion->selectedText());
     if (!id)
         return;
-    const QImage picture = m_pictures.picture(*id);
+    const QImage picture = m_session.picture(*id);
     if (picture.isNull()) {
         EssayPicture->clearPicture();
         return;
@@ -1177,12 +1125,7 @@ void TFQuestion::RadioGroup1Click()
 
 void TFQuestion::MarkChoice(int choice, bool marked)
 {
-    TCM1 &module = m_context.module;
-    const int item = currentItem();
-    QVector<int> *highlights[4] = {&module.ItemA, &module.ItemB, &module.ItemC, &module.ItemD};
-    if (item < 0 || choice < 0 || choice > 3 || item >= highlights[choice]->size())
-        return;
-    (*highlights[choice])[item] = marked ? 1 : 0;
+    m_session.highlight(choice, marked);
     CheckMark();
 }
 
@@ -1194,9 +1137,8 @@ void TFQuestion::countAnswers()
 
 void TFQuestion::FillAns()
 {
-    const int item = currentItem();
-    if (FAnswer && item >= 0)
-        FAnswer->showCell(item + 1, Paper.QStudAns.value(item), Paper.QMark.value(item));
+    if (FAnswer)
+        FAnswer->showItemCell(Paper, currentItem());
 }
 
 void TFQuestion::iniTFAnswer()
@@ -1210,19 +1152,16 @@ void TFQuestion::BitBtn1Click()
     WindowStyle::setStayOnTop(this, false);
     if (!FAnswer || currentItem() < 0)
         return;
-    FAnswer->showSheet(Paper.QStudAns.mid(0, m_itemCount), Paper.QMark, currentItem());
-    FillAns();
-    FAnswer->setWindowTitle(AnswerSheet::caption(m_session.answeredCount()));
-    FAnswer->raise();
-    FAnswer->activateWindow();
+    m_session.openSheet();
+    FAnswer->open(Paper, currentItem(), m_session.answeredCount());
 }
 
 void TFQuestion::Button14Click()
 {
     const int blank = ComboBox13->currentIndex() + 1;
-    if (blank < 1 || blank > Paper.blankCount() || !ListBox1->item(blank - 1))
+    if (!ListBox1->item(blank - 1))
         return;
-    const AnswerSaving::FilledBlank filled = m_saving.fill(Paper, blank, FillEntry->text());
+    const AnswerSaving::FilledBlank filled = m_session.fill(blank, FillEntry->text());
     ShowMessageIfAny(filled.message);
     ListBox1->item(blank - 1)->setText(filled.line);
     if (blank < Paper.blankCount()) {
@@ -1243,16 +1182,9 @@ void TFQuestion::EssayAnswerChange()
 {
     if (Paper.QFlag < 0 || Paper.QFlag >= Paper.QAnswerList.size())
         return;
-    Paper.QAnswerList[Paper.QFlag] = EssayAnswer->toPlainText();
-    rebuildOverview();
-}
-
-void TFQuestion::rebuildOverview()
-{
-    Paper.Overview = ::EssayOverview::build(Paper.QAnsScoreList, Paper.QAnswerList);
-    EssayOverview->setPlainText(
-        QString(Paper.Overview).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const int line = ::EssayOverview::lineToShow(Paper.Overview, EssayAnswer->toPlainText());
+    const QString &overview = m_session.editEssay(EssayAnswer->toPlainText());
+    EssayOverview->setPlainText(QString(overview).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const int line = ::EssayOverview::lineToShow(overview, EssayAnswer->toPlainText());
     if (line < 0)
         return;
     QTextCursor cursor(EssayOverview->document()->findBlockByNumber(line));
@@ -1260,26 +1192,15 @@ void TFQuestion::rebuildOverview()
     EssayOverview->ensureCursorVisible();
 }
 
-void TFQuestion::GetClickTime()
-{
-    m_session.leaveItem(selectedAnswer());
-}
-
-void TFQuestion::sendExamAns()
-{
-    if (Paper.AnsCheck)
-        m_saving.leaveEssay(Paper);
-}
-
 void TFQuestion::RecoverAnswer()
 {
-    const PaperParts parts = PaperParts::ofSession(m_context.module);
+    const PaperParts parts = m_session.parts();
     if (parts.choice && m_itemCount > 0) {
         const QString failure = m_session.recoverChoices();
         if (failure.isEmpty()) {
             for (int i = 0; i < m_itemCount; ++i) {
                 if (FAnswer && !Paper.QStudAns.at(i).isEmpty())
-                    FAnswer->showCell(i + 1, Paper.QStudAns.at(i), Paper.QMark.value(i));
+                    FAnswer->showItemCell(Paper, i);
             }
             ReturnAns();
             ChangeAnsPos();
@@ -1309,52 +1230,41 @@ void TFQuestion::RecoverAnswer()
 void TFQuestion::Timer1Timer()
 {
     Timer1->setInterval(1000);
-    TCM1 &module = m_context.module;
-    const ExamClock::Tick tick = ExamClock::tick(Elapsed, module.ExamDuration, !ClockCheck->isHidden());
-    if (tick.checkClock)
-        clockCheck();
-    if (tick.lastMinute)
+    const ExamSession::Second second = m_session.tick(!ClockCheck->isHidden(), EssayPage->isVisibleTo(this));
+    showClockCheck(second);
+    if (second.lastMinute)
         lastMinuteWarning();
     showElapsed();
     InformationLine->setStyleSheet(QStringLiteral("QLabel { color: blue; }"));
-    if (EssayPage->isVisibleTo(this) && tick.essayFileDue)
-        m_saving.writeQuizFile(Paper.Overview);
-    m_saving.tick();
-    if (tick.timeUp) {
-        if (m_timeUpWaited < 0)
-            timeUp(0);
-        else if (ExamTimeUp::isRetryDue(++m_timeUpWaited))
-            timeUp(m_timeUpWaited);
-    }
+    if (second.timeUp)
+        timeUp(*second.timeUp);
 }
 
 void TFQuestion::showElapsed()
 {
-    ElapsedTime->setText(SessionCaptions::elapsedTime(Elapsed.ExamMin, Elapsed.ExamSec));
-    TimeLeft->setText(
-        SessionCaptions::timeLeft(m_context.module.ExamDuration, Elapsed.ExamMin, Elapsed.ExamSec));
+    ElapsedTime->setText(m_session.elapsedTime());
+    TimeLeft->setText(m_session.timeLeft());
 }
 
-void TFQuestion::clockCheck()
+void TFQuestion::showClockCheck(const ExamSession::Second &second)
 {
-    // Only a clock counted from the scheduled start can agree with the server's.
-    const TCM1 &module = m_context.module;
-    if (m_rehearsal || module.UserRole != 1)
+    switch (second.check) {
+    case ExamSession::Second::NotChecked:
         return;
-    QDateTime serverNow;
-    QString failure;
-    if (!ServerTime::read(m_context, &serverNow, &failure)) {
-        ShowMessageIfAny(failure);
+    case ExamSession::Second::CouldNotAsk:
+        ShowMessageIfAny(second.checkMessage);
         return;
-    }
-    ClockCheck->show();
-    if (ExamClock::agreesWith(Elapsed, module.Examdate, serverNow)) {
+    case ExamSession::Second::Agrees:
+        ClockCheck->show();
         ClockCheck->setText(QStringLiteral("電腦時間運算正確"));
         return;
+    case ExamSession::Second::Disagrees:
+        ClockCheck->show();
+        ClockCheck->setText(QStringLiteral("電腦時間有誤"));
+        ClockCheck->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+        ShowMessage(second.checkMessage);
+        return;
     }
-    ClockCheck->setText(QStringLiteral("電腦時間有誤"));
-    ClockCheck->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
-    ShowMessage(QStringLiteral("使用之電腦時間運算有誤，請試務人員解決問題!"));
 }
 
 void TFQuestion::lastMinuteWarning()
@@ -1375,27 +1285,21 @@ void TFQuestion::lastMinuteWarning()
     ClockCheck->raise();
 }
 
-void TFQuestion::timeUp(int secondsWaited)
+void TFQuestion::timeUp(const ExamTimeUp::Result &result)
 {
     Timer1->stop();
-    const ExamTimeUp::Result result = m_timeUp.check(secondsWaited);
     switch (result.step) {
     case ExamTimeUp::Extended:
-        m_timeUpWaited = -1;
-        ExamLength->setText(QString::number(m_context.module.ExamDuration));
+        ExamLength->setText(m_session.examLength());
         showElapsed();
         ShowMessageIfAny(result.message);
         Timer1->start();
         return;
     case ExamTimeUp::Retry:
-        // Said once; the clock asks again on its own.
-        if (secondsWaited == 0)
-            ShowMessageIfAny(result.message);
-        m_timeUpWaited = secondsWaited;
+        ShowMessageIfAny(result.message);
         Timer1->start();
         return;
     case ExamTimeUp::HandIn:
-        m_timeUpWaited = -1;
         handInAutomatically();
         return;
     }
@@ -1408,7 +1312,6 @@ void TFQuestion::handInAutomatically()
           static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button11),
           static_cast<QWidget *>(ComboBox5)})
         control->setEnabled(false);
-    Paper.MustCheck = true;
     // A hand-in question left open is answered by the time-up.
     CloseOpenQuestions();
     BitBtn3Click();
@@ -1418,34 +1321,20 @@ void TFQuestion::handInAutomatically()
 
 void TFQuestion::BitBtn3Click()
 {
-    const TCM1 &module = m_context.module;
-    const PaperParts parts = PaperParts::ofSession(module);
-    if (module.UserRole == 1 && !Paper.MustCheck) {
-        if (!HandInScoring::mayHandIn(Elapsed.ExamMin)) {
-            ShowMessage(HandInScoring::tooEarlyMessage());
-            return;
-        }
-        // The clock runs under the questions: a time-up hand-in in the meantime is the one hand-in.
-        const int handInsBefore = m_session.handIns();
-        const auto confirmed = [&](const QString &question) {
-            return MessageDlg(question) == Dialogs::Yes && m_session.handIns() == handInsBefore;
-        };
-        if (parts.fill && !confirmed(QStringLiteral("試卷含填充題，確定已作答並交卷嗎?!")))
-            return;
-        if (parts.essay && !confirmed(QStringLiteral("試卷含問答題，確定已作答並交卷嗎?!")))
-            return;
-        if (!confirmed(HandInScoring::confirmation(m_session.unansweredCount())))
-            return;
-    }
-    m_session.beginHandIn();
+    const ExamSession::HandInCheck check =
+        m_session.confirmHandIn([](const QString &question) { return MessageDlg(question) == Dialogs::Yes; });
+    ShowMessageIfAny(check.message);
+    if (!check.handIn)
+        return;
     freeze();
-    if (parts.choice && m_itemCount > 0)
-        m_saving.handIn(Paper);
-    if (parts.fill)
-        Button13Click();
-    if (parts.essay)
-        Button12Click();
-    SaveCFScore();
+    Media->leave();
+    for (QWidget *page : {static_cast<QWidget *>(FillPicture), static_cast<QWidget *>(FillPage),
+                          static_cast<QWidget *>(EssayPage)})
+        page->hide();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString listsMessage = m_session.handIn();
+    QGuiApplication::restoreOverrideCursor();
+    ShowMessageIfAny(listsMessage);
     BitBtn2Click();
     Qt::WindowFlags flags = windowFlags();
     flags &= ~(Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
@@ -1468,15 +1357,10 @@ void TFQuestion::freeze()
         control->setEnabled(false);
 }
 
-CheckedPaper::Times TFQuestion::printedTimes() const
-{
-    return {m_context.workstation.currentDateTime(), ExamLength->text(), ElapsedTime->text()};
-}
-
 void TFQuestion::SaveCFScore(bool temporary)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString message = m_handIn.saveScoreLists(m_handIn.collect(Paper, Elapsed), temporary);
+    const QString message = m_session.saveScoreLists(temporary);
     QGuiApplication::restoreOverrideCursor();
     ShowMessageIfAny(message);
 }
@@ -1487,8 +1371,7 @@ void TFQuestion::BitBtn2Click()
     ItemPicture->hide();
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    const PaperHandIn::Uploaded uploaded =
-        m_handIn.upload(m_handIn.collect(Paper, Elapsed), printedTimes(), true);
+    const PaperHandIn::Uploaded uploaded = m_session.upload(true);
     QGuiApplication::restoreOverrideCursor();
     WindowStyle::setStayOnTop(this, false);
     ProgressBar1->setValue(100);
@@ -1516,19 +1399,20 @@ void TFQuestion::showResultPanel(const HandInScoring::ResultPanel &panel)
 
 void TFQuestion::BitBtn4Click()
 {
-    TCM1 &module = m_context.module;
-    module.AnsCheck = true;
     WindowStyle::setStayOnTop(this, false);
-    if (m_handIn.offersCheck()) {
-        for (ClientDataSet *rows : {module.CDSExamitem, module.CDSExamCheck, module.CDSExamScore,
-                                    module.CDSExamAnsScore, module.CDSExamAns})
-            rows->close();
+    switch (m_session.leaveResult()) {
+    case ExamSession::ToChecking:
         ShowMessage(QStringLiteral("本試題提供考後核對答案，當進入[考題核對]頁面，\r\n\r\n"
                                    "請選擇本考科，按 [查詢] 按鈕即可核對答案及成績!"));
         done(ToChecking);
         return;
+    case ExamSession::EndProgram:
+        done(EndProgram);
+        return;
+    case ExamSession::BackToMenu:
+        done(Rejected);
+        return;
     }
-    done(module.Examid == RehearsalExam::Examid ? int(Rejected) : EndProgram);
 }
 
 void TFQuestion::Image6Click()
@@ -1542,12 +1426,11 @@ void TFQuestion::N21Click()
     WindowStyle::setStayOnTop(this, false);
     const bool proctor = ProctorPrompt::askUntilAccepted(
         QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
-        [this](const QString &answer) { return ProctorCheck::isProctorPassword(m_context.module, answer); });
+        [this](const QString &answer) { return m_session.isProctorPassword(answer); });
     if (!proctor)
         return;
     Timer1->stop();
-    const PaperHandIn::Uploaded uploaded =
-        m_handIn.upload(m_handIn.collect(Paper, Elapsed), printedTimes(), false);
+    const PaperHandIn::Uploaded uploaded = m_session.upload(false);
     ShowMessageIfAny(uploaded.result.message);
 }
 

@@ -1,11 +1,6 @@
 #pragma once
 
 #include "ExamSession.h"
-#include "ExamTimeUp.h"
-#include "PaperHandIn.h"
-#include "PaperNavigation.h"
-#include "PaperParts.h"
-#include "PaperPictures.h"
 
 #include <array>
 #include <QDialog>
@@ -29,9 +24,8 @@ class QTimer;
 // The exam session: the paper of one attempt. The multiple-choice page lies underneath; the
 // fill-in page and the essay page float over it, each loaded once and kept until the form closes,
 // so answers survive switching pages. The window has no frame and no buttons of its own and stays
-// on top; closing it any way hands nothing in. What is read from the server lives in PaperLoading
-// and AttemptStart, what keeps the answers in AnswerSaving, the hand-in in PaperHandIn; the form
-// shows the paper, moves about it and takes the answers.
+// on top; closing it any way hands nothing in. The attempt is an ExamSession: each handler hands
+// the candidate's act to one of its steps and shows what comes back.
 // rehearsal: the rehearsal exam, which is not timed from its scheduled start.
 // After a hand-in the form closes with ToChecking (the menu opens "考題核對") or EndProgram; any
 // other way it closes Rejected, back to the menu.
@@ -220,10 +214,6 @@ public:
 
     // The clock: each second, called by Timer1.
     void Timer1Timer();
-    // The click-log row of the item being left.
-    void GetClickTime();
-    // The backup row of the essay answer on screen.
-    void sendExamAns();
     // The answers of an interrupted attempt, read back from the backups.
     void RecoverAnswer();
 
@@ -266,21 +256,16 @@ private:
     // The fill-in page's passage and blanks, read once.
     void loadFillPage();
     void loadEssayPage();
-    void rebuildOverview();
-    void clockCheck();
+    void showClockCheck(const ExamSession::Second &second);
     void lastMinuteWarning();
-    void timeUp(int secondsWaited);
+    void timeUp(const ExamTimeUp::Result &result);
     void handInAutomatically();
     void freeze();
-    CheckedPaper::Times printedTimes() const;
     void showResultPanel(const HandInScoring::ResultPanel &panel);
-    // Flags changed in place: changing them the usual way hides the window and ends its modal run.
     QString selectedAnswer() const;
-    // Leaving an item with "⇚上一題" or "下一題⇛": the selector's letter is kept for the item.
-    void keepSelectedAnswer();
-    void restartClickTime();
-    void goToItem(int index);
-    void noteCompletion();
+    // Item index on screen after "⇚上一題" or "下一題⇛", and after the selector chose one.
+    void showItem(int index);
+    void showChosenItem();
     void showElapsed();
     void showBlank(int index);
     void showEssayQuestion();
@@ -289,13 +274,7 @@ private:
     QSize screenSize() const;
 
     bool m_rehearsal;
-    PaperPictures m_pictures;
-    AnswerSaving &m_saving;
-    ExamTimeUp m_timeUp;
-    PaperHandIn m_handIn;
     int m_itemCount = 0;
-    // Seconds since a time-up could not ask the server; -1 while none waits.
-    int m_timeUpWaited = -1;
     bool m_shown = false;
     bool m_closed = false;
 };

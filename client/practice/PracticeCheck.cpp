@@ -7,6 +7,7 @@
 #include "HandInScoring.h"
 #include "PracticeFiles.h"
 #include "settings/Settings.h"
+#include "statements/PracticeStatements.h"
 #include "text/NumberText.h"
 #include "text/Trim.h"
 #include "workstation/Workstation.h"
@@ -15,8 +16,7 @@
 
 using namespace xumexam;
 
-const QString PracticeCheck::ScoreRowsStatement =
-    QStringLiteral("Select * from ExamScore where UserId = :Q1");
+const QString PracticeCheck::ScoreRowsStatement = QLatin1String(statements::PracticeScoresOfUser);
 
 QString PracticeCheck::resultText(double total, int right, int wrong)
 {

@@ -3,13 +3,13 @@
 #include "BankKeywordSearch.h"
 #include "ClientModuleUnit1.h"
 #include "DataSetSteps.h"
+#include "statements/AuthoringStatements.h"
 #include "text/Trim.h"
 
 using namespace xumexam;
 
 // "%1" is the item count of the department.
-const QString PracticeSelection::CoursesStatement =
-    QStringLiteral("Select * from NaCourse where  dept = :Q1");
+const QString PracticeSelection::CoursesStatement = QLatin1String(statements::NaCourseOfDept);
 const QString PracticeSelection::ChosenStatement =
     QStringLiteral("Select top %1 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)");
 const QString PracticeSelection::RandomStatement =

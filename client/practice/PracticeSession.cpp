@@ -4,6 +4,7 @@
 #include "ClientModuleUnit1.h"
 #include "documents/RtfWriter.h"
 #include "files/TemporaryDocuments.h"
+#include "PaperLoading.h"
 #include "PracticeFiles.h"
 #include "PracticeLength.h"
 #include "SessionCaptions.h"
@@ -23,54 +24,39 @@ bool PracticeSession::begin()
     if (!bank.isActive())
         return false;
     m_paper = ExamPaper();
-    m_pictureIds.clear();
-    for (bank.first(); !bank.eof(); bank.next()) {
-        m_paper.QAns << bank.text(QStringLiteral("Answer"));
+    for (int row = 0; row < bank.recordCount(); ++row) {
+        m_paper.Items << PaperLoading::itemAt(bank, row);
+        m_paper.QAns << m_paper.Items.last().key;
         m_paper.QStudAns << QString();
         m_paper.QMark << QString();
-        m_pictureIds << bank.integer(QStringLiteral("isimage"));
     }
-    bank.first();
+    m_cursor.reset();
     myMin = 0;
     mySec = 0;
     m_checked = false;
     m_startTime = m_context.workstation.currentDateTime();
     // A picture that cannot be fetched leaves its item without one.
-    for (const int id : std::as_const(m_pictureIds))
-        if (id > 0)
-            m_pictures.fetch(id, PictureFetch::AtLeastOneRow);
+    for (const PaperItem &item : std::as_const(m_paper.Items))
+        if (item.picture > 0)
+            m_pictures.fetch(item.picture, PictureFetch::AtLeastOneRow);
     return true;
 }
 
-int PracticeSession::answeredCount() const
+void PracticeSession::answer(const QString &letter)
 {
-    int answered = 0;
-    for (const QString &answer : m_paper.QStudAns)
-        answered += answer.isEmpty() ? 0 : 1;
-    return answered;
+    if (m_cursor.setAnswer(letter))
+        writeAnswerFile();
 }
 
-void PracticeSession::answer(int index, const QString &letter)
+void PracticeSession::cancelAnswer()
 {
-    if (index < 0 || index >= itemCount())
-        return;
-    m_paper.QStudAns[index] = letter;
-    writeAnswerFile();
+    if (m_cursor.setAnswer(QString()) && m_cursor.setMark(QString()))
+        writeAnswerFile();
 }
 
-void PracticeSession::cancelAnswer(int index)
+void PracticeSession::mark(const QString &mark)
 {
-    if (index < 0 || index >= itemCount())
-        return;
-    m_paper.QStudAns[index].clear();
-    m_paper.QMark[index].clear();
-    writeAnswerFile();
-}
-
-void PracticeSession::setMark(int index, const QString &mark)
-{
-    if (index >= 0 && index < itemCount())
-        m_paper.QMark[index] = mark;
+    m_cursor.setMark(mark);
 }
 
 bool PracticeSession::writeAnswerFile()
@@ -86,14 +72,10 @@ bool PracticeSession::writeAnswerFile()
         &failure);
 }
 
-int PracticeSession::pictureId(int index) const
+QImage PracticeSession::picture() const
 {
-    return m_pictureIds.value(index);
-}
-
-QImage PracticeSession::picture(int pictureId) const
-{
-    return pictureId > 0 ? m_pictures.loadSaved(pictureId) : QImage();
+    const PaperItem *item = currentItem();
+    return item && item->picture > 0 ? m_pictures.loadSaved(item->picture) : QImage();
 }
 
 bool PracticeSession::tick()
@@ -121,8 +103,8 @@ PracticeCheck::Result PracticeSession::check()
         return {};
     PracticeCheck::Answers answers{m_paper.QStudAns, elapsedText(),
                                    QString::number(m_context.module.ExamDuration), examTime()};
-    PracticeCheck::Result result =
-        PracticeCheck(m_context).check(answers, [this](int id) { return picture(id); });
+    PracticeCheck::Result result = PracticeCheck(m_context).check(
+        answers, [this](int id) { return id > 0 ? m_pictures.loadSaved(id) : QImage(); });
     m_checked = result.checked;
     return result;
 }
@@ -131,9 +113,9 @@ void PracticeSession::leave()
 {
     const TCM1 &module = m_context.module;
     QStringList names = PracticeFiles::leftOnLeaving(module.UserID);
-    for (const int id : std::as_const(m_pictureIds))
-        if (id >= 1)
-            names << module.UserID + QString::number(id) + QStringLiteral(".bmp");
+    for (const PaperItem &item : std::as_const(m_paper.Items))
+        if (item.picture >= 1)
+            names << module.UserID + QString::number(item.picture) + QStringLiteral(".bmp");
     // Names are matched with case ignored, so the saved "ExamPaper" files go as well.
     TemporaryDocuments::removeFrom(m_context.settings.workingFolder().path(), names);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamPaper.h"
+#include "PaperCursor.h"
 #include "PictureFetch.h"
 #include "PracticeCheck.h"
 #include "UseCaseContext.h"
@@ -15,27 +16,33 @@ class PracticeSession
 {
 public:
     explicit PracticeSession(UseCaseContext context);
+    PracticeSession(const PracticeSession &) = delete;
+    PracticeSession &operator=(const PracticeSession &) = delete;
 
-    // The answers, keys and marks of the rows (keys from "Answer"), the start time, the pictures
-    // fetched; false when the bank rows are not open.
+    // The items of the rows with their keys (from "Answer"), empty answers and marks, the first
+    // item on screen, the start time, the pictures fetched; false when the bank rows are not open.
     bool begin();
 
     const ExamPaper &paper() const { return m_paper; }
-    int itemCount() const { return int(m_paper.QAns.size()); }
-    int answeredCount() const;
-    int unansweredCount() const { return itemCount() - answeredCount(); }
+    int itemCount() const { return m_cursor.itemCount(); }
+    int answeredCount() const { return m_cursor.answeredCount(); }
+    int unansweredCount() const { return m_cursor.unansweredCount(); }
     QDateTime startTime() const { return m_startTime; }
 
-    // Each rewrites the answer file.
-    void answer(int index, const QString &letter);
+    // The item on screen, from 0; -1 without items.
+    int current() const { return m_cursor.current(); }
+    const PaperItem *currentItem() const { return m_cursor.currentItem(); }
+    bool goTo(int index) { return m_cursor.goTo(index); }
+
+    // The answer of the item on screen; each rewrites the answer file.
+    void answer(const QString &letter);
     // "取消作答": the answer and the mark of the item go.
-    void cancelAnswer(int index);
-    void setMark(int index, const QString &mark);
+    void cancelAnswer();
+    void mark(const QString &mark);
     bool writeAnswerFile();
 
-    // The picture id of row index (from 0), 0 for none; its saved picture.
-    int pictureId(int index) const;
-    QImage picture(int pictureId) const;
+    // The saved picture of the item on screen; none without one.
+    QImage picture() const;
 
     // The clock, once a second; true on the tick at which the practice's length is reached.
     bool tick();
@@ -56,7 +63,7 @@ private:
     UseCaseContext m_context;
     PictureFetch m_pictures;
     ExamPaper m_paper;
-    QVector<int> m_pictureIds;
+    PaperCursor m_cursor{m_paper};
     QDateTime m_startTime;
     bool m_checked = false;
 };

@@ -300,23 +300,19 @@ void TFNaExamPra::done(int result)
 
 int TFNaExamPra::currentItem() const
 {
-    const ClientDataSet &bank = *m_context.module.CDSNaExam;
-    return bank.isActive() && !bank.isEmpty() ? bank.recordNo() - 1 : -1;
+    return m_session.current();
 }
 
 void TFNaExamPra::DataSource1DataChange()
 {
-    const ClientDataSet &bank = *m_context.module.CDSNaExam;
-    const int item = currentItem();
-    if (item < 0)
+    const PaperItem *item = m_session.currentItem();
+    if (!item)
         return;
-    QuestionText->setPlainText(bank.text(QStringLiteral("Question")));
-    const char *choices[4] = {"ChoiceA", "ChoiceB", "ChoiceC", "ChoiceD"};
+    QuestionText->setPlainText(item->question);
     for (int i = 0; i < 4; ++i)
-        ChoiceText[i]->setPlainText(bank.text(QString::fromLatin1(choices[i])));
-    const int pictureId = m_session.pictureId(item);
-    const QImage picture = m_session.picture(pictureId);
-    const bool withPicture = pictureId > 0;
+        ChoiceText[i]->setPlainText(item->choices.value(i));
+    const QImage picture = m_session.picture();
+    const bool withPicture = item->picture > 0;
     ItemPicture->setPixmap(QPixmap::fromImage(picture));
     ItemPicture->setVisible(withPicture);
     const int width = withPicture ? kTextsBesidePicture : kTextsAlone;
@@ -335,8 +331,7 @@ void TFNaExamPra::ChangeAnsPos()
 
 void TFNaExamPra::goToItem(int index)
 {
-    ClientDataSet &bank = *m_context.module.CDSNaExam;
-    if (!bank.isActive() || !bank.setRecordNo(index + 1))
+    if (!m_session.goTo(index))
         return;
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
@@ -351,15 +346,13 @@ void TFNaExamPra::keepSelectedAnswer()
     const int item = currentItem();
     const QString letter = PaperNavigation::answerOfIndex(RadioGroup2->checkedId());
     if (item >= 0 && m_session.paper().QStudAns.value(item) != letter)
-        m_session.answer(item, letter);
+        m_session.answer(letter);
 }
 
 void TFNaExamPra::showCell()
 {
-    const int item = currentItem();
-    if (FNaAnswer && item >= 0)
-        FNaAnswer->showCell(item + 1, m_session.paper().QStudAns.value(item),
-                            m_session.paper().QMark.value(item));
+    if (FNaAnswer)
+        FNaAnswer->showItemCell(m_session.paper(), currentItem());
 }
 
 void TFNaExamPra::countAnswers()
@@ -375,7 +368,7 @@ void TFNaExamPra::RadioGroup2Click()
     const int item = currentItem();
     if (item < 0)
         return;
-    m_session.answer(item, PaperNavigation::answerOfIndex(RadioGroup2->checkedId()));
+    m_session.answer(PaperNavigation::answerOfIndex(RadioGroup2->checkedId()));
     ChangeAnsPos();
     showCell();
     countAnswers();
@@ -387,8 +380,7 @@ void TFNaExamPra::RadioGroup1Click()
     if (item < 0)
         return;
     const int entry = RadioGroup1->checkedId();
-    m_session.setMark(item,
-                      entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text());
+    m_session.mark(entry == PaperNavigation::NoMarkEntry ? QString() : RadioGroup1->button(entry)->text());
     showCell();
 }
 
@@ -399,7 +391,7 @@ void TFNaExamPra::Button9Click()
         return;
     checkButton(RadioGroup1, PaperNavigation::NoMarkEntry);
     checkButton(RadioGroup2, -1);
-    m_session.cancelAnswer(item);
+    m_session.cancelAnswer();
     ChangeAnsPos();
     showCell();
     countAnswers();
@@ -452,16 +444,12 @@ void TFNaExamPra::BitBtn1Click()
     WindowStyle::setStayOnTop(this, false);
     if (!FNaAnswer || currentItem() < 0)
         return;
-    FNaAnswer->showSheet(m_session.paper().QStudAns, m_session.paper().QMark, currentItem());
-    showCell();
-    FNaAnswer->setWindowTitle(AnswerSheet::caption(m_session.answeredCount()));
-    FNaAnswer->raise();
-    FNaAnswer->activateWindow();
+    FNaAnswer->open(m_session.paper(), currentItem(), m_session.answeredCount());
 }
 
 void TFNaExamPra::ImageDblClick()
 {
-    const QImage picture = m_session.picture(m_session.pictureId(currentItem()));
+    const QImage picture = m_session.picture();
     if (picture.isNull())
         return;
     PictureView->setPixmap(QPixmap::fromImage(picture));

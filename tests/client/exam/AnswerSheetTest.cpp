@@ -75,7 +75,6 @@ TEST_F(AnswerSheetFormTest, ALongPaperFillsTheHundredCellsAndListsEveryItem)
     EXPECT_EQ(sheet.ComboBox1->count(), 120);
     EXPECT_EQ(sheet.ComboBox1->currentIndex(), 104);
     EXPECT_EQ(sheet.ComboBox1->itemText(119), QStringLiteral("120. ( B )"));
-    EXPECT_EQ(module.ItemLabelArray[100], 1);
 
     sheet.showCell(3, "", "■");
     EXPECT_EQ(sheet.answerLabel(3)->text(), QStringLiteral("■"));
@@ -96,7 +95,6 @@ TEST_F(AnswerSheetFormTest, JumpingByLabelOrListHidesTheSheetAndNamesTheItem)
     QObject::connect(&sheet, &TFAnswer::itemChosen, [&](int index) { chosen << index; });
     QObject::connect(&sheet, &TFAnswer::sheetHidden, [&] { ++hidden; });
     sheet.showSheet(letters(40, ""), letters(40, ""), 0);
-    EXPECT_EQ(module.ItemLabelArray[41], 0);
 
     sheet.NumberLabelClick(45);
     EXPECT_EQ(sheet.Questionid, 44);

@@ -35,7 +35,8 @@ TEST_P(ExamSessionTest, EachAnswerGoesToTheItemOnScreenUnderItsIdAndCompletionCo
     for (int i : {1, 0, 2}) {
         ASSERT_TRUE(session.goTo(i));
         session.answer(letters.at(i));
-        session.noteCompletion();
+        // Leaving an item notes the minute once every item has its answer.
+        session.moveTo(i, letters.at(i), true);
         EXPECT_EQ(session.Elapsed.ExamMinute, i == 2 ? 17 : 0) << i;
     }
     EXPECT_EQ(session.Paper.QStudAns, letters);
@@ -46,9 +47,9 @@ TEST_P(ExamSessionTest, EachAnswerGoesToTheItemOnScreenUnderItsIdAndCompletionCo
                            {{"Q1", CM1->Examid}}),
               (QVariantList{ids.value(1), ids.value(0), ids.value(2)}));
 
-    // Keeping the selector's empty letter takes the answer back without a backup row; marks are
-    // the item's own.
-    session.keep(QString());
+    // Leaving with the selector's empty letter takes the answer back without a backup row; marks
+    // are the item's own.
+    EXPECT_FALSE(session.moveTo(3, QString(), true));
     session.mark(QStringLiteral("▲"));
     EXPECT_EQ(session.unansweredCount(), 1);
     EXPECT_EQ(session.Paper.QMark, QStringList({"", "", "▲"}));
@@ -67,7 +68,7 @@ TEST_P(ExamSessionTest, AClosedItemDataSetIsAPaperWithoutItems)
     EXPECT_EQ(session.current(), -1);
     EXPECT_EQ(session.currentItem(), nullptr);
     session.answer(QStringLiteral("A"));
-    session.noteCompletion();
+    EXPECT_FALSE(session.moveTo(0, QStringLiteral("A"), true));
     EXPECT_EQ(session.Elapsed.ExamMinute, 0);
     EXPECT_FALSE(CM1->CDSExamitem->isActive());
 }

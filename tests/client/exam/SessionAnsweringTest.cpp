@@ -122,6 +122,8 @@ TEST_P(SessionAnsweringTest, TheAnswerSheetOpensOnTopAndLeadsToAnItem)
     EXPECT_EQ(sheet->windowTitle(), QStringLiteral("答案欄(已答題數: 1 題)"));
     EXPECT_EQ(sheet->ComboBox1->count(), 120);
     EXPECT_EQ(sheet->ComboBox1->currentIndex(), 110);
+    // The exam office learns which cells hold items from the session.
+    EXPECT_EQ(CM1->ItemLabelArray[100], 1);
 
     sheet->NumberLabelClick(45);
     EXPECT_FALSE(sheet->isVisible());

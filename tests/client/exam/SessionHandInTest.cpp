@@ -99,7 +99,11 @@ TEST_P(SessionHandInTest, TheHandInScoresWritesEveryRowAndFileAndShowsTheResult)
     for (const QString &name : {AnswerFiles::choiceEndName(CM1->UserID), ScoreLists::choiceName(CM1->UserID),
                                 ScoreLists::fillName(CM1->UserID)})
         EXPECT_TRUE(QFile::exists(workingFile(name))) << name.toStdString();
-    EXPECT_TRUE(QFile::exists(CheckedPaper(context()).paperFolder() + QStringLiteral("/4100001Exam.html")));
+    QFile checkedPaper(CheckedPaper(context()).paperFolder() + QStringLiteral("/4100001Exam.html"));
+    ASSERT_TRUE(checkedPaper.open(QIODevice::ReadOnly));
+    // The times printed are the session's, not what a label last showed.
+    const QString html = QString::fromUtf8(checkedPaper.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("45 分 : 31 秒"))) << html.toStdString();
 
     EXPECT_TRUE(form->Panel2->isVisible());
     EXPECT_EQ(form->ChoiceResult->text(), QStringLiteral("選擇題得分: 2.50"));

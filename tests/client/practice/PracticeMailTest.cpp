@@ -30,7 +30,8 @@ protected:
         EXPECT_EQ(selection.drawChosen(112, "藥理學", "第1試").step, PracticeSelection::Drawn);
         PracticeSession session(context());
         EXPECT_TRUE(session.begin());
-        session.answer(0, "A");
+        session.goTo(0);
+        session.answer("A");
         return session.check().paperPath;
     }
 

@@ -41,16 +41,18 @@ TEST_P(PracticeSessionTest, AnsweringCancellingAndTheClockRunAsThePracticeShows)
     EXPECT_EQ(session.itemCount(), 3);
 
     // "取消作答" without an answer changes no counter; with one it moves one back.
-    session.cancelAnswer(0);
+    EXPECT_EQ(session.current(), 0);
+    session.cancelAnswer();
     EXPECT_EQ(session.answeredCount(), 0);
-    session.answer(0, "B");
-    session.setMark(0, "▲");
+    session.answer("B");
+    session.mark("▲");
     EXPECT_EQ(session.answeredCount(), 1);
     EXPECT_EQ(session.unansweredCount(), 2);
-    session.cancelAnswer(0);
+    session.cancelAnswer();
     EXPECT_EQ(session.answeredCount(), 0);
     EXPECT_EQ(session.paper().QMark.value(0), QString());
-    session.answer(2, "C");
+    session.goTo(2);
+    session.answer("C");
 
     const QString answerFile = workingFile(PracticeFiles::answerList(CM1->UserID));
     // The reader shows runs of blanks as one.
@@ -85,9 +87,12 @@ TEST_P(PracticeSessionTest, TheCheckRaisesTheCountersOnceAndEachPracticeStoresIt
         draw();
         PracticeSession session(context());
         ASSERT_TRUE(session.begin());
-        session.answer(0, "A");
-        session.answer(1, "B");
-        session.answer(2, "c");
+        session.goTo(0);
+        session.answer("A");
+        session.goTo(1);
+        session.answer("B");
+        session.goTo(2);
+        session.answer("c");
         session.myMin = 5;
         session.mySec = 40;
         const PracticeCheck::Result checked = session.check();
@@ -131,8 +136,10 @@ TEST_P(PracticeSessionTest, ThePdfPaperHoldsTheTextsRedAnswerLinesAndPicturesAnd
     ASSERT_TRUE(session.begin());
     const QString pictureFile = workingFile(CM1->UserID + QString::number(picture) + ".bmp");
     EXPECT_TRUE(QFileInfo::exists(pictureFile));
-    session.answer(0, "A");
-    session.answer(1, "D");
+    session.goTo(0);
+    session.answer("A");
+    session.goTo(1);
+    session.answer("D");
     const PracticeCheck::Result checked = session.check();
     ASSERT_TRUE(checked.failure.isEmpty()) << checked.failure.toStdString();
     EXPECT_EQ(checked.paperPath, workingFile("4100004ExamPaper.pdf"));
@@ -203,7 +210,8 @@ TEST_P(PracticeRichTextPaperTest, WordVersionElevenWritesTheRichTextPaperThatRea
     draw();
     PracticeSession session(context());
     ASSERT_TRUE(session.begin());
-    session.answer(0, "B");
+    session.goTo(0);
+    session.answer("B");
     const PracticeCheck::Result checked = session.check();
     ASSERT_TRUE(checked.failure.isEmpty()) << checked.failure.toStdString();
     EXPECT_EQ(checked.paperPath, workingFile("4100004ExamPaper.doc"));
