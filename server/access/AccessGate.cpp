@@ -589,13 +589,20 @@ bool AccessGate::withholdExamCodes(const Admission &admission, const CommandRequ
         QVariant code;
         QVariant creator;
     };
+    const bool student = roleCaller(session.role) == Student;
+    const int creatorColumn = fieldIndex(*reply, "creatorid");
+    // An exam's own row holds its code and creator; an extension's exam is read.
+    const bool fromRows = exams && (student || creatorColumn >= 0);
     QHash<qint64, Exam> codes;
     for (const QVector<QVariant> &row : reply->rows) {
         qint64 exam = 0;
         if (examColumn >= 0 && examNumber(row.at(examColumn), &exam))
-            codes.insert(exam, {});
+            codes.insert(
+                exam, fromRows ? Exam{row.at(code), creatorColumn >= 0 ? row.at(creatorColumn) : QVariant()}
+                               : Exam{});
     }
-    if (!whileReading(
+    if (!fromRows &&
+        !whileReading(
             [&](QSqlDatabase &db, QString *problem) {
                 for (auto it = codes.begin(); it != codes.end(); ++it) {
                     PreparedQuery query = Database::prepare(
@@ -612,7 +619,6 @@ bool AccessGate::withholdExamCodes(const Admission &admission, const CommandRequ
             },
             error))
         return false;
-    const bool student = roleCaller(session.role) == Student;
     for (int i = 0; i < reply->rows.size(); ++i) {
         const QVector<QVariant> &row = reply->rows.at(i);
         qint64 exam = 0;
