@@ -177,7 +177,12 @@ private:
             m_registered.contains(mine) ||
             (head && std::any_of(m_registered.cbegin(), m_registered.cend(),
                                  [&](const QString &known) { return known.startsWith(mine); }));
-        return registered ? nameFor(mine) : QString();
+        if (!registered)
+            return {};
+        for (const auto &[known, name] : m_heads)
+            if (head && known == mine)
+                return QStringLiteral("statements::") + name;
+        return nameFor(mine);
     }
 
     QString nameFor(const QString &registered) const
@@ -329,7 +334,7 @@ TEST(StatementRegistryTest, TheGuardFindsARegisteredTextWrittenOut)
               "2 statements::ExamDeptOtherThan\n"
               "3 statements::ExamDeptOtherThan\n"
               "6 statements::ExamTrackNewRow\n"
-              "7 statements::ExamitemOfExam\n"
+              "7 statements::ExamitemOfExamThenVersionOrderForStaff\n"
               "8 statements::ExamitemOfExamThenVersionOrder and its clause\n"
               "11 statements::ExamTrackNewRow\n"
               "12 statements::ExamDeptOtherThan\n"
