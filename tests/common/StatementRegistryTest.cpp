@@ -41,23 +41,37 @@ QStringList statementLiterals(const QString &source)
     return out;
 }
 
-// The literals that no registered statement is: a literal ending in a blank is the head of
-// statements completed at run time (a paper version's order), and must begin one.
+// The registered statements' texts as the server compares them.
+const QSet<QString> &registeredTexts()
+{
+    static const QSet<QString> texts = [] {
+        QSet<QString> out;
+        for (const Statement &s : all())
+            if (s.kind != Kind::Call)
+                out << normalised(QString::fromLatin1(s.text));
+        return out;
+    }();
+    return texts;
+}
+
+// Whether a statement is registered: a statement ending in a blank is the head of statements
+// completed at run time (a paper version's order), and must begin one.
+bool isRegistered(const QString &statement)
+{
+    const QString mine = normalised(statement);
+    const QSet<QString> &known = registeredTexts();
+    if (!statement.endsWith(QLatin1Char(' ')))
+        return known.contains(mine);
+    return std::any_of(known.cbegin(), known.cend(), [&](const QString &k) { return k.startsWith(mine); });
+}
+
+// The literals that no registered statement is.
 QStringList unregistered(const QStringList &texts)
 {
-    QSet<QString> known;
-    for (const Statement &s : all())
-        known << normalised(QString::fromLatin1(s.text));
     QStringList out;
-    for (const QString &text : texts) {
-        const QString mine = normalised(text);
-        const bool head = text.endsWith(QLatin1Char(' '));
-        const bool found = head ? std::any_of(known.cbegin(), known.cend(),
-                                              [&](const QString &k) { return k.startsWith(mine); })
-                                : known.contains(mine);
-        if (!found)
+    for (const QString &text : texts)
+        if (!isRegistered(text))
             out << text;
-    }
     return out;
 }
 
@@ -144,9 +158,6 @@ class NamingGuard
 public:
     explicit NamingGuard(const QMap<QString, QString> &names)
     {
-        for (const Statement &s : all())
-            if (s.kind != Kind::Call)
-                m_registered << normalised(QString::fromLatin1(s.text));
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
             if (it.value().endsWith(QLatin1Char(' ')))
                 m_heads.append({normalised(it.value()), it.key()});
@@ -173,10 +184,7 @@ private:
     {
         const QString mine = normalised(text);
         const bool head = looksLikeStatement(text) && text.endsWith(QLatin1Char(' '));
-        const bool registered =
-            m_registered.contains(mine) ||
-            (head && std::any_of(m_registered.cbegin(), m_registered.cend(),
-                                 [&](const QString &known) { return known.startsWith(mine); }));
+        const bool registered = head ? isRegistered(text) : registeredTexts().contains(mine);
         if (!registered)
             return {};
         for (const auto &[known, name] : m_heads)
@@ -201,7 +209,7 @@ private:
         const QRegularExpression pattern(QRegularExpression::anchoredPattern(
             QRegularExpression::escape(normalised(text)).replace(placeholder, QStringLiteral(".+"))));
         bool composes = false;
-        for (const QString &known : m_registered) {
+        for (const QString &known : registeredTexts()) {
             if (!pattern.match(known).hasMatch())
                 continue;
             const QString name = nameFor(known);
@@ -212,7 +220,6 @@ private:
         return composes ? QString() : QStringLiteral("composes no registered statement");
     }
 
-    QSet<QString> m_registered;
     QHash<QString, QString> m_names;
     QVector<QPair<QString, QString>> m_heads;
 };
