@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "ExamTimeUp.h"
 #include "ModuleFixture.h"
+#include "statements/ExamStatements.h"
 #include "TestRows.h"
 
 using namespace xumexam;
@@ -147,9 +148,8 @@ TEST_P(ExamClockServerTest, AServerThatCannotBeAskedIsAskedAgainForAWhileThenThe
 TEST_P(ExamClockServerTest, OnlyStaysBetweenSixSecondsAndThreeMinutesAreLogged)
 {
     QString failure;
-    ASSERT_TRUE(DataSetSteps::openWith(*CM1->CDSExamClick,
-                                       "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)",
-                                       {77, "5001"}, &failure));
+    ASSERT_TRUE(
+        DataSetSteps::openWith(*CM1->CDSExamClick, statements::ExamClickOfCandidate, {77, "5001"}, &failure));
     ClickLog log(context());
     const struct
     {
