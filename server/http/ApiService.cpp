@@ -186,7 +186,7 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
                          return m_gate.admitApply(caller, request, &admission, failure);
                      },
                      &error) &&
-                 (ok = m_resolver.apply(request, &reply, &error, admission.scope))) {
+                 (ok = m_resolver.apply(request, &reply, &error, admission.scope, admission.alongside))) {
             logCommittedChanges(caller, admission, request, reply);
             replyBody = wire::encode(reply);
         }
