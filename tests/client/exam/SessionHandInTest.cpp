@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -166,6 +169,74 @@ TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
     // One set of check rows, never replaced by a second.
     EXPECT_EQ(checkRows("Id"), QStringList({"1", "2"}));
     EXPECT_EQ(serverRows("ExamScoreProvider", "ExamScore", "Userid", "Userid").size(), 1);
+}
+
+// The other boxes the clock may tick under: the time-up hands in beneath them, and whatever is
+// answered afterwards sends nothing more.
+TEST_P(SessionHandInTest, TimeUpUnderAnotherBoxHandsInOnce)
+{
+    const struct
+    {
+        const char *box;
+        std::function<void()> open;
+    } cases[] = {
+        // The server's clock says 0 minutes since the start: the check at 58:30 disagrees.
+        {"the clock check's message",
+         [this] {
+             at(58, 29);
+             form->Timer1Timer();
+         }},
+        {"the proctor's password", [this] { form->N21Click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        Exam exam;
+        chooseCandidateExam(exam, {{"一", "A", 2, 0, 1}, {"二", "B", 2, 0, 2}});
+        openForm();
+        choose("A");
+        QtDialogs boxes;
+        Dialogs *scripted = Dialogs::setCurrent(&boxes);
+        const auto openBox = [this]() -> QDialog * {
+            QWidget *modal = QApplication::activeModalWidget();
+            return modal != form.get() ? qobject_cast<QDialog *>(modal) : nullptr;
+        };
+        bool boxOpen = false;
+        bool handedInUnderIt = false;
+        QStringList rowsOfTheHandIn;
+        QTimer::singleShot(0, form.get(), [&] {
+            QTimer::singleShot(50, form.get(), [&] {
+                boxOpen = openBox() != nullptr;
+                at(59, 59);
+                form->Timer1Timer();
+                handedInUnderIt = form->Panel2->isVisibleTo(form.get());
+                rowsOfTheHandIn = checkRows("Id");
+                QTimer::singleShot(50, form.get(), [&] {
+                    if (auto *prompt = qobject_cast<QInputDialog *>(openBox())) {
+                        prompt->setTextValue(QStringLiteral("proctor-77"));
+                        prompt->accept();
+                    } else if (QDialog *box = openBox()) {
+                        box->accept();
+                    }
+                    QTimer::singleShot(50, form.get(), [&] { static_cast<QDialog *>(form.get())->done(3); });
+                });
+            });
+            c.open();
+        });
+        QTimer::singleShot(10000, form.get(), [&] {
+            while (QDialog *box = openBox())
+                box->reject();
+            static_cast<QDialog *>(form.get())->done(4);
+        });
+        const int result = form->exec();
+        Dialogs::setCurrent(scripted);
+        EXPECT_EQ(result, 3);
+        EXPECT_TRUE(boxOpen);
+        EXPECT_TRUE(handedInUnderIt);
+        EXPECT_EQ(rowsOfTheHandIn.size(), 2);
+        EXPECT_EQ(checkRows("Id"), rowsOfTheHandIn);
+        EXPECT_EQ(serverRows("ExamScoreProvider", "ExamScore", "Userid", "Userid").size(), 1);
+        form.reset();
+    }
 }
 
 TEST_P(SessionHandInTest, LeavingAfterTheHandInFollowsTheExam)
