@@ -47,6 +47,30 @@ protected:
     {
         return serverRows("ExamCheckProvider", "ExamCheck", field, "ExamitemID");
     }
+
+    // The box open over the form, if any.
+    QDialog *openBox() const
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal != form.get() ? qobject_cast<QDialog *>(modal) : nullptr;
+    }
+
+    // The form in its own modal run with the real boxes; start runs inside it. Nothing may wait
+    // for a click that never comes: after 10 s the boxes are rejected and the form ends with 4.
+    int runWithRealBoxes(const std::function<void()> &start)
+    {
+        QtDialogs boxes;
+        Dialogs *scripted = Dialogs::setCurrent(&boxes);
+        QTimer::singleShot(0, form.get(), start);
+        QTimer::singleShot(10000, form.get(), [this] {
+            while (QDialog *box = openBox())
+                box->reject();
+            static_cast<QDialog *>(form.get())->done(4);
+        });
+        const int result = form->exec();
+        Dialogs::setCurrent(scripted);
+        return result;
+    }
 };
 
 TEST_P(SessionHandInTest, ACandidateHandsInAfterHalfAnHourAndOnlyWhenSure)
@@ -133,12 +157,10 @@ TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
     chooseCandidateExam(exam, {{"一", "A", 2, 0, 1}, {"二", "B", 2, 0, 2}});
     openForm();
     choose("A");
-    QtDialogs boxes;
-    Dialogs *scripted = Dialogs::setCurrent(&boxes);
-    const auto openQuestion = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
+    const auto openQuestion = [this] { return qobject_cast<QMessageBox *>(openBox()); };
     bool questionOpen = false;
     bool questionLeftOpen = true;
-    QTimer::singleShot(0, form.get(), [&] {
+    const int result = runWithRealBoxes([&] {
         at(59, 59);
         QTimer::singleShot(50, form.get(), [&] {
             questionOpen = openQuestion() != nullptr;
@@ -153,14 +175,6 @@ TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
         });
         form->BitBtn3Click();
     });
-    // Nothing may wait for a click that never comes.
-    QTimer::singleShot(10000, form.get(), [&] {
-        while (QMessageBox *box = openQuestion())
-            box->done(QMessageBox::No);
-        static_cast<QDialog *>(form.get())->done(4);
-    });
-    const int result = form->exec();
-    Dialogs::setCurrent(scripted);
     EXPECT_EQ(result, 3);
     EXPECT_TRUE(questionOpen);
     EXPECT_FALSE(questionLeftOpen);
@@ -194,16 +208,10 @@ TEST_P(SessionHandInTest, TimeUpUnderAnotherBoxHandsInOnce)
         chooseCandidateExam(exam, {{"一", "A", 2, 0, 1}, {"二", "B", 2, 0, 2}});
         openForm();
         choose("A");
-        QtDialogs boxes;
-        Dialogs *scripted = Dialogs::setCurrent(&boxes);
-        const auto openBox = [this]() -> QDialog * {
-            QWidget *modal = QApplication::activeModalWidget();
-            return modal != form.get() ? qobject_cast<QDialog *>(modal) : nullptr;
-        };
         bool boxOpen = false;
         bool handedInUnderIt = false;
         QStringList rowsOfTheHandIn;
-        QTimer::singleShot(0, form.get(), [&] {
+        const int result = runWithRealBoxes([&] {
             QTimer::singleShot(50, form.get(), [&] {
                 boxOpen = openBox() != nullptr;
                 at(59, 59);
@@ -222,13 +230,6 @@ TEST_P(SessionHandInTest, TimeUpUnderAnotherBoxHandsInOnce)
             });
             c.open();
         });
-        QTimer::singleShot(10000, form.get(), [&] {
-            while (QDialog *box = openBox())
-                box->reject();
-            static_cast<QDialog *>(form.get())->done(4);
-        });
-        const int result = form->exec();
-        Dialogs::setCurrent(scripted);
         EXPECT_EQ(result, 3);
         EXPECT_TRUE(boxOpen);
         EXPECT_TRUE(handedInUnderIt);
