@@ -214,6 +214,15 @@ QVector<TableDef> buildServerTables()
         "XumHandIn",
         {integer("examid"), text("userid", 10), memo("choices"), memo("blanks"), dateTime("handedin")},
         names({"examid", "userid"}), "", {});
+    // The bank rows a student's practice check has counted since his last practice score row, with
+    // the points each earned (0 where it counted a miss): what that score row may claim.
+    t << makeTable("XumPractice", {text("userid", 10), integer("naexamid"), real("earned")},
+                   names({"userid", "naexamid"}), "", {});
+    // Misses of logins, identity checks and proctor passwords, by kind and account or address,
+    // shared by every server on the database; times in milliseconds since the epoch.
+    t << makeTable("XumGuess",
+                   {text("guesskey", 120), integer("misses"), real("lastmiss"), real("waituntil")},
+                   names({"guesskey"}), "", {{"lastmiss"}});
     return t;
 }
 

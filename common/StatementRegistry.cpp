@@ -146,9 +146,9 @@ QVector<Statement> build()
 
         // Choosing an exam, consenting and starting it.
         open("XumexamidProvider", Examinee, statements::OpenExamsOfSemester)
-            .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
+            .unboundBecause("the semester's exam listing; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Examinee, statements::OpenExamsOfSemesterInWindow)
-            .unboundBecause("the semester's exam listing; a student's rows lose the bank code"),
+            .unboundBecause("the semester's exam listing; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Examinee, statements::XumexamidByExamid)
             .ofExam("Q1", Student)
             .unboundBecause("staff try any exam as a candidate"),
@@ -168,14 +168,19 @@ QVector<Statement> build()
             .ofExam("examid", Student)
             .unboundBecause("the bank search shows pictures of other teachers' items"),
         open("ExamImageProvider", Examinee | Staff, statements::ExamimageOfCreatorAndExam).ofExam("Q2"),
-        call(Examinee | Staff, "TServerMethods1.GetExamimageid"),
+        call(Examinee | Staff, "TServerMethods1.GetExamimageid")
+            .onTable("ExamImageProvider")
+            .ofExam("examid", Student)
+            .unboundBecause("the bank search shows pictures of other teachers' items"),
         open("DSPExamLog", Examinee, statements::ExamLogOfCandidate).own("Q2", Office | Admin),
         apply("DSPExamLog", Examinee, statements::ExamLogOfCandidate)
             .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .only(Inserts | Modifies),
         open("DSPExamClick", Examinee, statements::ExamClickOfCandidate).own("Q2", Office | Admin),
-        apply("DSPExamClick", Examinee, statements::ExamClickOfCandidate).own("userid", Office | Admin),
+        apply("DSPExamClick", Examinee, statements::ExamClickOfCandidate)
+            .ofExam("Examid", Student)
+            .own("userid", Office | Admin),
 
         // The paper's parts.
         open("ExamFillItemProvider", Examinee, statements::ExamFillitemOfExam).ofExam("Q1"),
@@ -188,29 +193,35 @@ QVector<Statement> build()
         open("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidate)
             .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidate)
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidate).own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidate)
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidate).own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidate)
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidateInOrder)
             .own("Q2", Office | Admin),
         apply("DSPExamBackupChoice", Examinee, statements::ExamBackupChoiceOfCandidateInOrder)
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidateInOrder)
             .own("Q2", Office | Admin),
         apply("DSPExamBackupFill", Examinee, statements::ExamBackupFillOfCandidateInOrder)
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidateInOrder)
             .own("Q2", Office | Admin),
         apply("DSPExambackupAns", Examinee, statements::ExamBackupAnsOfCandidateInOrder)
+            .ofExam("Examid", Student)
             .own("Userid", Office | Admin)
             .whilePaper(Paper::Open),
         open("ExamDelayProvider", Examinee, statements::ExamDelayOfCandidate).own("Q2", Office | Admin),
@@ -270,19 +281,22 @@ QVector<Statement> build()
         apply("NaExamProvider", Practising,
               "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open("NaExamProvider", Practising,
              "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()"),
         apply("NaExamProvider", Practising,
               "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open("NaExamProvider", Practising,
              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()"),
         apply("NaExamProvider", Practising,
               "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open(
             "NaExamProvider", Practising,
             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
@@ -291,7 +305,8 @@ QVector<Statement> build()
               "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 "
               "escape '!') order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         open("NaExamProvider", Practising,
              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
              "'!') order by Newid()"),
@@ -300,7 +315,8 @@ QVector<Statement> build()
             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
             "'!') order by Newid()")
             .writing("usedN,Wrongn")
-            .only(Modifies),
+            .only(Modifies)
+            .verifying(Verify::PracticeCounters),
         call(Practising, "TServerMethods1.MailPracticePaper").with(Effect::MailsPracticePaper),
         open("ExamScoreProvider", Practising, statements::PracticeScoresOfUser).own("Q1", Admin),
         apply("ExamScoreProvider", Practising, statements::PracticeScoresOfUser)
@@ -357,7 +373,7 @@ QVector<Statement> build()
             .ofExam("Examid", Teacher | Bank)
             .own("Q1"),
         open("XumexamidProvider", Staff | Student, statements::XumexamidOfTermAllowingCheck)
-            .unboundBecause("the exams that allow a review; a student's rows lose the bank code"),
+            .unboundBecause("the exams that allow a review; a student's rows lose the exams' codes"),
         open("XumexamidProvider", Staff, statements::XumexamidOfTermAndCreatorByCourse).ofExam("examid"),
         apply("XumexamidProvider", Staff, statements::XumexamidOfTermAndCreatorByCourse).ofExam("examid"),
         open("DSPExamAnsScore", Staff, statements::ExamAnsScoreOfExam).ofExam("Q1"),

@@ -75,8 +75,10 @@ enum class Verify
     ChoiceResults, // ExamCheck: each item's key, points and "O" as the stored item gives them
     ChoiceTotal,   // ExamScore: the choice total the stored checks earn, and no teacher's scores
     FillResults,   // ExamFillAnswer: a blank earns nothing or the points of a blank of the exam
-    PracticeScore, // ExamScore of a practice: of no exam, and no teacher's scores
-    EssayAnswers   // ExamAnsScore: the answers only, no essay points
+    PracticeScore, // ExamScore of a practice: of no exam, no teacher's scores, no more than its check earned
+    PracticeCounters, // NaExam of a practice's check: each use count raised by one, each miss count by one at
+                      // most
+    EssayAnswers      // ExamAnsScore: the answers only, no essay points
 };
 
 struct Statement

@@ -19,7 +19,10 @@ ExamTimeUp::Result ExamTimeUp::check(int secondsWaited)
             return {HandIn, {}};
         return {Retry, failure.isEmpty() ? module.SQLConnection1->lastError() : failure};
     }
-    if (delay.recordCount() != 1 || delay.integer(QStringLiteral("ExamCode")) != module.examidkey)
+    // The exam's code stays on the server for a candidate: an extension that carries it comes
+    // back without it.
+    const QVariant code = delay.value(QStringLiteral("ExamCode"));
+    if (delay.recordCount() != 1 || (!code.isNull() && code.toInt() != module.examidkey))
         return {HandIn, {}};
     const qint64 row = delay.value(QStringLiteral("id")).toLongLong();
     if (m_granted.contains(row))

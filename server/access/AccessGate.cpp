@@ -9,11 +9,13 @@
 #include "NameMatch.h"
 #include "PasswordHash.h"
 #include "PasswordStore.h"
+#include "PracticeTally.h"
 #include "SessionStore.h"
 #include "WireValue.h"
 
 #include <QCborMap>
 #include <QCryptographicHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <sodium.h>
@@ -99,6 +101,17 @@ bool examNumber(const QVariant &value, qint64 *exam)
     return isNumber;
 }
 
+// The parameter an exam's code is typed into, as in "(Examid = :Q1) and (Examidkey = :Q2)"; empty
+// for a statement that takes none.
+QString typedCodeParameter(const Statement &statement)
+{
+    if (!sameName(QString::fromLatin1(statement.provider), QStringLiteral("XumexamidProvider")))
+        return {};
+    static const QRegularExpression typedCode(QStringLiteral("examidkey\\s*=\\s*:(q\\d+)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return typedCode.match(QString::fromLatin1(statement.text)).captured(1);
+}
+
 unsigned changeBit(ChangeKind kind)
 {
     switch (kind) {
@@ -121,7 +134,8 @@ QByteArray keyDigest(const QString &key)
 
 AccessGate::AccessGate(Database &database, SessionStore &sessions, Secrets secrets)
     : m_database(database), m_sessions(sessions), m_secrets(std::move(secrets)),
-      m_serviceKeyDigest(m_secrets.serviceKey.isEmpty() ? QByteArray() : keyDigest(m_secrets.serviceKey))
+      m_serviceKeyDigest(m_secrets.serviceKey.isEmpty() ? QByteArray() : keyDigest(m_secrets.serviceKey)),
+      m_guesses(database)
 {}
 
 bool AccessGate::storeFailed(const QString &problem, ServiceError *error) const
@@ -239,6 +253,12 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
                         admission->guessedAccount, error))
             return false;
     }
+    // An exam's code opens its grading and the proctor's extensions: it is guessed no faster than a
+    // password.
+    if (!typedCodeParameter(statement).isEmpty() &&
+        !admitGuess(caller, admission->session, named, GuessThrottle::Kind::ExamCode,
+                    admission->session.userId, error))
+        return false;
     if (statement.password) {
         // The stored column is empty: the hash beside it is compared once the rows are read.
         if (Param *password = paramNamed(request, statement.password)) {
@@ -252,7 +272,10 @@ bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandReques
 bool AccessGate::admitGuess(const CallOrigin &caller, const Session &session, const QString &named,
                             GuessThrottle::Kind kind, const QString &account, ServiceError *error)
 {
-    const std::chrono::milliseconds wait = m_guesses.attempt(kind, account, caller.address);
+    std::chrono::milliseconds wait{0};
+    QString problem;
+    if (!m_guesses.attempt(kind, account, caller.address, &wait, &problem))
+        return storeFailed(problem, error);
     if (wait.count() == 0)
         return true;
     const qint64 seconds = (wait.count() + 999) / 1000;
@@ -265,15 +288,16 @@ bool AccessGate::admitGuess(const CallOrigin &caller, const Session &session, co
     return false;
 }
 
-void AccessGate::judgeGuess(const CallOrigin &caller, const Admission &admission,
-                            const CommandRequest &request, const OpenReply &reply)
+bool AccessGate::judgeGuess(const CallOrigin &caller, const Admission &admission,
+                            const CommandRequest &request, const OpenReply &reply, ServiceError *error)
 {
     const Effect effect = admission.statement->effect;
     const bool login = effect == Effect::OpensSession;
     if (reply.rows.size() == 1) {
-        m_guesses.succeeded(login ? GuessThrottle::Kind::Login : GuessThrottle::Kind::Identity,
-                            admission.guessedAccount, caller.address);
-        return;
+        QString problem;
+        return m_guesses.succeeded(login ? GuessThrottle::Kind::Login : GuessThrottle::Kind::Identity,
+                                   admission.guessedAccount, caller.address, &problem) ||
+               storeFailed(problem, error);
     }
     // What was typed stays out of the log: only whose account it was. A login's miss is an event
     // of its own (EventLog::loginFailed).
@@ -282,6 +306,7 @@ void AccessGate::judgeGuess(const CallOrigin &caller, const Admission &admission
             caller.address, admission.session, statementName(Kind::Open, request.provider, request.command),
             QStringLiteral("no user %1 with that identity number")
                 .arg(admission.guessedAccount.isEmpty() ? QStringLiteral("-") : admission.guessedAccount));
+    return true;
 }
 
 bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &request, Admission *admission,
@@ -336,7 +361,7 @@ bool AccessGate::admitApply(const CallOrigin &caller, const ApplyRequest &reques
         admission->scope = RowScope{QString::fromLatin1(statement.ownUser), user};
     return admitExamChanges(caller, named, request, admission, error) &&
            admitPaperStanding(caller, named, request, *admission, error) &&
-           admitHandIn(caller, named, request, *admission, error);
+           admitHandIn(caller, named, request, admission, error);
 }
 
 bool AccessGate::admitExamChanges(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
@@ -434,21 +459,33 @@ bool AccessGate::admitPaperStanding(const CallOrigin &caller, const QString &nam
 }
 
 bool AccessGate::admitHandIn(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
-                             const Admission &admission, ServiceError *error)
+                             Admission *admission, ServiceError *error)
 {
-    const Statement &statement = *admission.statement;
-    if (statement.verify == Verify::Nothing || roleCaller(admission.session.role) != Student)
+    const Statement &statement = *admission->statement;
+    if (statement.verify == Verify::Nothing || roleCaller(admission->session.role) != Student)
         return true;
+    const QString user = admission->session.userId;
     QString refusal;
     if (!whileReading(
             [&](QSqlDatabase &db, QString *problem) {
-                return HandInCheck::agrees(db, statement.verify, request.changes, admission.session.userId,
-                                           &refusal, problem) ||
+                return HandInCheck::agrees(db, statement.verify, request.changes, user, &refusal, problem) ||
                        !refusal.isEmpty();
             },
             error))
         return false;
-    return refusal.isEmpty() || refuse(caller, admission.session, named, refusal, error);
+    if (!refusal.isEmpty())
+        return refuse(caller, admission->session, named, refusal, error);
+    // A practice's check counts what it earned; its score row takes the count.
+    const QVector<Change> changes = request.changes;
+    if (statement.verify == Verify::PracticeCounters)
+        admission->alongside = [user, changes](QSqlDatabase &db, const ApplyReply &reply, QString *problem) {
+            return PracticeTally::count(db, user, changes, reply, problem);
+        };
+    else if (statement.verify == Verify::PracticeScore)
+        admission->alongside = [user](QSqlDatabase &db, const ApplyReply &, QString *problem) {
+            return PracticeTally::clear(db, user, problem);
+        };
+    return true;
 }
 
 bool AccessGate::isExamBound(const Statement &statement, const Session &session)
@@ -503,8 +540,7 @@ bool AccessGate::admitExamRows(const CallOrigin &caller, const Admission &admiss
     if (!admission.statement)
         return true;
     const Statement &statement = *admission.statement;
-    // The exam office's code of a bank exam is no student's business; the exam's own key stays,
-    // the workstation checks granted extra time against it.
+    // The exam office's code of a bank exam is no student's business.
     if (roleCaller(admission.session.role) == Student &&
         sameName(request.provider, QStringLiteral("XumexamidProvider"))) {
         const int code = fieldIndex(*reply, "examcomkey");
@@ -513,7 +549,8 @@ bool AccessGate::admitExamRows(const CallOrigin &caller, const Admission &admiss
                 row[code] = QVariant();
         }
     }
-    if (!withholdKeys(admission, request, reply, error))
+    if (!withholdExamCodes(admission, request, reply, error) ||
+        !withholdKeys(admission, request, reply, error))
         return false;
     if (!isExamBound(statement, admission.session) || isParameter(statement.exam))
         return true;
@@ -529,6 +566,80 @@ bool AccessGate::admitExamRows(const CallOrigin &caller, const Admission &admiss
     return reason.isEmpty() ||
            refuse(caller, admission.session, statementName(Kind::Open, request.provider, request.command),
                   reason, error);
+}
+
+bool AccessGate::withholdExamCodes(const Admission &admission, const CommandRequest &request,
+                                   OpenReply *reply, ServiceError *error)
+{
+    const Session &session = admission.session;
+    const bool exams = sameName(request.provider, QStringLiteral("XumexamidProvider"));
+    const bool delays = sameName(request.provider, QStringLiteral("ExamDelayProvider"));
+    if ((!exams && !delays) || (roleCaller(session.role) & (Office | Admin)))
+        return true;
+    const int code = fieldIndex(*reply, exams ? "examidkey" : "examcode");
+    const int examColumn = fieldIndex(*reply, "examid");
+    if (code < 0)
+        return true;
+    // A code the caller typed himself tells him nothing: the statement found the row by it.
+    const QString typed = typedCodeParameter(*admission.statement);
+    const Param *typedParam =
+        exams && !typed.isEmpty() ? paramNamed(request, typed.toLatin1().constData()) : nullptr;
+    struct Exam
+    {
+        QVariant code;
+        QVariant creator;
+    };
+    const bool student = roleCaller(session.role) == Student;
+    const int creatorColumn = fieldIndex(*reply, "creatorid");
+    // An exam's own row holds its code and creator; an extension's exam is read.
+    const bool fromRows = exams && (student || creatorColumn >= 0);
+    QHash<qint64, Exam> codes;
+    for (const QVector<QVariant> &row : reply->rows) {
+        qint64 exam = 0;
+        if (examColumn >= 0 && examNumber(row.at(examColumn), &exam))
+            codes.insert(
+                exam, fromRows ? Exam{row.at(code), creatorColumn >= 0 ? row.at(creatorColumn) : QVariant()}
+                               : Exam{});
+    }
+    if (!fromRows &&
+        !whileReading(
+            [&](QSqlDatabase &db, QString *problem) {
+                for (auto it = codes.begin(); it != codes.end(); ++it) {
+                    PreparedQuery query = Database::prepare(
+                        db,
+                        QStringLiteral(
+                            "SELECT \"examidkey\", \"creatorid\" FROM \"xumexamid\" WHERE \"examid\" = ?"),
+                        problem);
+                    if (!query.isValid() || !query.exec({it.key()}, problem))
+                        return false;
+                    if (query->next())
+                        *it = Exam{query->value(0), query->value(1)};
+                }
+                return true;
+            },
+            error))
+        return false;
+    for (int i = 0; i < reply->rows.size(); ++i) {
+        const QVector<QVariant> &row = reply->rows.at(i);
+        qint64 exam = 0;
+        const Exam stored =
+            examColumn >= 0 && examNumber(row.at(examColumn), &exam) ? codes.value(exam) : Exam{};
+        // Teachers and the bank's users keep the codes of the exams they created.
+        const bool own = !student && isUser(stored.creator, session.userId);
+        const bool isKey = !stored.code.isNull() && !row.at(code).isNull() &&
+                           row.at(code).toLongLong() == stored.code.toLongLong();
+        if (own || (typedParam && isKey && isUser(typedParam->value, row.at(code).toString())))
+            continue;
+        // An extension's code comes back withheld where it is the exam's, so that what the
+        // workstation is told is the server's word; another code is no secret, and a missing one
+        // shows as -1, which no exam has.
+        QVariant shown;
+        if (delays && !isKey)
+            shown = row.at(code).isNull() ? QVariant(-1) : row.at(code);
+        if (shown != row.at(code))
+            reply->rows[i][code] = shown;
+    }
+    return true;
 }
 
 bool AccessGate::withholdKeys(const Admission &admission, const CommandRequest &request, OpenReply *reply,
@@ -570,7 +681,57 @@ bool AccessGate::admitCall(const CallOrigin &caller, const CallRequest &request,
         return true;
     const QString named = statementName(Kind::Call, {}, request.method);
     return admitStatement(caller, named, {}, find(Kind::Call, {}, request.method), admission, error) &&
-           admitPictureChanges(caller, named, request, *admission, error);
+           admitPictureChanges(caller, named, request, *admission, error) &&
+           admitPictureRead(caller, named, request, *admission, error);
+}
+
+bool AccessGate::admitPictureRead(const CallOrigin &caller, const QString &named, const CallRequest &request,
+                                  const Admission &admission, ServiceError *error)
+{
+    const Statement &statement = *admission.statement;
+    const Session &session = admission.session;
+    if (statement.kind != Kind::Call || roleCaller(session.role) != Student ||
+        !isExamBound(statement, session) || request.args.isEmpty() || !request.args.at(0).isInteger())
+        return true; // the method itself refuses an argument that is no picture id
+    const qint64 picture = request.args.at(0).toInteger();
+    bool open = false;
+    if (!whileReading(
+            [&](QSqlDatabase &db, QString *problem) {
+                QList<qint64> exams;
+                bool stored = false;
+                for (const QString &sql :
+                     {QStringLiteral("SELECT \"examid\" FROM \"examimage\" WHERE \"id\" = ?"),
+                      QStringLiteral("SELECT DISTINCT \"examid\" FROM \"examitem\" WHERE \"isimage\" = ?"),
+                      QStringLiteral("SELECT 0 FROM \"naexam\" WHERE \"isimage\" = ?")}) {
+                    PreparedQuery query = Database::prepare(db, sql, problem);
+                    if (!query.isValid() || !query.exec({picture}, problem))
+                        return false;
+                    while (query->next()) {
+                        stored = true;
+                        exams << query->value(0).toLongLong();
+                    }
+                }
+                // No such picture: the method finds nothing either.
+                open = !stored;
+                for (int i = 0; i < exams.size() && !open; ++i) {
+                    // The bank's pictures and those of no exam are no exam's secret.
+                    if (exams[i] <= 0) {
+                        open = true;
+                        break;
+                    }
+                    const ExamAccess::Verdict verdict =
+                        ExamAccess::candidate(db, exams[i], session.userId, problem);
+                    if (verdict == ExamAccess::Verdict::Failed)
+                        return false;
+                    open = verdict != ExamAccess::Verdict::Refused;
+                }
+                return true;
+            },
+            error))
+        return false;
+    return open ||
+           refuse(caller, session, named,
+                  QStringLiteral("reads picture %1, of no exam this student may take").arg(picture), error);
 }
 
 bool AccessGate::admitPictureChanges(const CallOrigin &caller, const QString &named,
@@ -579,7 +740,9 @@ bool AccessGate::admitPictureChanges(const CallOrigin &caller, const QString &na
 {
     const Statement &statement = *admission.statement;
     const Session &session = admission.session;
-    if (statement.kind != Kind::Call || !isExamBound(statement, session))
+    // A student's session saves no picture: the method is not open to it.
+    if (statement.kind != Kind::Call || roleCaller(session.role) == Student ||
+        !isExamBound(statement, session))
         return true;
     QVector<Change> changes;
     QString problem;
@@ -666,6 +829,17 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
 {
     if (!admitExamRows(caller, admission, request, reply, error))
         return false;
+    if (admission.statement && !typedCodeParameter(*admission.statement).isEmpty()) {
+        QString problem;
+        if (!reply->rows.isEmpty())
+            return m_guesses.succeeded(GuessThrottle::Kind::ExamCode, admission.session.userId,
+                                       caller.address, &problem) ||
+                   storeFailed(problem, error);
+        m_log.write(caller.address, admission.session,
+                    statementName(Kind::Open, request.provider, request.command),
+                    QStringLiteral("no exam with that code"));
+        return true;
+    }
     if (!sameName(request.provider, QStringLiteral("ExamUserProvider")))
         return true;
     const bool login = admission.statement && admission.statement->effect == Effect::OpensSession;
@@ -691,7 +865,8 @@ bool AccessGate::finishOpen(const CallOrigin &caller, const Admission &admission
     const Effect effect = admission.statement->effect;
     if (effect != Effect::OpensSession && effect != Effect::OpensResetSession)
         return true;
-    judgeGuess(caller, admission, request, *reply);
+    if (!judgeGuess(caller, admission, request, *reply, error))
+        return false;
     if (reply->rows.size() != 1)
         return true;
     const QVector<QVariant> &row = reply->rows.first();
@@ -781,8 +956,9 @@ bool AccessGate::sessionCall(const CallOrigin &caller, const Admission &admissio
                                                    return PasswordHash::matches(hash.trimmed(), answer);
                                                });
         *result = QCborValue(matches);
-        if (matches)
-            m_guesses.succeeded(GuessThrottle::Kind::Proctor, session.userId, caller.address);
+        if (matches &&
+            !m_guesses.succeeded(GuessThrottle::Kind::Proctor, session.userId, caller.address, &problem))
+            return storeFailed(problem, error);
         if (!matches) {
             m_log.write(caller.address, session, named,
                         proctor ? QStringLiteral("wrong proctor password")

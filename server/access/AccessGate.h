@@ -37,6 +37,8 @@ struct Admission
     RowScope scope;         // apply: the only user whose rows a modification or deletion may find
     QString password;       // what the caller typed, for a statement that compares it with the stored hash
     QString guessedAccount; // a login's or identity check's user id, counted as a miss until found right
+    // Apply: what the server keeps of the changes, in the transaction that applies them.
+    ChangeResolver::Alongside alongside;
 };
 
 // Who may run what: a call runs only when its statement is registered for the caller's session,
@@ -83,6 +85,10 @@ private:
     // SaveExamPicture for a teacher or bank user: only their own pictures, of their own exams.
     bool admitPictureChanges(const CallOrigin &caller, const QString &named, const CallRequest &request,
                              const Admission &admission, ServiceError *error);
+    // GetExamimageid for a student: a picture of an exam he may take, of an item of one, of the
+    // practice's bank, or of no exam.
+    bool admitPictureRead(const CallOrigin &caller, const QString &named, const CallRequest &request,
+                          const Admission &admission, ServiceError *error);
     // Whether the row scope binds this session for statement.
     static bool isBound(const StatementRegistry::Statement &statement, const Session &session);
     // Whether the statement's exam binds this session.
@@ -96,7 +102,7 @@ private:
     bool admitExamChanges(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
                           Admission *admission, ServiceError *error);
     bool admitHandIn(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
-                     const Admission &admission, ServiceError *error);
+                     Admission *admission, ServiceError *error);
     bool admitExamRows(const CallOrigin &caller, const Admission &admission, const CommandRequest &request,
                        OpenReply *reply, ServiceError *error);
     bool refuse(const CallOrigin &caller, const Session &session, const QString &named, const QString &reason,
@@ -109,6 +115,11 @@ private:
     // Backups only while the paper is answered, the hand-in's rows only once it is handed in.
     bool admitPaperStanding(const CallOrigin &caller, const QString &named, const ApplyRequest &request,
                             const Admission &admission, ServiceError *error);
+    // The exams' codes (Examidkey) reach the exam office, administrators and the exam's creator
+    // only, or a caller who typed the code; an extension's code is never shown to anyone else, and
+    // only the extensions that carry the right code come back to them.
+    bool withholdExamCodes(const Admission &admission, const CommandRequest &request, OpenReply *reply,
+                           ServiceError *error);
     // A student reads the keys of items and blanks only of a paper he has handed in.
     bool withholdKeys(const Admission &admission, const CommandRequest &request, OpenReply *reply,
                       ServiceError *error);
@@ -119,8 +130,8 @@ private:
     bool admitGuess(const CallOrigin &caller, const Session &session, const QString &named,
                     GuessThrottle::Kind kind, const QString &account, ServiceError *error);
     // A login or identity check read its rows: one row is a right guess, anything else a logged miss.
-    void judgeGuess(const CallOrigin &caller, const Admission &admission, const CommandRequest &request,
-                    const OpenReply &reply);
+    bool judgeGuess(const CallOrigin &caller, const Admission &admission, const CommandRequest &request,
+                    const OpenReply &reply, ServiceError *error);
 
     Database &m_database;
     SessionStore &m_sessions;

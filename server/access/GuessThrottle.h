@@ -1,11 +1,11 @@
 #pragma once
 
 #include <chrono>
-#include <mutex>
-#include <QHash>
 #include <QString>
 
 namespace xumexam {
+
+class Database;
 
 struct GuessLimits
 {
@@ -15,10 +15,11 @@ struct GuessLimits
     std::chrono::milliseconds forgetAfter{15 * 60 * 1000};
 };
 
-// Guesses of passwords, identity numbers and the proctor password, counted per account and per
+// Guesses of passwords, identity numbers, the proctor password and exams' codes, counted per account and per
 // address. Every attempt counts as a miss until it is found right, so guesses sent side by side
 // are held too; after the free misses each further one makes the account and the address wait
 // twice as long as the one before, up to a longest wait. Misses are forgotten after a quiet spell.
+// The counts live in the server's table xumguess, so every server on the database counts together.
 class GuessThrottle
 {
 public:
@@ -26,32 +27,26 @@ public:
     {
         Login,
         Identity,
-        Proctor
+        Proctor,
+        ExamCode // an exam's code typed to find its row
     };
-    explicit GuessThrottle(GuessLimits limits = GuessLimits()) : m_limits(limits) {}
+    explicit GuessThrottle(Database &database, GuessLimits limits = GuessLimits())
+        : m_database(database), m_limits(limits)
+    {}
 
-    // Zero when the attempt may go ahead, and then it counts as a miss; else how long the
-    // account or the address must still wait, and nothing is counted.
-    std::chrono::milliseconds attempt(Kind kind, const QString &account, const QString &address);
+    // *wait zero when the attempt may go ahead, and then it counts as a miss; else how long the
+    // account or the address must still wait, and nothing is counted. False when the database fails.
+    bool attempt(Kind kind, const QString &account, const QString &address, std::chrono::milliseconds *wait,
+                 QString *problem);
     // The attempt was right: the account starts afresh, and the address gets its miss back.
-    void succeeded(Kind kind, const QString &account, const QString &address);
+    bool succeeded(Kind kind, const QString &account, const QString &address, QString *problem);
 
 private:
-    using Clock = std::chrono::steady_clock;
-    struct Misses
-    {
-        int count = 0;
-        Clock::time_point last;
-        Clock::time_point until; // no guess before this
-    };
+    // A digest: the table holds no account as it was typed.
     static QString key(Kind kind, char what, const QString &name);
-    Misses *current(const QString &key, Clock::time_point now);
-    void miss(Misses &misses, Clock::time_point now) const;
-    void forgetQuietOnes(Clock::time_point now);
 
+    Database &m_database;
     GuessLimits m_limits;
-    std::mutex m_mutex;
-    QHash<QString, Misses> m_misses;
 };
 
 } // namespace xumexam

@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "HandInFreeze.h"
 #include "NameMatch.h"
+#include "PracticeTally.h"
 #include "StorageValue.h"
 
 #include <algorithm>
@@ -286,11 +287,24 @@ bool fillResults(QSqlDatabase &db, const QVector<Change> &changes, const QString
     return true;
 }
 
-// A practice's score row names no exam: the teachers' lists of an exam never show it.
-bool practiceScore(QSqlDatabase &db, const QVector<Change> &changes, QString *refusal, QString *problem)
+// A practice's score row names no exam: the teachers' lists of an exam never show it. Its total
+// is no more than what the rows its check counted earn.
+bool practiceScore(QSqlDatabase &db, const QVector<Change> &changes, const QString &user, QString *refusal,
+                   QString *problem)
 {
     if (!noTeachersScores(changes, {"FScore", "QScore", "TScore", "Combined"}, refusal))
         return false;
+    double claimed = 0, earned = 0;
+    for (const Change &change : changes)
+        claimed += valueOf(change.newValues, "score").toDouble();
+    if (!PracticeTally::earned(db, user, &earned, problem))
+        return false;
+    if (claimed > earned + kTolerance) {
+        *refusal = QStringLiteral("writes a practice total of %1 where its checked rows earn %2")
+                       .arg(claimed)
+                       .arg(earned);
+        return false;
+    }
     for (const Change &change : changes) {
         const QVariant exam = valueOf(change.newValues, "Examid");
         PreparedQuery query = Database::prepare(
@@ -299,6 +313,25 @@ bool practiceScore(QSqlDatabase &db, const QVector<Change> &changes, QString *re
             return false;
         if (query->next()) {
             *refusal = QStringLiteral("writes a practice score for exam %1").arg(exam.toLongLong());
+            return false;
+        }
+    }
+    return true;
+}
+
+// A check counts each bank row once: its use goes up by one, its misses by one or not at all.
+bool practiceCounters(const QVector<Change> &changes, QString *refusal)
+{
+    for (const Change &change : changes) {
+        const qint64 row = valueOf(change.oldValues, "id").toLongLong();
+        bool usedGiven = false, missGiven = false, usedBefore = false;
+        const QVariant used = valueOf(change.newValues, "usedN", &usedGiven);
+        const QVariant misses = valueOf(change.newValues, "Wrongn", &missGiven);
+        const qint64 before = valueOf(change.oldValues, "usedN", &usedBefore).toLongLong();
+        if (!usedGiven || !usedBefore || used.toLongLong() != before + 1 ||
+            (missGiven && misses.toLongLong() != valueOf(change.oldValues, "Wrongn").toLongLong() + 1)) {
+            *refusal =
+                QStringLiteral("counts bank item %1 otherwise than one use and at most one miss").arg(row);
             return false;
         }
     }
@@ -319,7 +352,9 @@ bool agrees(QSqlDatabase &db, Verify what, const QVector<Change> &changes, const
     case Verify::FillResults:
         return fillResults(db, changes, user, refusal, problem);
     case Verify::PracticeScore:
-        return practiceScore(db, changes, refusal, problem);
+        return practiceScore(db, changes, user, refusal, problem);
+    case Verify::PracticeCounters:
+        return practiceCounters(changes, refusal);
     case Verify::EssayAnswers:
         return noTeachersScores(changes, {"Qscore"}, refusal);
     case Verify::Nothing:

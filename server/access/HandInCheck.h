@@ -11,7 +11,8 @@ namespace xumexam {
 // when they agree with the exam's stored items: each choice row's key and points as stored, an
 // "O" only where the answer is the key, a choice total no higher than those rows earn, none of the
 // scores only the teachers' checking writes, and no blank worth more than the exam's blanks. The
-// answers themselves are the student's.
+// answers themselves are the student's. A practice's counters go up by one use and at most one
+// miss, and its score row claims no more than its check earned (PracticeTally).
 namespace HandInCheck {
 
 // False with *refusal set when a change does not agree, or with *problem when the database fails.

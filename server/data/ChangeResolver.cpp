@@ -60,22 +60,25 @@ struct ChangeResolver::RowStatement
 ChangeResolver::ChangeResolver(Database &database) : m_database(database) {}
 
 bool ChangeResolver::apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error,
-                           const RowScope &scope)
+                           const RowScope &scope, const Alongside &alongside)
 {
     const TableDef *table = QueryRunner::providerTable(request.provider, error);
     if (!table)
         return false;
-    return apply(*table, request.changes, request.maxErrors, reply, error, scope);
+    return apply(*table, request.changes, request.maxErrors, reply, error, scope, alongside);
 }
 
 bool ChangeResolver::apply(const TableDef &table, const QVector<Change> &changes, int maxErrors,
-                           ApplyReply *reply, ServiceError *error, const RowScope &scope)
+                           ApplyReply *reply, ServiceError *error, const RowScope &scope,
+                           const Alongside &alongside)
 {
     const QVector<RowStatement> statements = rowStatements(table, changes, scope);
     QString problem;
     const WriteOutcome outcome = m_database.write(
         [&](QSqlDatabase &db, QString *failure) {
             if (!applyStatements(db, table, statements, maxErrors, reply, failure))
+                return WriteOutcome::Failed;
+            if (reply->committed && alongside && !alongside(db, *reply, failure))
                 return WriteOutcome::Failed;
             return reply->committed ? WriteOutcome::Commit : WriteOutcome::RollBack;
         },

@@ -3,6 +3,7 @@
 #include "ServiceError.h"
 #include "WireMessages.h"
 
+#include <functional>
 #include <QSqlDatabase>
 
 namespace xumexam {
@@ -28,12 +29,16 @@ struct RowScope
 class ChangeResolver
 {
 public:
+    // Runs in the apply's transaction once the packet's rows are in, before the commit; false
+    // with a problem fails the whole apply.
+    using Alongside = std::function<bool(QSqlDatabase &db, const ApplyReply &reply, QString *problem)>;
+
     explicit ChangeResolver(Database &database);
 
     bool apply(const ApplyRequest &request, ApplyReply *reply, ServiceError *error,
-               const RowScope &scope = {});
+               const RowScope &scope = {}, const Alongside &alongside = {});
     bool apply(const TableDef &table, const QVector<Change> &changes, int maxErrors, ApplyReply *reply,
-               ServiceError *error, const RowScope &scope = {});
+               ServiceError *error, const RowScope &scope = {}, const Alongside &alongside = {});
     // Applies the changes inside the transaction the caller holds on db, which it commits when
     // reply says committed and rolls back otherwise; fills the errors and inserted rows of reply.
     // False when the database fails.

@@ -154,7 +154,7 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
         else if (fieldsMatched(&request, &error) && m_gate.admitApply(caller, request, &admission, &error) &&
-                 (ok = m_resolver.apply(request, &reply, &error, admission.scope))) {
+                 (ok = m_resolver.apply(request, &reply, &error, admission.scope, admission.alongside))) {
             logCommittedChanges(caller, admission, request, reply);
             replyBody = wire::encode(reply);
         }

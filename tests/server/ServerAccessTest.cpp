@@ -574,11 +574,12 @@ TEST_P(ExamAccessTest, AStudentReadsThePapersOfTheExamsTheyMayTake)
               403);
     EXPECT_FALSE(student->open("ExamitemProvider", paper, {{"Q1", 9}}).ok());
 
-    // The exam's row keeps the key the time-up compares, not the bank code.
+    // Neither the exam's code nor the bank code reaches a candidate; a proctor's typed code finds
+    // the row with it.
     const auto exam =
         student->open("XumexamidProvider", QStringLiteral("Select * from xumexamid where examid = :Q1"),
                       {{"Q1", RehearsalExam::Examid}});
-    EXPECT_EQ(fieldOf(exam.reply, 0, "Examidkey"), QStringLiteral("4242"));
+    EXPECT_EQ(fieldOf(exam.reply, 0, "Examidkey"), QString());
     EXPECT_EQ(fieldOf(exam.reply, 0, "ExamComKey"), QString());
 }
 

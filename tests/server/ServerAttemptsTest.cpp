@@ -33,6 +33,9 @@ const QString kCourseName = QStringLiteral(
     "ExamCourseUser where SeqNo in (Select CourseID from XumExamid where Examid = :Q2)))");
 const QString kCourses =
     QStringLiteral("Select * from Examcourse where (userid = :Q1) and (syear = :Q2) and (sem = :Q3)");
+const QString kPracticeDraw =
+    QStringLiteral("Select Top 100 * from NaExam where (Course =:Q1) order by Newid()");
+const QString kExamRow = QStringLiteral("Select * from xumexamid where examid = :Q1");
 
 // What an attacker on the exam-room network tries, as each role and before any login, on both
 // backends: every attempt must be refused (a 400, 403 or 429, or an apply that commits nothing),
@@ -54,9 +57,18 @@ protected:
              row({{"userid", "2100002"}, {"usertype", "2"}, {"userpwd", "otherpass"}, {"sid", "T22345"}}),
              row({{"userid", "3100001"}, {"usertype", "3"}, {"userpwd", "bankpass1"}, {"sid", "K12345"}}),
              row({{"userid", "5100001"}, {"usertype", "5"}, {"userpwd", "adminpass"}, {"sid", "Z12345"}})});
-        insertRows("XumexamidProvider", {row({{"examid", 7}, {"isopen", 1}, {"creatorid", 2100001}}),
-                                         row({{"examid", 8}, {"isopen", 1}, {"creatorid", 2100002}}),
-                                         row({{"examid", 9}, {"isopen", 0}, {"creatorid", 2100002}})});
+        insertRows("XumexamidProvider",
+                   {row({{"examid", 7},
+                         {"isopen", 1},
+                         {"creatorid", 2100001},
+                         {"Examidkey", 111111},
+                         {"examyear", 112},
+                         {"Semester", 2}}),
+                    row({{"examid", 8}, {"isopen", 1}, {"creatorid", 2100002}, {"Examidkey", 222222}}),
+                    row({{"examid", 9}, {"isopen", 0}, {"creatorid", 2100002}, {"Examidkey", 333333}})});
+        insertRows(
+            "ExamDelayProvider",
+            {row({{"examid", 7}, {"Userid", "4100001"}, {"ExamDelayTime", 10}, {"ExamCode", 111111}})});
         insertRows("ExamitemProvider",
                    {row({{"id", 101}, {"examid", 7}, {"Answer", "A"}, {"score", 2.5}, {"isimage", 0}}),
                     row({{"id", 201}, {"examid", 8}, {"Answer", "B"}, {"score", 5}, {"isimage", 1}})});
@@ -357,6 +369,23 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
                  as("4100001"), "ExamScoreProvider", kPracticeScore,
                  {insert({{"Examid", 91234}, {"Userid", "4100001"}, {"ExamCategory", 2}, {"FScore", 50}})});
          }},
+        {"a practice score no check earned",
+         [&] {
+             return refusedApply(
+                 as("4100001"), "ExamScoreProvider", kPracticeScore,
+                 {insert({{"Examid", 91234}, {"Userid", "4100001"}, {"ExamCategory", 2}, {"score", 100}})});
+         }},
+        {"a bank item's misses cleared by a practice",
+         [&] {
+             return refusedApply(
+                 as("4100001"), "NaExamProvider", kPracticeDraw,
+                 {modify({{"id", 1}, {"usedN", 0}, {"Wrongn", 5}}, {{"usedN", 1}, {"Wrongn", 0}})});
+         }},
+        {"a bank item counted as many uses",
+         [&] {
+             return refusedApply(as("4100001"), "NaExamProvider", kPracticeDraw,
+                                 {modify({{"id", 1}, {"usedN", 0}}, {{"usedN", 50}})});
+         }},
         {"a practice score row changed",
          [&] {
              return refusedApply(as("4100001"), "ExamScoreProvider", kPracticeScore,
@@ -425,6 +454,45 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
          [&] {
              return refused(as("4100001").open("ExamImageProvider", "Select * from Examimage where id = :Q1",
                                                {{"Q1", 2}}));
+         }},
+        {"a picture of a closed exam fetched",
+         [&] { return refused(as("4100001").call("TServerMethods1.GetExamimageid", {2})); }},
+        {"the exam's code in its row",
+         [&] {
+             const auto rows = as("4100001").open("XumexamidProvider", kExamRow, {{"Q1", 7}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "Examidkey").isEmpty();
+         }},
+        {"the exam's code in the semester's listing",
+         [&] {
+             const auto rows = as("4100001").open(
+                 "XumexamidProvider",
+                 "Select * from Xumexamid where (isopen = :Q1) and (Examyear = :Q2) and (Semester = :Q3)",
+                 {{"Q1", 1}, {"Q2", 112}, {"Q3", 2}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "Examidkey").isEmpty();
+         }},
+        {"the exam's code in one's extension",
+         [&] {
+             const auto rows = as("4100001").open(
+                 "ExamDelayProvider", "Select * from Examdelay where (Examid = :Q1) and (Userid = :Q2)",
+                 {{"Q1", 7}, {"Q2", "4100001"}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "ExamCode").isEmpty();
+         }},
+        {"another teacher's exam code",
+         [&] {
+             const auto rows = as("2100001").open("XumexamidProvider", kExamRow, {{"Q1", 8}});
+             return rows.ok() && rows.reply.rows.size() == 1 && fieldOf(rows.reply, "Examidkey").isEmpty();
+         }},
+        {"backups of a closed exam",
+         [&] {
+             return refusedApply(as("4100001"), "DSPExamBackupChoice", kChoices,
+                                 {insert({{"Examid", 9}, {"Userid", "4100001"}, {"Id", 101}, {"Ans", "A"}})});
+         }},
+        {"answering times of a closed exam",
+         [&] {
+             return refusedApply(
+                 as("4100001"), "DSPExamClick",
+                 "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)",
+                 {insert({{"Examid", 9}, {"userid", "4100001"}, {"id", 101}, {"clicktime", 9}})});
          }},
         {"a paper version of a closed exam",
          [&] {
@@ -597,6 +665,9 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
     EXPECT_TRUE(takes("2100001", "teachpass"));
 
     // Guessing: the sixth guess of each kind waits, the right one too.
+    const auto proctor = workstation();
+    ASSERT_TRUE(
+        proctor->call("TServerMethods1.CheckProctorPassword", {QStringLiteral("proctor-77")}).reply.toBool());
     const struct
     {
         const char *what;
@@ -624,12 +695,82 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
                  .status;
          },
          "proctor-77"},
+        {"exam codes, at the proctor's panels",
+         [&](const char *typed) {
+             return proctor
+                 ->open("XumexamidProvider",
+                        "Select * from XumExamid where (Examid = :Q1) and (Examidkey = :Q2)",
+                        {{"Q1", 8}, {"Q2", QString::fromLatin1(typed)}})
+                 .status;
+         },
+         "222222"},
     };
     for (const auto &kind : guesses) {
         for (int miss = 0; miss < 5; ++miss)
-            kind.guess("guess");
+            kind.guess("100000");
         EXPECT_EQ(kind.guess(kind.right), 429) << kind.what;
     }
+}
+
+// The server cannot see a practice's answers: it counts what the check writes (a use without a
+// miss earns the item's points) and holds the score row to that, once.
+TEST_P(ServerAttemptsTest, APracticeScoreClaimsNoMoreThanItsCheckCountedOnce)
+{
+    insertRows("NaExamProvider", {row({{"id", 2}, {"course", "藥理學"}, {"score", 2.5}, {"usedN", 3}}),
+                                  row({{"id", 3}, {"course", "藥理學"}, {"score", 4}, {"usedN", 0}})});
+    WireTestClient &student = as("4100001");
+    ASSERT_FALSE(
+        refusedApply(student, "NaExamProvider", kPracticeDraw,
+                     {modify({{"id", 2}, {"usedN", 3}, {"Wrongn", 0}}, {{"usedN", 4}}),
+                      modify({{"id", 3}, {"usedN", 0}, {"Wrongn", 0}}, {{"usedN", 1}, {"Wrongn", 1}})}));
+    const auto score = [&](double total) {
+        return !refusedApply(
+            student, "ExamScoreProvider", kPracticeScore,
+            {insert({{"Examid", 91234}, {"Userid", "4100001"}, {"ExamCategory", 2}, {"score", total}})});
+    };
+    EXPECT_FALSE(score(6.5)) << "the missed item's points";
+    EXPECT_TRUE(score(2.5));
+    EXPECT_FALSE(score(2.5)) << "the same check twice";
+    EXPECT_TRUE(score(0));
+    EXPECT_EQ(serverTexts("NaExamProvider", "Select * from NaExam where id = :Q1", "usedN", {{"Q1", 2}}),
+              QStringList{"4"});
+}
+
+// The pictures a student's papers and the practice show are his to fetch, also where an item
+// borrowed another exam's picture; a closed exam's own pictures are not.
+TEST_P(ServerAttemptsTest, AStudentFetchesThePicturesOfHisPapersAndThePractice)
+{
+    insertRows("ExamImageProvider", {row({{"id", 3}, {"examid", 9}, {"image", QByteArray("BM-3")}}),
+                                     row({{"id", 4}, {"examid", 0}, {"image", QByteArray("BM-4")}}),
+                                     row({{"id", 5}, {"examid", 9}, {"image", QByteArray("BM-5")}})});
+    insertRows("ExamitemProvider", {row({{"id", 102}, {"examid", 7}, {"isimage", 3}})});
+    insertRows("NaExamProvider", {row({{"id", 6}, {"course", "藥理學"}, {"isimage", 5}})});
+    const struct
+    {
+        int picture;
+        bool fetched;
+    } cases[] = {{1, true}, {2, false}, {3, true}, {4, true}, {5, true}};
+    for (const auto &c : cases) {
+        const auto fetch = as("4100001").call("TServerMethods1.GetExamimageid", {c.picture});
+        EXPECT_EQ(fetch.ok(), c.fetched) << c.picture << " " << fetch.error.message.toStdString();
+    }
+}
+
+// Behind one database every server counts the same misses.
+TEST_P(ServerAttemptsTest, GuessesAreCountedByEveryServerOfTheDatabase)
+{
+    std::unique_ptr<TestServer> second = TestServer::besides(*server);
+    QString error;
+    ASSERT_TRUE(second->start({}, &error)) << error.toStdString();
+    const auto guess = [&](int port, const char *typed) {
+        return WireTestClient(port, WireTestClient::Workstation)
+            .open("ExamUserProvider", kLogin, {{"Q1", "5100001"}, {"Q2", typed}})
+            .status;
+    };
+    for (int miss = 0; miss < 5; ++miss)
+        guess(miss % 2 ? second->port() : server->port(), "guess");
+    EXPECT_EQ(guess(second->port(), "adminpass"), 429);
+    EXPECT_EQ(guess(server->port(), "adminpass"), 429);
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(ServerAttemptsTest);

@@ -1,5 +1,7 @@
 #include "ClientModuleUnit1.h"
 #include "ModuleFixture.h"
+#include "statements/AuthoringStatements.h"
+#include "statements/ShellStatements.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
 #include "UpdateErrorDialogScript.h"
@@ -112,8 +114,7 @@ protected:
             items << row({{"examid", kept}, {"question", QStringLiteral("B%1").arg(i)}});
         insertRows("ExamitemProvider", items);
 
-        ASSERT_TRUE(
-            openDataSet(module->CDSXumexamid, "Select * from XumExamid where (examid = :Q1)", {deleted}));
+        ASSERT_TRUE(openDataSet(module->CDSXumexamid, statements::XumexamidOfExamToEdit, {deleted}));
         module->CDSXumexamid->deleteRecord();
         const char *byExam = "Select * from Examitem where (examid = :Q1) order by id";
         EXPECT_EQ(serverColumn("ExamitemProvider", byExam, "id", {{"Q1", deleted}}).size(), 0)
@@ -261,8 +262,7 @@ protected:
     void postDuplicateUser(const QString &userid)
     {
         insertRows("ExamUserProvider", {row({{"userid", userid}, {"username", "王小明"}})});
-        ASSERT_TRUE(
-            openDataSet(module->CDSExamUser, "Select * from ExamUser where (userid = :Q1)", {"nobody"}));
+        ASSERT_TRUE(openDataSet(module->CDSExamUser, statements::ExamUserForOffice, {"nobody"}));
         module->CDSExamUser->append();
         module->CDSExamUser->setValue(QStringLiteral("userid"), userid);
         module->CDSExamUser->setValue(QStringLiteral("username"), QStringLiteral("李小華"));

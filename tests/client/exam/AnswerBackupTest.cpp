@@ -18,6 +18,7 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
+        insertRows("XumexamidProvider", {row({{"examid", 7}, {"isopen", 1}})});
         CM1->Examid = 7;
         signIn(QStringLiteral("4100001"), 1);
         backupOf = std::make_unique<AnswerBackup>(context());

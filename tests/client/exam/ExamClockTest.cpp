@@ -4,6 +4,7 @@
 #include "DataSetSteps.h"
 #include "ExamTimeUp.h"
 #include "ModuleFixture.h"
+#include "statements/ExamStatements.h"
 #include "TestRows.h"
 
 using namespace xumexam;
@@ -82,8 +83,8 @@ protected:
         startModule({});
         if (IsSkipped() || HasFatalFailure())
             return;
+        insertRows("XumexamidProvider", {row({{"examid", 77}, {"isopen", 1}, {"Examidkey", 424242}})});
         CM1->Examid = 77;
-        CM1->examidkey = 424242;
         signIn(QStringLiteral("5001"), 1);
         CM1->UserName = QStringLiteral("王小明");
         CM1->ExamDuration = 60;
@@ -147,9 +148,8 @@ TEST_P(ExamClockServerTest, AServerThatCannotBeAskedIsAskedAgainForAWhileThenThe
 TEST_P(ExamClockServerTest, OnlyStaysBetweenSixSecondsAndThreeMinutesAreLogged)
 {
     QString failure;
-    ASSERT_TRUE(DataSetSteps::openWith(*CM1->CDSExamClick,
-                                       "Select * from ExamClick where (Examid = :Q1) and (Userid = :Q2)",
-                                       {77, "5001"}, &failure));
+    ASSERT_TRUE(
+        DataSetSteps::openWith(*CM1->CDSExamClick, statements::ExamClickOfCandidate, {77, "5001"}, &failure));
     ClickLog log(context());
     const struct
     {

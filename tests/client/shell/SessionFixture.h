@@ -3,6 +3,7 @@
 #include "ClientModuleUnit1.h"
 #include "dialogs/FormTestDialogs.h"
 #include "ModuleFixture.h"
+#include "statements/ShellStatements.h"
 #include "TestClientEnvironment.h"
 #include "TestRows.h"
 
@@ -119,10 +120,9 @@ protected:
     bool takesPassword(const QString &userid, const QString &password)
     {
         WireTestClient workstation(server->port(), WireTestClient::Workstation);
-        const auto login =
-            workstation.open(QStringLiteral("ExamUserProvider"),
-                             QStringLiteral("Select * from ExamUser Where Userid = :Q1 and UserPwd = :Q2"),
-                             {{QStringLiteral("Q1"), userid}, {QStringLiteral("Q2"), password}});
+        const auto login = workstation.open(
+            QStringLiteral("ExamUserProvider"), QLatin1String(statements::ExamUserByIdAndPassword),
+            {{QStringLiteral("Q1"), userid}, {QStringLiteral("Q2"), password}});
         EXPECT_TRUE(login.ok()) << login.error.message.toStdString();
         return login.reply.rows.size() == 1;
     }
