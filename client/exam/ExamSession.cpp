@@ -315,6 +315,12 @@ bool ExamSession::isProctorPassword(const QString &answer)
     return ProctorCheck::isProctorPassword(m_context.module, answer);
 }
 
+bool ExamSession::proctorMaySend(const std::function<bool()> &ask)
+{
+    const int handInsBefore = m_handIns;
+    return ask() && m_handIns == handInsBefore;
+}
+
 QImage ExamSession::savedPicture(int id) const
 {
     // The download placed the item's picture beside the program; a missing file stays empty.

@@ -131,6 +131,10 @@ public:
     Leaving leaveResult();
 
     bool isProctorPassword(const QString &answer);
+    // "試務處理" on the paper: ask asks for the proctor's password, true once it is accepted. The rows
+    // go once more only then, and not when a time-up hand-in went in under the question: that one
+    // has sent them.
+    bool proctorMaySend(const std::function<bool()> &ask);
 
     // Pictures named in the texts (see PaperPictures), and an item's picture from its download.
     QImage itemPicture(int id) { return m_pictures.itemPicture(id); }

@@ -1424,10 +1424,12 @@ void TFQuestion::Image6Click()
 void TFQuestion::N21Click()
 {
     WindowStyle::setStayOnTop(this, false);
-    const bool proctor = ProctorPrompt::askUntilAccepted(
-        QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
-        [this](const QString &answer) { return m_session.isProctorPassword(answer); });
-    if (!proctor)
+    const bool send = m_session.proctorMaySend([this] {
+        return ProctorPrompt::askUntilAccepted(
+            QStringLiteral("繳交試卷"), QStringLiteral("請輸入試務密碼!"),
+            [this](const QString &answer) { return m_session.isProctorPassword(answer); });
+    });
+    if (!send)
         return;
     Timer1->stop();
     const PaperHandIn::Uploaded uploaded = m_session.upload(false);

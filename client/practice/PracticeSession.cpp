@@ -59,6 +59,13 @@ void PracticeSession::mark(const QString &mark)
     m_cursor.setMark(mark);
 }
 
+void PracticeSession::keepSelected(const QString &letter)
+{
+    const int item = current();
+    if (item >= 0 && m_paper.QStudAns.value(item) != letter)
+        answer(letter);
+}
+
 bool PracticeSession::writeAnswerFile()
 {
     const TCM1 &module = m_context.module;

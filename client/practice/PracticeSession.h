@@ -39,6 +39,9 @@ public:
     // "取消作答": the answer and the mark of the item go.
     void cancelAnswer();
     void mark(const QString &mark);
+    // The item on screen is left (a navigation button, the check): the selector's letter stays
+    // with it.
+    void keepSelected(const QString &letter);
     bool writeAnswerFile();
 
     // The saved picture of the item on screen; none without one.

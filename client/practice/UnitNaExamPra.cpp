@@ -343,10 +343,7 @@ void TFNaExamPra::goToItem(int index)
 
 void TFNaExamPra::keepSelectedAnswer()
 {
-    const int item = currentItem();
-    const QString letter = PaperNavigation::answerOfIndex(RadioGroup2->checkedId());
-    if (item >= 0 && m_session.paper().QStudAns.value(item) != letter)
-        m_session.answer(letter);
+    m_session.keepSelected(PaperNavigation::answerOfIndex(RadioGroup2->checkedId()));
 }
 
 void TFNaExamPra::showCell()

@@ -110,6 +110,37 @@ protected:
         return misplaced;
     }
 
+    static QStringList questionsOf(const TFQuestion &session)
+    {
+        QStringList questions;
+        for (const PaperItem &item : session.Paper.Items)
+            questions << item.question.trimmed();
+        return questions;
+    }
+
+    // The process is gone: the rows the session had open go with it.
+    static void killed()
+    {
+        for (ClientDataSet *rows : {CM1->CDSExamBackupChoice, CM1->CDSExamitem, CM1->CDSXumexamid})
+            rows->close();
+    }
+
+    // The exam office deletes the candidate's login record, so the consent lets him in again.
+    void deleteLoginRecord()
+    {
+        const auto logs =
+            client->open(QStringLiteral("DSPExamLog"),
+                         QStringLiteral("Select * from ExamLog where Examid = :Q1"), {{"Q1", examid}});
+        ASSERT_TRUE(logs.ok()) << logs.error.message.toStdString();
+        ASSERT_EQ(logs.reply.rows.size(), 1);
+        QVariantMap entry;
+        for (int i = 0; i < logs.reply.fields.size(); ++i)
+            entry.insert(logs.reply.fields[i].name, logs.reply.rows[0].value(i));
+        const auto removed = client->apply(QStringLiteral("DSPExamLog"),
+                                           {WireTestClient::remove(entry, logs.reply.rowIds.value(0))});
+        ASSERT_TRUE(removed.ok() && removed.reply.committed) << removed.error.message.toStdString();
+    }
+
     int examid = 0;
 };
 
@@ -161,8 +192,7 @@ TEST_P(ExamRunTest, AfterACrashTheProctorsReEntryBringsEveryAnswerBackOnItsQuest
         endStuckRunsAfter(consent, 20);
         EXPECT_EQ(consent.exec(), QDialog::Rejected);
     }
-    for (ClientDataSet *rows : {CM1->CDSExamBackupChoice, CM1->CDSExamitem, CM1->CDSXumexamid})
-        rows->close();
+    killed();
 
     TFConsent consent;
     bool panelShown = false;
@@ -189,6 +219,46 @@ TEST_P(ExamRunTest, AfterACrashTheProctorsReEntryBringsEveryAnswerBackOnItsQuest
     EXPECT_TRUE(panelShown);
     EXPECT_EQ(misplaced, QStringList());
     EXPECT_FALSE(version.isEmpty());
+}
+
+TEST_P(ExamRunTest, AfterTheLoginRecordIsDeletedTheCandidateEntersTheSamePaperAgain)
+{
+    // Version 2 first; a second draw at 38 ticks would give 9.
+    environment->workstation().setTickCount(1);
+    QStringList firstOrder;
+    {
+        TFConsent consent;
+        later([&] {
+            consentAndStart(consent, [&](TFQuestion &session) {
+                answerEveryItem(session);
+                firstOrder = questionsOf(session);
+                static_cast<QDialog &>(session).reject();
+            });
+        });
+        endStuckRunsAfter(consent, 20);
+        EXPECT_EQ(consent.exec(), QDialog::Rejected);
+    }
+    killed();
+    deleteLoginRecord();
+
+    environment->workstation().setTickCount(38);
+    TFConsent consent;
+    QStringList misplaced{"the session did not open"};
+    QStringList order;
+    QString version;
+    later([&] {
+        consentAndStart(consent, [&](TFQuestion &session) {
+            misplaced = misplacedAnswers(session);
+            order = questionsOf(session);
+            version = CM1->TestVersion;
+            static_cast<QDialog &>(session).reject();
+        });
+    });
+    endStuckRunsAfter(consent, 20);
+    EXPECT_EQ(consent.exec(), QDialog::Rejected);
+    EXPECT_EQ(version, QStringLiteral("2"));
+    EXPECT_EQ(order, firstOrder);
+    EXPECT_EQ(misplaced, QStringList());
 }
 
 XUMEXAM_ON_BOTH_BACKENDS(ExamRunTest);

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 using namespace xumexam;
 using namespace xumexam::test;
@@ -43,6 +46,30 @@ protected:
     QStringList checkRows(const char *field)
     {
         return serverRows("ExamCheckProvider", "ExamCheck", field, "ExamitemID");
+    }
+
+    // The box open over the form, if any.
+    QDialog *openBox() const
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        return modal != form.get() ? qobject_cast<QDialog *>(modal) : nullptr;
+    }
+
+    // The form in its own modal run with the real boxes; start runs inside it. Nothing may wait
+    // for a click that never comes: after 10 s the boxes are rejected and the form ends with 4.
+    int runWithRealBoxes(const std::function<void()> &start)
+    {
+        QtDialogs boxes;
+        Dialogs *scripted = Dialogs::setCurrent(&boxes);
+        QTimer::singleShot(0, form.get(), start);
+        QTimer::singleShot(10000, form.get(), [this] {
+            while (QDialog *box = openBox())
+                box->reject();
+            static_cast<QDialog *>(form.get())->done(4);
+        });
+        const int result = form->exec();
+        Dialogs::setCurrent(scripted);
+        return result;
     }
 };
 
@@ -130,12 +157,10 @@ TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
     chooseCandidateExam(exam, {{"一", "A", 2, 0, 1}, {"二", "B", 2, 0, 2}});
     openForm();
     choose("A");
-    QtDialogs boxes;
-    Dialogs *scripted = Dialogs::setCurrent(&boxes);
-    const auto openQuestion = [] { return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); };
+    const auto openQuestion = [this] { return qobject_cast<QMessageBox *>(openBox()); };
     bool questionOpen = false;
     bool questionLeftOpen = true;
-    QTimer::singleShot(0, form.get(), [&] {
+    const int result = runWithRealBoxes([&] {
         at(59, 59);
         QTimer::singleShot(50, form.get(), [&] {
             questionOpen = openQuestion() != nullptr;
@@ -150,14 +175,6 @@ TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
         });
         form->BitBtn3Click();
     });
-    // Nothing may wait for a click that never comes.
-    QTimer::singleShot(10000, form.get(), [&] {
-        while (QMessageBox *box = openQuestion())
-            box->done(QMessageBox::No);
-        static_cast<QDialog *>(form.get())->done(4);
-    });
-    const int result = form->exec();
-    Dialogs::setCurrent(scripted);
     EXPECT_EQ(result, 3);
     EXPECT_TRUE(questionOpen);
     EXPECT_FALSE(questionLeftOpen);
@@ -166,6 +183,61 @@ TEST_P(SessionHandInTest, TimeUpUnderTheHandInQuestionClosesItAndHandsInOnce)
     // One set of check rows, never replaced by a second.
     EXPECT_EQ(checkRows("Id"), QStringList({"1", "2"}));
     EXPECT_EQ(serverRows("ExamScoreProvider", "ExamScore", "Userid", "Userid").size(), 1);
+}
+
+// The other boxes the clock may tick under: the time-up hands in beneath them, and whatever is
+// answered afterwards sends nothing more.
+TEST_P(SessionHandInTest, TimeUpUnderAnotherBoxHandsInOnce)
+{
+    const struct
+    {
+        const char *box;
+        std::function<void()> open;
+    } cases[] = {
+        // The server's clock says 0 minutes since the start: the check at 58:30 disagrees.
+        {"the clock check's message",
+         [this] {
+             at(58, 29);
+             form->Timer1Timer();
+         }},
+        {"the proctor's password", [this] { form->N21Click(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        Exam exam;
+        chooseCandidateExam(exam, {{"一", "A", 2, 0, 1}, {"二", "B", 2, 0, 2}});
+        openForm();
+        choose("A");
+        bool boxOpen = false;
+        bool handedInUnderIt = false;
+        QStringList rowsOfTheHandIn;
+        const int result = runWithRealBoxes([&] {
+            QTimer::singleShot(50, form.get(), [&] {
+                boxOpen = openBox() != nullptr;
+                at(59, 59);
+                form->Timer1Timer();
+                handedInUnderIt = form->Panel2->isVisibleTo(form.get());
+                rowsOfTheHandIn = checkRows("Id");
+                QTimer::singleShot(50, form.get(), [&] {
+                    if (auto *prompt = qobject_cast<QInputDialog *>(openBox())) {
+                        prompt->setTextValue(QStringLiteral("proctor-77"));
+                        prompt->accept();
+                    } else if (QDialog *box = openBox()) {
+                        box->accept();
+                    }
+                    QTimer::singleShot(50, form.get(), [&] { static_cast<QDialog *>(form.get())->done(3); });
+                });
+            });
+            c.open();
+        });
+        EXPECT_EQ(result, 3);
+        EXPECT_TRUE(boxOpen);
+        EXPECT_TRUE(handedInUnderIt);
+        EXPECT_EQ(rowsOfTheHandIn.size(), 2);
+        EXPECT_EQ(checkRows("Id"), rowsOfTheHandIn);
+        EXPECT_EQ(serverRows("ExamScoreProvider", "ExamScore", "Userid", "Userid").size(), 1);
+        form.reset();
+    }
 }
 
 TEST_P(SessionHandInTest, LeavingAfterTheHandInFollowsTheExam)
