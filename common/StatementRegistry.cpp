@@ -54,6 +54,28 @@ void addBankSearches(QVector<Statement> *out, unsigned callers)
     }
 }
 
+// The practice's draws of bank items: each read, and the same statement's write of the drawn
+// items' use and miss counts.
+void addPracticeDraws(QVector<Statement> *out, unsigned callers)
+{
+    static const char *const draws[] = {
+        "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)",
+        "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()",
+        "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()",
+        "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
+        "'!') order by Newid()",
+        "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
+        "'!') order by Newid()",
+    };
+    for (const char *text : draws) {
+        out->append(open("NaExamProvider", callers, text));
+        out->append(apply("NaExamProvider", callers, text)
+                        .writing("usedN,Wrongn")
+                        .only(Modifies)
+                        .verifying(Verify::PracticeCounters));
+    }
+}
+
 // The update-error dialog's read of a refused row as the server holds it, by its key or row id.
 void addConflictReads(QVector<Statement> *out)
 {
@@ -273,50 +295,9 @@ QVector<Statement> build()
             .own("Userid")
             .only(Inserts | Modifies),
 
-        // The national-exam practice: the subjects, the bank items drawn (whose use and miss counts
-        // go up) and the practice's own score row.
+        // The national-exam practice: the subjects (the bank items drawn: addPracticeDraws) and the
+        // practice's own score row.
         open("NaCourseProvider", Practising, statements::NaCourseOfDept),
-        open("NaExamProvider", Practising,
-             "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)"),
-        apply("NaExamProvider", Practising,
-              "Select top 100 * from NaExam where (Year = :Q1) and (Course =:Q2) and (Type = :Q3)")
-            .writing("usedN,Wrongn")
-            .only(Modifies)
-            .verifying(Verify::PracticeCounters),
-        open("NaExamProvider", Practising,
-             "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()"),
-        apply("NaExamProvider", Practising,
-              "Select Top 100 * from NaExam where (Course =:Q1) order by Newid()")
-            .writing("usedN,Wrongn")
-            .only(Modifies)
-            .verifying(Verify::PracticeCounters),
-        open("NaExamProvider", Practising,
-             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()"),
-        apply("NaExamProvider", Practising,
-              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') order by Newid()")
-            .writing("usedN,Wrongn")
-            .only(Modifies)
-            .verifying(Verify::PracticeCounters),
-        open(
-            "NaExamProvider", Practising,
-            "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 escape "
-            "'!') order by Newid()"),
-        apply("NaExamProvider", Practising,
-              "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') and (Question Like :Q2 "
-              "escape '!') order by Newid()")
-            .writing("usedN,Wrongn")
-            .only(Modifies)
-            .verifying(Verify::PracticeCounters),
-        open("NaExamProvider", Practising,
-             "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
-             "'!') order by Newid()"),
-        apply(
-            "NaExamProvider", Practising,
-            "Select Top 100 * from NaExam where (Question Like :Q1 escape '!') or (Question Like :Q2 escape "
-            "'!') order by Newid()")
-            .writing("usedN,Wrongn")
-            .only(Modifies)
-            .verifying(Verify::PracticeCounters),
         call(Practising, "TServerMethods1.MailPracticePaper").with(Effect::MailsPracticePaper),
         open("ExamScoreProvider", Practising, statements::PracticeScoresOfUser).own("Q1", Admin),
         apply("ExamScoreProvider", Practising, statements::PracticeScoresOfUser)
@@ -496,6 +477,7 @@ QVector<Statement> build()
     };
     addBankSearches(&r, Teacher | Admin);
     addConflictReads(&r);
+    addPracticeDraws(&r, Practising);
     addPaperVersions(&r, Examinee, statements::ExamitemOfExamThenVersionOrder);
     addPaperVersions(&r, Proctor | Staff, statements::ExamitemOfExamThenVersionOrderForStaff);
     return r;
