@@ -772,7 +772,7 @@ void TFQuestion::CheckMark()
 
 void TFQuestion::ReturnAns()
 {
-    checkButton(RadioGroup2, PaperNavigation::answerIndex(Paper.QStudAns.value(currentItem())));
+    checkButton(RadioGroup2, PaperNavigation::answerIndex(Paper.answerAt(currentItem())));
 }
 
 void TFQuestion::setMarkSelector(const QString &mark, bool noMarkEntry)
@@ -790,7 +790,7 @@ void TFQuestion::showItem(int index)
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ComboBox5->setCurrentIndex(index);
-    setMarkSelector(Paper.QMark.value(index), true);
+    setMarkSelector(Paper.markAt(index), true);
     ReturnAns();
     ChangeAnsPos();
     CheckMark();
@@ -845,7 +845,7 @@ void TFQuestion::showChosenItem()
     ReturnAns();
     ChangeAnsPos();
     CheckMark();
-    setMarkSelector(Paper.QMark.value(index), false);
+    setMarkSelector(Paper.markAt(index), false);
 }
 
 void TFQuestion::ItemTextDblClick(PaperTextBox *box)
@@ -1199,7 +1199,7 @@ void TFQuestion::RecoverAnswer()
         const QString failure = m_session.recoverChoices();
         if (failure.isEmpty()) {
             for (int i = 0; i < m_itemCount; ++i) {
-                if (FAnswer && !Paper.QStudAns.at(i).isEmpty())
+                if (FAnswer && !Paper.answerAt(i).isEmpty())
                     FAnswer->showItemCell(Paper, i);
             }
             ReturnAns();

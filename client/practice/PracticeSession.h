@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 
-// One practice on the rows of CM1.CDSNaExam: the answers and marks per item, the elapsed time,
+// One practice on the rows of CM1.CDSNaExam: the answers and marks by item id, the elapsed time,
 // the answer file, the item pictures saved as "<UserID><id>.bmp", the one check, and the
 // clean-up on leaving. Nothing is backed up and no click log is kept.
 class PracticeSession

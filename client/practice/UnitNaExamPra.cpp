@@ -336,8 +336,8 @@ void TFNaExamPra::goToItem(int index)
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ComboBox5->setCurrentIndex(index);
-    checkButton(RadioGroup2, PaperNavigation::answerIndex(m_session.paper().QStudAns.value(index)));
-    checkButton(RadioGroup1, PaperNavigation::markIndex(m_session.paper().QMark.value(index), false));
+    checkButton(RadioGroup2, PaperNavigation::answerIndex(m_session.paper().answerAt(index)));
+    checkButton(RadioGroup1, PaperNavigation::markIndex(m_session.paper().markAt(index), false));
     ChangeAnsPos();
 }
 

@@ -199,12 +199,12 @@ TEST_P(SessionFormTest, TheNeighbourButtonsKeepTheAnswerAndShowTheItemsAnswerAnd
     chooseExam(exam, {{"一", "A", 1, 0, 1}, {"二", "B", 1, 0, 2}});
     openForm();
     CM1->ItemC = {0, 1};
-    form->Paper.QMark = QStringList({"", "●"});
+    form->Paper.setMarkAt(1, "●");
     environment->workstation().setTickCount(5000);
     form->RadioGroup2->button(1)->setChecked(true);
 
     form->Button4Click();
-    EXPECT_EQ(form->Paper.QStudAns, QStringList({"B", ""}));
+    EXPECT_EQ(form->Paper.answersInOrder(), QStringList({"B", ""}));
     EXPECT_EQ(CM1->Clicktime, 5000u);
     EXPECT_EQ(form->RadioGroup2->checkedId(), -1);
     EXPECT_FALSE(form->AnswerMarker->isVisible());

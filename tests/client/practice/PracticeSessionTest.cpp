@@ -50,7 +50,7 @@ TEST_P(PracticeSessionTest, AnsweringCancellingAndTheClockRunAsThePracticeShows)
     EXPECT_EQ(session.unansweredCount(), 2);
     session.cancelAnswer();
     EXPECT_EQ(session.answeredCount(), 0);
-    EXPECT_EQ(session.paper().QMark.value(0), QString());
+    EXPECT_EQ(session.paper().markAt(0), QString());
     session.goTo(2);
     session.answer("C");
 

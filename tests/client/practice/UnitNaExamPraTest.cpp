@@ -123,7 +123,7 @@ TEST_P(UnitNaExamPraTest, AHundredItemPracticeShowsEightyCellsAndReachesTheRestT
     choose("C");
     form->RadioGroup1->button(1)->click();
     EXPECT_EQ(form->AnsweredCount->text(), "1");
-    EXPECT_EQ(form->session().paper().QMark.value(89), QStringLiteral("●"));
+    EXPECT_EQ(form->session().paper().markAt(89), QStringLiteral("●"));
     form->BitBtn1Click();
     EXPECT_TRUE(FNaAnswer->isVisible());
     EXPECT_EQ(FNaAnswer->ComboBox1->count(), 100);
