@@ -64,6 +64,13 @@ void PracticeSession::keepSelected(const QString &letter)
         answer(letter);
 }
 
+bool PracticeSession::chooseItem(int index)
+{
+    const bool moved = goTo(index);
+    writeAnswerFile();
+    return moved;
+}
+
 bool PracticeSession::writeAnswerFile()
 {
     const TCM1 &module = m_context.module;

@@ -33,6 +33,8 @@ public:
     int current() const { return m_cursor.current(); }
     const PaperItem *currentItem() const { return m_cursor.currentItem(); }
     bool goTo(int index) { return m_cursor.goTo(index); }
+    // The item chosen in the selector: on screen, and the answer file rewritten either way.
+    bool chooseItem(int index);
 
     // The answer of the item on screen; each rewrites the answer file.
     void answer(const QString &letter);
@@ -42,7 +44,6 @@ public:
     // The item on screen is left (a navigation button, the check): the selector's letter stays
     // with it.
     void keepSelected(const QString &letter);
-    bool writeAnswerFile();
 
     // The saved picture of the item on screen; none without one.
     QImage picture() const;
@@ -63,6 +64,8 @@ public:
     void leave();
 
 private:
+    bool writeAnswerFile();
+
     UseCaseContext m_context;
     PictureFetch m_pictures;
     ExamPaper m_paper;

@@ -331,8 +331,12 @@ void TFNaExamPra::ChangeAnsPos()
 
 void TFNaExamPra::goToItem(int index)
 {
-    if (!m_session.goTo(index))
-        return;
+    if (m_session.goTo(index))
+        showItem(index);
+}
+
+void TFNaExamPra::showItem(int index)
+{
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ComboBox5->setCurrentIndex(index);
@@ -432,8 +436,9 @@ void TFNaExamPra::Button8Click()
 
 void TFNaExamPra::ComboBox5Change()
 {
-    goToItem(ComboBox5->currentIndex());
-    m_session.writeAnswerFile();
+    const int index = ComboBox5->currentIndex();
+    if (m_session.chooseItem(index))
+        showItem(index);
 }
 
 void TFNaExamPra::BitBtn1Click()

@@ -108,6 +108,7 @@ private:
     void buildBands();
     void buildItemArea();
     void goToItem(int index);
+    void showItem(int index);
     void keepSelectedAnswer();
     void showCell();
     void countAnswers();
