@@ -211,17 +211,12 @@ void TFQuestion::buildStatusBand()
 
 TFQuestion::NavigationGroup TFQuestion::buildNavigation(QWidget *parent)
 {
-    NavigationGroup group;
-    group.frame = new QFrame(parent);
-    auto *layout = new QHBoxLayout(group.frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    group.first = makeButton(QStringLiteral("||第一題"), group.frame);
-    group.prior = makeButton(QStringLiteral("⇚上一題"), group.frame);
-    group.next = makeButton(QStringLiteral("下一題⇛"), group.frame);
-    group.last = makeButton(QStringLiteral("最後題||"), group.frame);
-    for (QPushButton *button : {group.first, group.prior, group.next, group.last})
-        layout->addWidget(button);
+    NavigationCaptions captions;
+    captions.first = QStringLiteral("||第一題");
+    captions.prior = QStringLiteral("⇚上一題");
+    captions.next = QStringLiteral("下一題⇛");
+    captions.last = QStringLiteral("最後題||");
+    const NavigationGroup group = makeNavigation(parent, captions);
     connect(group.first, &QPushButton::clicked, this, &TFQuestion::Button5Click);
     connect(group.prior, &QPushButton::clicked, this, &TFQuestion::Button3Click);
     connect(group.next, &QPushButton::clicked, this, &TFQuestion::Button4Click);

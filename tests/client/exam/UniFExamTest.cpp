@@ -97,6 +97,12 @@ TEST_P(SessionFormTest, CreationShowsTheSessionTheFirstItemAndTheNotice)
     EXPECT_EQ(form->RadioGroup2->checkedId(), -1);
     EXPECT_FALSE(form->AnswerMarker->isVisible());
     EXPECT_TRUE(form->NavigationTop.frame->isEnabled());
+    for (const TFQuestion::NavigationGroup &group : {form->NavigationTop, form->NavigationBottom}) {
+        EXPECT_EQ(
+            QStringList({group.first->text(), group.prior->text(), group.next->text(), group.last->text()}),
+            QStringList({"||第一題", "⇚上一題", "下一題⇛", "最後題||"}));
+        EXPECT_EQ(group.cancel, nullptr);
+    }
     EXPECT_FALSE(form->Button25->isVisible());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 1000);
@@ -159,7 +165,7 @@ TEST_P(SessionFormTest, ItemsAreShownInTheOrderOfTheOpenItemsWithTheirPictures)
     };
     shows(QStringLiteral("第一"), 960, false);
 
-    form->Button4Click();
+    form->NavigationTop.next->click();
     shows(QStringLiteral("第二"), 590, true);
     EXPECT_EQ(form->ItemNumber->text(), "2");
     EXPECT_EQ(form->ComboBox5->currentIndex(), 1);
@@ -174,13 +180,13 @@ TEST_P(SessionFormTest, ItemsAreShownInTheOrderOfTheOpenItemsWithTheirPictures)
     form->Button4Click();
     shows(QStringLiteral("第三"), 590, true);
     EXPECT_EQ(form->ItemNumber->text(), "3");
-    form->Button8Click();
+    form->NavigationBottom.last->click();
     EXPECT_EQ(dialogs->texts(), QStringList({"已到選擇題最後一題，本試卷尚有填充及問答題!",
                                              "已到選擇題最後一題，本試卷尚有填充題及問答題!"}));
 
-    form->Button3Click();
+    form->NavigationBottom.prior->click();
     shows(QStringLiteral("第二"), 590, true);
-    form->Button5Click();
+    form->NavigationTop.first->click();
     shows(QStringLiteral("第一"), 960, false);
     EXPECT_EQ(form->ComboBox5->currentIndex(), 0);
     form->Button3Click();
