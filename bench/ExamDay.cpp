@@ -92,11 +92,16 @@ double within(double fromMs, double seconds)
     return fromMs + QRandomGenerator::global()->generateDouble() * seconds * 1000;
 }
 
+// Workstation index of the run: its server, its folder and its own address. The addresses are
+// distinct as a campus's workstations are, so the server's limits per address (connections,
+// guesses: logins in flight count as misses until found right) see one workstation each.
 CandidateSetup setupFor(const Options &options, int index)
 {
     const QStringList address = options.servers.at(index % options.servers.size()).split(QLatin1Char(':'));
-    return CandidateSetup{address.at(0), address.at(1).toInt(),
-                          QDir(options.folder).filePath(QStringLiteral("ws%1").arg(index)), 60, 30};
+    CandidateSetup setup{address.at(0), address.at(1).toInt(),
+                         QDir(options.folder).filePath(QStringLiteral("ws%1").arg(index)), 60, 30};
+    setup.localAddress = QStringLiteral("127.1.%1.%2").arg(index / 250).arg(index % 250 + 1);
+    return setup;
 }
 
 // One candidate's answers spaced evenly over the answering time, the backups ticking each second.
@@ -148,7 +153,7 @@ bool record(const Options &options, CampusSeed &seed, int examid, StatementScrip
     const QString userid = QString::number(kFirstUserid + options.candidates);
     qsizetype opened = 0, started = 0, answered = 0;
     {
-        CandidateSetup setup = setupFor(options, 0);
+        CandidateSetup setup = setupFor(options, options.candidates);
         setup.port = proxy.port();
         setup.folder = QDir(options.folder).filePath(QStringLiteral("recorder"));
         CandidateExam exam(userid, seed.password(), setup);
@@ -185,7 +190,7 @@ std::vector<double> lateRoom(const Options &options, const QString &password, in
     std::vector<std::unique_ptr<CandidateExam>> room;
     for (int i = 0; i < options.lateRoom; ++i)
         room.push_back(std::make_unique<CandidateExam>(QString::number(firstUserid + i), password,
-                                                       setupFor(options, i)));
+                                                       setupFor(options, options.candidates + 1 + i)));
     std::vector<double> times(size_t(options.lateRoom), -1);
     QElapsedTimer clock;
     clock.start();

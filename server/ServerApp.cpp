@@ -108,6 +108,7 @@ int serve(const ServerSettings &settings, const DatabaseConfig &config, Database
     SmtpMailTransport mailTransport(settings.mail);
     MailMethods mail(database, mailTransport, clock);
     SessionStore sessions(database, settings.sessionIdleSeconds);
+    sessions.writeTouchesEvery(5000);
     AccessGate gate(database, sessions, secrets);
     HealthCheck health(database);
     ApiService api(queries, resolver, methods, mail, gate, &health);

@@ -8,6 +8,7 @@
 
 #include <httplib.h>
 #include <QRandomGenerator>
+#include <QThread>
 #include <thread>
 #include <vector>
 
@@ -95,11 +96,11 @@ bool CampusSeed::seedStudents(int firstUserid, int count, QString *error)
     if (!insert("ExamDeptProvider", {{{QStringLiteral("dept"), kDepartment}}}, error))
         return false;
     // The server hashes each password as it stores it; a campus's thousands go in side by side.
-    constexpr int kSeeders = 8;
+    const int seederCount = std::max(8, QThread::idealThreadCount());
     std::vector<std::thread> seeders;
-    std::vector<QString> problems(kSeeders);
-    const qsizetype share = (users.size() + kSeeders - 1) / kSeeders;
-    for (int t = 0; t < kSeeders; ++t) {
+    std::vector<QString> problems(static_cast<size_t>(seederCount));
+    const qsizetype share = (users.size() + seederCount - 1) / seederCount;
+    for (int t = 0; t < seederCount; ++t) {
         seeders.emplace_back([&, t] {
             const QVector<QVariantMap> part = users.mid(t * share, share);
             if (!part.isEmpty())

@@ -43,8 +43,11 @@ std::unique_ptr<TCM1> moduleFor(const CandidateSetup &setup)
     // Each workstation has its own server; the installed settings are only the program's default.
     module->SQLConnection1->close();
     module->SQLConnection1->beforeConnect = [host = setup.host, port = setup.port,
-                                             standby = setup.standbyHost](RemoteConnection &c) {
+                                             standby = setup.standbyHost,
+                                             local = setup.localAddress](RemoteConnection &c) {
         c.params() = QStringList{QStringLiteral("HostName=") + host, QStringLiteral("port=%1").arg(port)};
+        if (!local.isEmpty())
+            c.params() << QStringLiteral("LocalAddress=") + local;
         c.setStandbyHost(standby);
     };
     module->SQLConnection1->setServiceKey(setup.serviceKey);

@@ -23,8 +23,9 @@ struct CandidateSetup
     QString folder; // the workstation's working folder, made fresh for it
     int backupMaxWaitSeconds = 0;
     int backupPauseSeconds = 30;
-    QString serviceKey;  // empty: the workstation's user logs in; else a tool's calls carry this key
-    QString standbyHost; // the other server a session moves to when its own stops answering
+    QString serviceKey;   // empty: the workstation's user logs in; else a tool's calls carry this key
+    QString standbyHost;  // the other server a session moves to when its own stops answering
+    QString localAddress; // the workstation's own address (one of 127.0.0.0/8); empty: the system's choice
 };
 
 // What the exam office types for a re-entry; the server keeps their hashes.

@@ -3,6 +3,7 @@
 #include "ChangeResolver.h"
 #include "ClientVersion.h"
 #include "Database.h"
+#include "HandInFreeze.h"
 #include "QueryRunner.h"
 #include "ServerMethods.h"
 
@@ -20,7 +21,22 @@ ScriptReplay::Burst ScriptReplay::direct(Database &database, int candidates, int
     QueryRunner queries(database);
     ChangeResolver resolver(database);
     ServerMethods methods(database, resolver, ServerClock(), ClientVersion);
-    const auto answered = [&](const ScriptCall &call) {
+    // The freeze of a hand-in, which the server's gate makes for the session's student.
+    const auto frozen = [&](const CallRequest &call, const QString &userid) {
+        qint64 exam = 0;
+        HandInFreeze::Answers answers;
+        QString problem;
+        const QDateTime at = QDateTime::currentDateTime();
+        return HandInFreeze::fromArguments(call.args, &exam, &answers) &&
+               database.write(
+                   [&](QSqlDatabase &db, QString *failure) {
+                       return HandInFreeze::freeze(db, exam, userid, answers, at, failure)
+                                  ? WriteOutcome::Commit
+                                  : WriteOutcome::Failed;
+                   },
+                   &problem) == WriteOutcome::Commit;
+    };
+    const auto answered = [&](const ScriptCall &call, const QString &userid) {
         ServiceError error;
         switch (call.kind) {
         case ScriptCall::Open: {
@@ -41,6 +57,8 @@ ScriptReplay::Burst ScriptReplay::direct(Database &database, int candidates, int
             return resolver.apply(call.apply, &reply, &error) && reply.committed;
         }
         case ScriptCall::Call: {
+            if (call.call.method == QLatin1String("TServerMethods1.HandIn"))
+                return frozen(call.call, userid);
             QCborValue result;
             return methods.call(call.call, &result, &error);
         }
@@ -50,9 +68,11 @@ ScriptReplay::Burst ScriptReplay::direct(Database &database, int candidates, int
     // The candidates' moments, and their calls made ready before the clock starts.
     std::vector<double> moments;
     std::vector<QVector<ScriptCall>> scripts;
+    QStringList userids;
     for (int c = 0; c < candidates; ++c) {
         moments.push_back(QRandomGenerator::global()->generateDouble() * windowSeconds * 1000);
-        scripts.push_back(m_script.forUser(QString::number(m_nextUserid++)));
+        userids << QString::number(m_nextUserid++);
+        scripts.push_back(m_script.forUser(userids.last()));
     }
     std::sort(moments.begin(), moments.end());
     Burst burst;
@@ -71,7 +91,7 @@ ScriptReplay::Burst ScriptReplay::direct(Database &database, int candidates, int
                     QThread::usleep(quint64(std::min(100000.0, (at - nowMs()) * 1000) + 1));
                 bool whole = true;
                 for (const ScriptCall &call : scripts[size_t(c)])
-                    whole = answered(call) && whole;
+                    whole = answered(call, userids.at(c)) && whole;
                 failures += !whole;
                 done[size_t(c)] = nowMs();
                 burst.latenciesMs[size_t(c)] = done[size_t(c)] - at;

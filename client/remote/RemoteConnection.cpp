@@ -113,7 +113,8 @@ struct RemoteConnection::Private
     // Since the last exchange on the connection.
     QElapsedTimer idle;
 
-    std::unique_ptr<httplib::Client> makeClient(const QString &host, int port, const QString &caFile) const
+    std::unique_ptr<httplib::Client> makeClient(const QString &host, int port, const QString &caFile,
+                                                const QString &localAddress) const
     {
         std::unique_ptr<httplib::Client> made;
         // With a CA file the server is spoken to over TLS and must show a certificate that file
@@ -128,6 +129,8 @@ struct RemoteConnection::Private
         }
         made->set_keep_alive(true);
         made->set_tcp_nodelay(true);
+        if (!localAddress.isEmpty())
+            made->set_interface(localAddress.toStdString());
         applyTimeouts(*made);
         return made;
     }
@@ -246,7 +249,8 @@ bool RemoteConnection::setConnected(bool connected)
 int RemoteConnection::openAt(const QString &host, QString *problem)
 {
     m_serverHost = host;
-    d->client = d->makeClient(host, port(), paramValue(QStringLiteral("CaFile")));
+    d->client = d->makeClient(host, port(), paramValue(QStringLiteral("CaFile")),
+                              paramValue(QStringLiteral("LocalAddress")));
     d->spares.clear();
     // Reaching the server means one harmless call answered.
     const CallRequest probe{QLatin1String(statements::GetServerTimeMethod),
@@ -371,7 +375,8 @@ void RemoteConnection::exchangeAll(QVector<Exchange> &exchanges,
     }
     const httplib::Headers headers = callHeaders(m_sessionToken, m_serviceKey, m_movedFrom);
     while (d->spares.size() + 1 < size_t(exchanges.size()))
-        d->spares.push_back(d->makeClient(serverHost(), port(), paramValue(QStringLiteral("CaFile"))));
+        d->spares.push_back(d->makeClient(serverHost(), port(), paramValue(QStringLiteral("CaFile")),
+                                          paramValue(QStringLiteral("LocalAddress"))));
     // Unshared before the threads touch their own entries, so none of them copies the list.
     exchanges.detach();
     std::vector<Answer> answers(size_t(exchanges.size()));

@@ -12,7 +12,8 @@ namespace xumexam {
 
 // The client's connection to xumexam-server. Its parameters are "Name=Value" lines in the
 // order they were set; "HostName" and "port" say where the server is, and "CaFile", when given,
-// that it speaks TLS with a certificate that file's authorities signed. The before-connect hook
+// that it speaks TLS with a certificate that file's authorities signed, and "LocalAddress" the
+// workstation's own address to connect from (one network of several). The before-connect hook
 // runs before every opening, so re-opening after a drop repeats the server choice.
 // The standby host names the other server of the installation: a connection whose server stops
 // answering during a session (the servers share the database, so the session holds on either)

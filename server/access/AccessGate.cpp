@@ -152,9 +152,23 @@ bool AccessGate::refuse(const CallOrigin &caller, const Session &session, const 
     return false;
 }
 
-bool AccessGate::identify(const CallOrigin &caller, Admission *admission, ServiceError *error)
+bool AccessGate::sessionOf(const CallOrigin &caller, Session *session, ServiceError *error)
+{
+    Admission admission;
+    if (!identify(caller, &admission, error))
+        return false;
+    *session = admission.session;
+    return true;
+}
+
+bool AccessGate::identify(const CallOrigin &caller, Admission *admission, ServiceError *error,
+                          const Session *identified)
 {
     *admission = Admission();
+    if (identified) {
+        admission->session = *identified;
+        return true;
+    }
     QString problem;
     if (!m_sessions.find(caller.token, &admission->session, &problem))
         return storeFailed(problem, error);
@@ -219,9 +233,9 @@ bool AccessGate::admitStatement(const CallOrigin &caller, const QString &named, 
 }
 
 bool AccessGate::admitCommand(const CallOrigin &caller, Kind kind, CommandRequest *request,
-                              Admission *admission, ServiceError *error)
+                              Admission *admission, ServiceError *error, const Session *identified)
 {
-    if (!identify(caller, admission, error))
+    if (!identify(caller, admission, error, identified))
         return false;
     if (isServiceCall(caller))
         return true;
@@ -991,13 +1005,12 @@ bool AccessGate::handIn(const CallOrigin &caller, const Session &session, const 
                         const CallRequest &request, QCborValue *result, ServiceError *error)
 {
     qint64 exam = 0;
-    if (request.args.size() != 3 || !request.args.at(0).isInteger() || !request.args.at(1).isMap() ||
-        !request.args.at(2).isMap()) {
+    HandInFreeze::Answers answers;
+    if (!HandInFreeze::fromArguments(request.args, &exam, &answers)) {
         *error = ServiceError::make(ServiceError::Kind::BadParameter,
                                     QStringLiteral("the method takes an exam and two maps of answers"));
         return false;
     }
-    exam = request.args.at(0).toInteger();
     *result = QCborValue(true);
     // Only a student's keys are held back; anyone else's hand-in has nothing to freeze.
     if (roleCaller(session.role) != Student)
@@ -1007,14 +1020,6 @@ bool AccessGate::handIn(const CallOrigin &caller, const Session &session, const 
         return false;
     if (!reason.isEmpty())
         return refuse(caller, session, named, reason, error);
-    HandInFreeze::Answers answers;
-    const auto read = [](const QCborMap &map, QHash<qint64, QString> *out) {
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            out->insert(it.key().isInteger() ? it.key().toInteger() : it.key().toString().toLongLong(),
-                        it.value().toString());
-    };
-    read(request.args.at(1).toMap(), &answers.choices);
-    read(request.args.at(2).toMap(), &answers.blanks);
     QString problem;
     const QDateTime at = QDateTime::currentDateTime();
     const WriteOutcome outcome = m_database.write(

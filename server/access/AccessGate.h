@@ -56,8 +56,11 @@ public:
 
     AccessGate(Database &database, SessionStore &sessions, Secrets secrets);
 
+    // The caller's session, for a call that carries several statements: each is then admitted
+    // under it (identified) instead of looking it up again.
+    bool sessionOf(const CallOrigin &caller, Session *session, ServiceError *error);
     bool admitCommand(const CallOrigin &caller, StatementRegistry::Kind kind, CommandRequest *request,
-                      Admission *admission, ServiceError *error);
+                      Admission *admission, ServiceError *error, const Session *identified = nullptr);
     bool admitApply(const CallOrigin &caller, const ApplyRequest &request, Admission *admission,
                     ServiceError *error);
     bool admitCall(const CallOrigin &caller, const CallRequest &request, Admission *admission,
@@ -75,7 +78,8 @@ public:
 private:
     // The event of a session that came over from another server.
     static void logMove(const CallOrigin &caller, const Session &session);
-    bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error);
+    bool identify(const CallOrigin &caller, Admission *admission, ServiceError *error,
+                  const Session *identified = nullptr);
     // Whether the caller sent the server's service key, which runs any statement.
     bool isServiceCall(const CallOrigin &caller) const;
     // text: the statement as the caller wrote it, whose TOP n may not ask for more rows.

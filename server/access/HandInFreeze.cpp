@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "StorageValue.h"
 
+#include <QCborMap>
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,6 +31,21 @@ QHash<qint64, QString> fromJson(const QString &text)
 }
 
 } // namespace
+
+bool fromArguments(const QCborArray &args, qint64 *exam, Answers *answers)
+{
+    if (args.size() != 3 || !args.at(0).isInteger() || !args.at(1).isMap() || !args.at(2).isMap())
+        return false;
+    *exam = args.at(0).toInteger();
+    const auto read = [](const QCborMap &map, QHash<qint64, QString> *out) {
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            out->insert(it.key().isInteger() ? it.key().toInteger() : it.key().toString().toLongLong(),
+                        it.value().toString());
+    };
+    read(args.at(1).toMap(), &answers->choices);
+    read(args.at(2).toMap(), &answers->blanks);
+    return true;
+}
 
 bool freeze(QSqlDatabase &db, qint64 exam, const QString &user, const Answers &answers, const QDateTime &at,
             QString *problem)

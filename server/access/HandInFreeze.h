@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCborArray>
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
@@ -17,6 +18,10 @@ struct Answers
     QHash<qint64, QString> choices; // by item id
     QHash<qint64, QString> blanks;  // by blank number, the answer-list line as shown
 };
+
+// The exam and the answers of a hand-in call's arguments (the exam, the choices by item id, the
+// blanks by number); false when they are not of that shape.
+bool fromArguments(const QCborArray &args, qint64 *exam, Answers *answers);
 
 // Freezes the answers; a paper handed in already keeps the answers of its first hand-in.
 bool freeze(QSqlDatabase &db, qint64 exam, const QString &user, const Answers &answers, const QDateTime &at,

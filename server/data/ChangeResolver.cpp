@@ -47,7 +47,10 @@ struct ChangeResolver::RowStatement
     QString refusal;
     QString sql;
     QVariantList values;
-    bool returnsId = false;   // an insert that reads back the id the server assigned
+    bool returnsId = false; // an insert that reads back the id the server assigned
+    QString insertRow;      // an insert: the values part, "(?, ...)", the text before and after it
+    QString insertHead;
+    QString insertTail;
     bool findsOneRow = false; // a modification or deletion, which must meet its row
     QString explicitIdentity; // an auto-increment value the writer brought itself
     // ExamUser: whose password this change writes or removes, what it wrote and its new hash.
@@ -188,7 +191,22 @@ bool ChangeResolver::applyStatements(QSqlDatabase &db, const TableDef &table,
         return false;
     int since = 0;   // the first row run after the savepoint
     int moveAt = -1; // where the savepoint moves once the rows before it have run again
+    // A packet that stops at its first refusal sends its runs of inserts to PostgreSQL as one
+    // statement each (a checked paper is a hundred rows); a refused run goes row by row, so the
+    // reply names the row. Up to here rows run one by one.
+    int alone = replays || m_database.backend() != Backend::Postgres ? count : 0;
     for (int i = 0; i < count; ++i) {
+        if (i >= alone) {
+            const int end = insertRunEnd(statements, i);
+            bool inserted = false;
+            if (end - i > 1 && !insertTogether(db, statements, i, end, &rowIds, &inserted, problem))
+                return false;
+            if (inserted) {
+                i = end - 1;
+                continue;
+            }
+            alone = end;
+        }
         if (i == moveAt) {
             if (!runOnDb("RELEASE SAVEPOINT packet_rows") || !runOnDb("SAVEPOINT packet_rows"))
                 return false;
@@ -239,6 +257,54 @@ bool ChangeResolver::applyStatements(QSqlDatabase &db, const TableDef &table,
     return true;
 }
 
+int ChangeResolver::insertRunEnd(const QVector<RowStatement> &statements, int from)
+{
+    // Well within PostgreSQL's 65535 parameters of one statement.
+    constexpr int kMostValues = 20000;
+    const RowStatement &first = statements[from];
+    const auto joins = [&first](const RowStatement &s) {
+        return s.refusal.isEmpty() && !s.insertRow.isEmpty() && s.sql == first.sql &&
+               s.passwordUser.isEmpty() && !s.removesPassword && s.explicitIdentity.isEmpty();
+    };
+    int end = from;
+    qsizetype values = 0;
+    while (end < statements.size() && joins(statements[end]) &&
+           (values += statements[end].values.size()) <= kMostValues)
+        ++end;
+    return qMax(end, from + 1);
+}
+
+bool ChangeResolver::insertTogether(QSqlDatabase &db, const QVector<RowStatement> &statements, int from,
+                                    int to, QVector<qint64> *rowIds, bool *inserted, QString *problem) const
+{
+    const RowStatement &first = statements[from];
+    QStringList rows;
+    QVariantList values;
+    for (int i = from; i < to; ++i) {
+        rows << first.insertRow;
+        values << statements[i].values;
+    }
+    const QString sql = first.insertHead + rows.join(QStringLiteral(", ")) + first.insertTail;
+    if (!Database::run(db, QStringLiteral("SAVEPOINT packet_insert"), problem))
+        return false;
+    QString refusal;
+    PreparedQuery query = Database::prepare(db, sql, &refusal);
+    *inserted = query.isValid() && query.exec(values, &refusal);
+    // The ids come back in the order of the rows.
+    for (int i = from; *inserted && first.returnsId && i < to; ++i) {
+        if (!query->next())
+            *inserted = false;
+        else
+            (*rowIds)[i] = query->value(0).toLongLong();
+    }
+    query = PreparedQuery();
+    if (*inserted)
+        return Database::run(db, QStringLiteral("RELEASE SAVEPOINT packet_insert"), problem);
+    for (int i = from; i < to; ++i)
+        (*rowIds)[i] = -1;
+    return Database::run(db, QStringLiteral("ROLLBACK TO SAVEPOINT packet_insert"), problem);
+}
+
 bool ChangeResolver::insertStatement(const TableDef &table, const Change &change, RowStatement *statement,
                                      QString *problem) const
 {
@@ -258,17 +324,21 @@ bool ChangeResolver::insertStatement(const TableDef &table, const Change &change
         marks << QStringLiteral("?");
         statement->values << v.second;
     }
-    statement->sql =
-        columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SchemaBuilder::quoted(table.name))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(SchemaBuilder::quoted(table.name), columns.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
     const QString autoInc = table.autoIncColumn();
     if (!autoInc.isEmpty()) {
-        statement->sql += QStringLiteral(" RETURNING ") + SchemaBuilder::quoted(autoInc);
+        statement->insertTail = QStringLiteral(" RETURNING ") + SchemaBuilder::quoted(autoInc);
         statement->returnsId = true;
     }
+    if (columns.isEmpty()) {
+        statement->sql =
+            QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(SchemaBuilder::quoted(table.name)) +
+            statement->insertTail;
+        return true;
+    }
+    statement->insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                                .arg(SchemaBuilder::quoted(table.name), columns.join(QStringLiteral(", ")));
+    statement->insertRow = QStringLiteral("(%1)").arg(marks.join(QStringLiteral(", ")));
+    statement->sql = statement->insertHead + statement->insertRow + statement->insertTail;
     return true;
 }
 

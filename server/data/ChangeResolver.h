@@ -71,6 +71,12 @@ private:
     static bool storePassword(QSqlDatabase &db, const RowStatement &statement, QString *problem);
     RowOutcome runRow(QSqlDatabase &db, const TableDef &table, const RowStatement &statement, qint64 *rowId,
                       QString *problem) const;
+    // Where the run of plain inserts of the same columns that starts at from ends.
+    static int insertRunEnd(const QVector<RowStatement> &statements, int from);
+    // The inserts from..to as one statement, under a savepoint: false in *inserted, and nothing
+    // changed, when the database refused it. False when the database failed.
+    bool insertTogether(QSqlDatabase &db, const QVector<RowStatement> &statements, int from, int to,
+                        QVector<qint64> *rowIds, bool *inserted, QString *problem) const;
     bool keepIdentityAhead(QSqlDatabase &db, const TableDef &table, const QString &column,
                            QString *problem) const;
 

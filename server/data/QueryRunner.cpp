@@ -43,6 +43,15 @@ FieldDef computedField(const QSqlField &column)
     }
 }
 
+// The stamp read in this thread's together(), for the runner running it.
+struct TogetherStamp
+{
+    const QueryRunner *runner = nullptr;
+    bool read = false;
+    qint64 stamp = 0;
+};
+thread_local TogetherStamp t_together;
+
 ServiceError databaseError(const QString &problem)
 {
     return ServiceError::make(ServiceError::Kind::Database, problem);
@@ -164,8 +173,8 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
     const bool ok = m_database.read(
         [&](QSqlDatabase &db, QString *failure) {
             *reply = OpenReply();
-            if (kept && (!ExamRowCache::readStamp(db, &stamp, failure) ||
-                         (found = m_cache->find(key, stamp, reply, encoded))))
+            if (kept &&
+                (!stampOf(db, &stamp, failure) || (found = m_cache->find(key, stamp, reply, encoded))))
                 return found;
             PreparedQuery query = Database::prepare(db, ready.sql, failure);
             if (!query.isValid() || !query.exec(ready.values, failure))
@@ -183,6 +192,43 @@ bool QueryRunner::open(const CommandRequest &request, OpenReply *reply, ServiceE
         m_cache->keep(key, stamp, *reply, *encoded);
     }
     return true;
+}
+
+bool QueryRunner::stampOf(QSqlDatabase &db, qint64 *stamp, QString *problem) const
+{
+    if (t_together.runner != this)
+        return ExamRowCache::readStamp(db, stamp, problem);
+    // Rows kept at a stamp read earlier in the transaction are never older than it says.
+    if (!t_together.read && !ExamRowCache::readStamp(db, &t_together.stamp, problem))
+        return false;
+    t_together.read = true;
+    *stamp = t_together.stamp;
+    return true;
+}
+
+bool QueryRunner::together(const std::function<bool(ServiceError *)> &reads, ServiceError *error)
+{
+    bool done = false;
+    QString problem;
+    const bool ran = m_database.read(
+        [&](QSqlDatabase &, QString *failure) {
+            t_together = TogetherStamp{this};
+            *error = ServiceError();
+            done = reads(error);
+            t_together = TogetherStamp();
+            // A refusal leaves the transaction as good as it was; a failure of the database does not.
+            if (!done && error->kind == ServiceError::Kind::Database) {
+                *failure = error->message;
+                return false;
+            }
+            return true;
+        },
+        &problem);
+    if (!ran) {
+        *error = databaseError(problem);
+        return false;
+    }
+    return done;
 }
 
 bool QueryRunner::execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error)

@@ -4,6 +4,9 @@
 #include "StatementTranslator.h"
 #include "WireMessages.h"
 
+#include <functional>
+#include <QSqlDatabase>
+
 class QSqlQuery;
 
 namespace xumexam {
@@ -24,6 +27,10 @@ public:
     bool open(const CommandRequest &request, OpenReply *reply, ServiceError *error,
               QByteArray *encoded = nullptr);
     bool execute(const CommandRequest &request, ExecuteReply *reply, ServiceError *error);
+    // Runs reads, the opens or the gate's checks of one call, in one read transaction where the
+    // backend has them, with the exam stamp read once for all of them. reads returns false with
+    // *error set; a failure of the database undoes the transaction and may run reads once more.
+    bool together(const std::function<bool(ServiceError *)> &reads, ServiceError *error);
 
     static const TableDef *providerTable(const QString &provider, ServiceError *error);
 
@@ -43,6 +50,8 @@ private:
     static bool bind(const TranslatedStatement &statement, const QVector<Param> &params, QVariantList *values,
                      ServiceError *error);
     static void readRows(QSqlQuery &query, const TableDef &table, OpenReply *reply);
+    // The exam stamp, read once within together().
+    bool stampOf(QSqlDatabase &db, qint64 *stamp, QString *problem) const;
 
     Database &m_database;
     ExamRowCache *m_cache;

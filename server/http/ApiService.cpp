@@ -26,6 +26,17 @@ bool fieldsMatched(ApplyRequest *request, ServiceError *error)
     return false;
 }
 
+// A login or identity check writes the session it opens; it runs outside a call's read
+// transaction, so that write takes no connection beside the worker's own.
+bool opensSession(const CommandRequest &request)
+{
+    using StatementRegistry::Effect;
+    const StatementRegistry::Statement *statement =
+        StatementRegistry::find(StatementRegistry::Kind::Open, request.provider, request.command);
+    return statement &&
+           (statement->effect == Effect::OpensSession || statement->effect == Effect::OpensResetSession);
+}
+
 } // namespace
 
 ApiService::ApiService(QueryRunner &queries, ChangeResolver &resolver, ServerMethods &methods,
@@ -82,12 +93,12 @@ ApiReply ApiService::transportFailure(int status, const QString &method, const Q
 }
 
 bool ApiService::open(const CallOrigin &caller, CommandRequest &request, QByteArray *body, QString *newToken,
-                      ServiceError *error)
+                      ServiceError *error, const Session *session)
 {
     Admission admission;
     OpenReply reply;
     QByteArray kept;
-    if (!m_gate.admitCommand(caller, StatementRegistry::Kind::Open, &request, &admission, error) ||
+    if (!m_gate.admitCommand(caller, StatementRegistry::Kind::Open, &request, &admission, error, session) ||
         !m_queries.open(request, &reply, error, &kept))
         return false;
     const OpenReply served = reply;
@@ -116,10 +127,16 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         return m_health->answer();
     if (path == QLatin1String("/open")) {
         CommandRequest request;
-        if (!wire::decode(body, &request, &problem))
+        if (!wire::decode(body, &request, &problem)) {
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else
+        } else if (opensSession(request)) {
             ok = open(caller, request, &replyBody, &newToken, &error);
+        } else {
+            // The session, the gate's checks and the rows in one read transaction.
+            ok = m_queries.together(
+                [&](ServiceError *failure) { return open(caller, request, &replyBody, &newToken, failure); },
+                &error);
+        }
     } else if (path == QLatin1String("/openbatch")) {
         OpenBatchRequest request;
         if (!wire::decode(body, &request, &problem)) {
@@ -128,15 +145,23 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
             error = ServiceError::make(ServiceError::Kind::Malformed,
                                        QStringLiteral("a batch holds at most %1 opens").arg(MaxBatchedOpens));
         } else {
-            // Each open passes the gate as a single one would; the first refusal or failure is the reply.
+            // Each open passes the gate as a single one would, under the session looked up once,
+            // all in one read transaction; the first refusal or failure is the reply.
+            Session session;
             QVector<QByteArray> replies;
-            ok = true;
-            for (CommandRequest &open : request.opens) {
-                QByteArray reply;
-                if (!(ok = this->open(caller, open, &reply, &newToken, &error)))
-                    break;
-                replies << reply;
-            }
+            ok = m_gate.sessionOf(caller, &session, &error) &&
+                 m_queries.together(
+                     [&](ServiceError *failure) {
+                         replies.clear();
+                         for (CommandRequest &open : request.opens) {
+                             QByteArray reply;
+                             if (!this->open(caller, open, &reply, &newToken, failure, &session))
+                                 return false;
+                             replies << reply;
+                         }
+                         return true;
+                     },
+                     &error);
             if (ok)
                 replyBody = wire::encodeOpenBatchReply(replies);
         }
@@ -153,7 +178,14 @@ ApiReply ApiService::handle(const QString &path, const QByteArray &body, const C
         ApplyReply reply;
         if (!wire::decode(body, &request, &problem))
             error = ServiceError::make(ServiceError::Kind::Malformed, problem);
-        else if (fieldsMatched(&request, &error) && m_gate.admitApply(caller, request, &admission, &error) &&
+        // The gate's reads (the session, the exams, the paper's standing, the stored items) in one
+        // read transaction; the packet then in its write transaction.
+        else if (fieldsMatched(&request, &error) &&
+                 m_queries.together(
+                     [&](ServiceError *failure) {
+                         return m_gate.admitApply(caller, request, &admission, failure);
+                     },
+                     &error) &&
                  (ok = m_resolver.apply(request, &reply, &error, admission.scope, admission.alongside))) {
             logCommittedChanges(caller, admission, request, reply);
             replyBody = wire::encode(reply);

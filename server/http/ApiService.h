@@ -51,9 +51,10 @@ private:
     // The methods that mail for the session; false in *handled for every other method.
     bool mailCall(const Admission &admission, const CallRequest &request, QCborValue *result, bool *handled,
                   ServiceError *error);
-    // One open, admitted, run and finished by the gate, its reply encoded into *body.
+    // One open, admitted (under session when the caller's was looked up already), run and
+    // finished by the gate, its reply encoded into *body.
     bool open(const CallOrigin &caller, CommandRequest &request, QByteArray *body, QString *newToken,
-              ServiceError *error);
+              ServiceError *error, const Session *session = nullptr);
 
     QueryRunner &m_queries;
     ChangeResolver &m_resolver;

@@ -60,6 +60,8 @@ struct ThreadConnections
 };
 
 thread_local ThreadConnections t_connections;
+// The database whose read transaction this thread is inside: reads within it join it.
+thread_local const Database *t_reading = nullptr;
 std::atomic<int> s_threadSerial{0};
 thread_local int t_threadSerial = ++s_threadSerial;
 
@@ -99,7 +101,9 @@ bool Database::open(Role role, QSqlDatabase *db, QString *error)
     const QString name = QStringLiteral("xumexam-%1-%2%3")
                              .arg(m_serial)
                              .arg(t_threadSerial)
-                             .arg(reads ? QStringLiteral("-read") : QString());
+                             .arg(reads                 ? QStringLiteral("-read")
+                                  : role == Role::Aside ? QStringLiteral("-aside")
+                                                        : QString());
     if (QSqlDatabase::contains(name)) {
         *db = QSqlDatabase::database(name, false);
         if (db->isOpen())
@@ -287,9 +291,12 @@ WriteOutcome Database::write(const WriteJob &job, QString *problem)
 
 WriteOutcome Database::writeAlone(const WriteJob &job, QString *problem)
 {
+    // On PostgreSQL reading and writing share a connection; a write made inside a read
+    // transaction (a login among batched opens) takes a connection of its own.
+    const Role role = t_reading == this ? Role::Aside : Role::Write;
     for (int attempt = 1;; ++attempt) {
         QSqlDatabase db;
-        if (!connection(&db, problem))
+        if (!open(role, &db, problem))
             return WriteOutcome::Failed;
         WriteOutcome outcome = beginWrite(db, problem) ? job(db, problem) : WriteOutcome::Failed;
         if (outcome == WriteOutcome::Commit) {
@@ -313,13 +320,23 @@ WriteOutcome Database::writeAlone(const WriteJob &job, QString *problem)
 
 bool Database::read(const ReadJob &job, QString *problem)
 {
+    if (t_reading == this) {
+        // Inside another read: its transaction, and its retry on a new connection.
+        QSqlDatabase db;
+        return readConnection(&db, problem) && job(db, problem);
+    }
     for (int attempt = 1;; ++attempt) {
         QSqlDatabase db;
         if (!readConnection(&db, problem))
             return false;
-        if (beginRead(db, problem) && job(db, problem)) {
-            endRead(db);
-            return true;
+        if (beginRead(db, problem)) {
+            t_reading = this;
+            const bool done = job(db, problem);
+            t_reading = nullptr;
+            if (done) {
+                endRead(db);
+                return true;
+            }
         }
         if (m_config.backend == Backend::Postgres)
             run(db, QStringLiteral("ROLLBACK"), nullptr);

@@ -62,6 +62,8 @@ public:
 
     // Runs job in a read transaction on this thread's read connection; a job that failed because
     // the connection was lost runs once more on a new one. False with the message of the failure.
+    // A read inside another one's job runs in that transaction: several statements of one call
+    // cost one transaction.
     using ReadJob = std::function<bool(QSqlDatabase &db, QString *problem)>;
     bool read(const ReadJob &job, QString *problem);
 
@@ -69,7 +71,8 @@ private:
     enum class Role
     {
         Write,
-        Read
+        Read,
+        Aside // PostgreSQL: writing while this thread's connection is in a read transaction
     };
 
     bool open(Role role, QSqlDatabase *db, QString *error);

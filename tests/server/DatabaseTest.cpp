@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "ServerFixture.h"
+#include "ServersDatabase.h"
 #include "TestRows.h"
 
 #include <QDir>
@@ -13,14 +14,7 @@ namespace {
 class DatabaseTest : public ServerFixture
 {
 protected:
-    std::unique_ptr<Database> serversDatabase()
-    {
-        DatabaseConfig config;
-        QString error;
-        EXPECT_TRUE(DatabaseConfig::parse(server->databaseLocation(), &config, &error))
-            << error.toStdString();
-        return std::make_unique<Database>(config);
-    }
+    std::unique_ptr<Database> serversDatabase() { return test::serversDatabase(*server); }
 };
 
 TEST_P(DatabaseTest, AStatementIsPreparedOnceAndNeverLentTwiceAtOnce)

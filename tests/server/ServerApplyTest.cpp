@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "ServersDatabase.h"
 #include "TestRows.h"
 
 #include <atomic>
@@ -148,6 +149,44 @@ TEST_P(ServerApplyTest, BadRowsAreReportedPerRow)
     const OpenReply users = all("ExamUserProvider", "ExamUser");
     ASSERT_EQ(users.rows.size(), 2);
     EXPECT_EQ(users.rows[0][4].toString(), QStringLiteral("s05@example.edu"));
+}
+
+// A packet's inserts may reach the database together: each row still gets its own id, and a
+// row the database refuses is named as when the rows run one by one.
+TEST_P(ServerApplyTest, InsertsTogetherKeepEachRowsIdAndTheRefusedRow)
+{
+    QVector<Change> departments;
+    for (const char *name : {"醫學系", "藥學系", "護理系", "牙醫系"})
+        departments << WireTestClient::insert(row({{"dept", name}}));
+    const auto inserted = client->apply(QStringLiteral("ExamDeptProvider"), departments);
+    ASSERT_TRUE(inserted.ok() && inserted.reply.committed) << inserted.error.message.toStdString();
+    ASSERT_EQ(inserted.reply.inserted.size(), 4);
+    const OpenReply stored = all("ExamDeptProvider", "ExamDept");
+    QHash<qint64, QString> byId;
+    for (const auto &r : stored.rows)
+        byId.insert(r[0].toLongLong(), r[1].toString().trimmed());
+    for (const InsertedRow &row : inserted.reply.inserted)
+        EXPECT_EQ(byId.value(row.rowId), departments[row.change].newValues.value("dept").toString());
+
+    // A database that takes each department once refuses the fourth row.
+    {
+        const auto database = serversDatabase(*server);
+        QSqlDatabase db;
+        QString problem;
+        ASSERT_TRUE(database->connection(&db, &problem)) << problem.toStdString();
+        ASSERT_TRUE(Database::run(db, QStringLiteral("CREATE UNIQUE INDEX examdept_once ON examdept (dept)"),
+                                  &problem))
+            << problem.toStdString();
+    }
+    QVector<Change> more;
+    for (const char *name : {"公衛系", "復健系", "營養系", "醫學系", "心理系"})
+        more << WireTestClient::insert(row({{"dept", name}}));
+    const auto refused = client->apply(QStringLiteral("ExamDeptProvider"), more);
+    ASSERT_TRUE(refused.ok()) << refused.error.message.toStdString();
+    EXPECT_FALSE(refused.reply.committed);
+    ASSERT_EQ(refused.reply.errors.size(), 1);
+    EXPECT_EQ(refused.reply.errors[0].change, 3);
+    EXPECT_EQ(all("ExamDeptProvider", "ExamDept").rows.size(), 4);
 }
 
 // Fields are read against the catalogue before anything else: a name in any letter case is the

@@ -71,6 +71,32 @@ TEST_P(ServerExamRowsTest, BatchedOpensPassTheGateOneByOne)
               QStringLiteral("malformed"));
 }
 
+// A login batched with nothing else opens its session: on PostgreSQL its write cannot go through
+// the batch's read transaction. A session ended through one server is ended on the other.
+TEST_P(ServerExamRowsTest, ABatchedLoginOpensASessionThatEndsOnEveryServer)
+{
+    WireTestClient station(server->port(), WireTestClient::Workstation);
+    const CommandRequest login{
+        QStringLiteral("ExamUserProvider"), kLogin, {{"Q1", "4100001"}, {"Q2", "alphapass"}}};
+    const auto loggedIn = station.openBatch({login});
+    ASSERT_TRUE(loggedIn.ok()) << loggedIn.error.message.toStdString();
+    ASSERT_EQ(loggedIn.reply.size(), 1);
+    EXPECT_EQ(loggedIn.reply[0].rows.size(), 1);
+    ASSERT_TRUE(station.openBatch({choicesOf("4100001")}).ok());
+
+    std::unique_ptr<TestServer> second = TestServer::besides(*server);
+    QString error;
+    ASSERT_TRUE(second->start({}, &error)) << error.toStdString();
+    WireTestClient moved(second->port(), WireTestClient::Workstation);
+    moved.setSessionToken(station.sessionToken());
+    ASSERT_TRUE(moved.openBatch({choicesOf("4100001")}).ok());
+    ASSERT_TRUE(moved.call("TServerMethods1.EndSession", {}).ok());
+    const auto after = station.openBatch({choicesOf("4100001")});
+    EXPECT_EQ(after.status, 403);
+    EXPECT_TRUE(after.error.message.contains(QLatin1String("before a login")))
+        << after.error.message.toStdString();
+}
+
 // A second server in front of the same database changes an item and a picture: the first one,
 // which had both kept, serves the new rows at once.
 TEST_P(ServerExamRowsTest, KeptRowsFollowAWriteThroughAnotherServer)

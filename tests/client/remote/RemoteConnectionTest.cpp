@@ -95,6 +95,23 @@ TEST_P(ServerConnectionTest, AStoppedServerGivesAnErrorInTimeAndReopeningChooses
     EXPECT_EQ(beforeConnectRuns, 3);
 }
 
+// One machine plays many workstations, each from an address of its own.
+TEST_P(ServerConnectionTest, ALocalAddressIsWhereTheConnectionComesFrom)
+{
+    RemoteConnection connection;
+    connection.params() << QStringLiteral("HostName=127.0.0.1")
+                        << QStringLiteral("port=%1").arg(server->port())
+                        << QStringLiteral("LocalAddress=127.0.0.5");
+    ASSERT_TRUE(connection.setConnected(true)) << connection.lastError().toStdString();
+    ClientDataSet users(QStringLiteral("CDSExamUser"), QStringLiteral("ExamUserProvider"));
+    users.setConnection(&connection);
+    users.setCommandText(QStringLiteral("Select * from ExamUser"));
+    EXPECT_FALSE(users.open());
+    server->stop();
+    EXPECT_TRUE(server->output().contains(QLatin1String("address=127.0.0.5")))
+        << server->output().toStdString();
+}
+
 TEST_P(ServerConnectionTest, ServerMethodsAnswerByTheirDottedNames)
 {
     TServerMethods1Client methods(&connection);
