@@ -190,7 +190,7 @@ void CandidateExam::answerChoice(int position, const QString &answer)
     for (int i = 0; i < position && !items.eof(); ++i)
         items.next();
     const int itemId = items.integer(QStringLiteral("id"));
-    m_paper.QStudAns[position] = answer;
+    m_paper.setAnswerAt(position, answer);
     m_backup.choice(position, itemCount(), itemId, answer);
     if (m_position >= 0)
         m_clicks.leave(itemId, m_paper.QAns.value(position), answer);
@@ -223,7 +223,7 @@ bool CandidateExam::handIn()
             items.number(QStringLiteral("score")),  items.integer(QStringLiteral("isimage")),
             items.text(QStringLiteral("question")), {}};
     }
-    paper.answers = m_paper.QStudAns;
+    paper.answers = m_paper.answersInOrder();
     paper.fillOpened = m_paper.FillCheck;
     paper.passage = m_paper.FillPassage;
     paper.fillKeys = m_paper.AnsList;

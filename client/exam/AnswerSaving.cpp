@@ -19,15 +19,14 @@ constexpr int kLongestFillAnswer = 50;
 
 } // namespace
 
-void AnswerSaving::choose(ExamPaper &paper, int position, int itemId, const QString &letter)
+void AnswerSaving::choose(ExamPaper &paper, int position, const QString &letter)
 {
-    if (position < 0 || position >= paper.QStudAns.size())
+    if (!paper.setAnswerAt(position, letter))
         return;
-    paper.QStudAns[position] = letter;
-    m_backup.choice(position, int(paper.QStudAns.size()), itemId, letter);
+    m_backup.choice(position, int(paper.Items.size()), paper.Items.at(position).id, letter);
     const TCM1 &module = m_context.module;
     writeLocal(AnswerFiles::choiceName(module.UserID),
-               AnswerFiles::choiceLines(module, module.ExamCourse, module.ExamType, paper.QStudAns,
+               AnswerFiles::choiceLines(module, module.ExamCourse, module.ExamType, paper.answersInOrder(),
                                         m_context.workstation.currentDateTime()));
 }
 
@@ -108,7 +107,8 @@ void AnswerSaving::handIn(const ExamPaper &paper)
         module.CDSExamClick->applyUpdates(0);
     }
     writeWithCopies(AnswerFiles::choiceEndName(module.UserID),
-                    AnswerFiles::choiceLines(module, module.ExamCourse, module.ExamType, paper.QStudAns,
+                    AnswerFiles::choiceLines(module, module.ExamCourse, module.ExamType,
+                                             paper.answersInOrder(),
                                              m_context.workstation.currentDateTime()));
 }
 

@@ -17,8 +17,9 @@ public:
     explicit AnswerSaving(UseCaseContext context) : m_context(context), m_backup(context), m_clicks(context)
     {}
 
-    // The item at position (from 0) answered with letter: QStudAns, the backup row, Choice.txt.
-    void choose(ExamPaper &paper, int position, int itemId, const QString &letter);
+    // The item at position (from 0) answered with letter: the paper's answer by item id, the backup
+    // row, Choice.txt.
+    void choose(ExamPaper &paper, int position, const QString &letter);
 
     // "填答" on blank (from 1): SFillAns, the answer list, the backup row and Fill.txt; the blank's
     // new answer-list line, and the message for an answer over 50 characters (stored all the same).

@@ -53,8 +53,7 @@ bool ExamSession::moveTo(int index, const QString &selected, bool keepSelected)
 
 void ExamSession::answer(const QString &letter)
 {
-    if (const PaperItem *item = currentItem())
-        m_saving.choose(Paper, current(), item->id, letter);
+    m_saving.choose(Paper, current(), letter);
 }
 
 void ExamSession::mark(const QString &mark)
@@ -161,9 +160,9 @@ QString ExamSession::recoverChoices()
     QString failure;
     if (!AnswerRecovery(m_context).choices(Paper.itemIds(), &answers, &failure))
         return failure;
-    for (int i = 0; i < answers.size() && i < Paper.QStudAns.size(); ++i) {
+    for (int i = 0; i < answers.size(); ++i) {
         if (!answers.at(i).isEmpty())
-            Paper.QStudAns[i] = answers.at(i);
+            Paper.setAnswerAt(i, answers.at(i));
     }
     return {};
 }

@@ -19,7 +19,7 @@
 #include <QImage>
 #include <QString>
 
-// One attempt as a value: the paper with its items, the answers and marks by position, the item on
+// One attempt as a value: the paper with its items, the answers and marks by item id, the item on
 // screen, the clock's state and the hand-in state. The session form shows it and hands each act of
 // the candidate to one step here; the backups, the files and the hand-in read it.
 class ExamSession

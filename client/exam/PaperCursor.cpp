@@ -17,23 +17,17 @@ bool PaperCursor::goTo(int index)
 
 int PaperCursor::unansweredCount() const
 {
-    const qsizetype n = qMin<qsizetype>(itemCount(), m_paper.QStudAns.size());
-    return int(std::count(m_paper.QStudAns.cbegin(), m_paper.QStudAns.cbegin() + n, QString())) +
-           int(itemCount() - n);
+    return int(std::count_if(m_paper.Items.cbegin(), m_paper.Items.cend(), [this](const PaperItem &item) {
+        return m_paper.Answers.value(item.id).isEmpty();
+    }));
 }
 
 bool PaperCursor::setAnswer(const QString &letter)
 {
-    if (!currentItem() || m_current >= m_paper.QStudAns.size())
-        return false;
-    m_paper.QStudAns[m_current] = letter;
-    return true;
+    return m_paper.setAnswerAt(m_current, letter);
 }
 
 bool PaperCursor::setMark(const QString &mark)
 {
-    if (!currentItem() || m_current >= m_paper.QMark.size())
-        return false;
-    m_paper.QMark[m_current] = mark;
-    return true;
+    return m_paper.setMarkAt(m_current, mark);
 }

@@ -83,9 +83,7 @@ HandInPaper PaperHandIn::collect(const ExamPaper &paper, const ExamElapsed &elap
     handIn.hasEssay = parts.essay;
     if (handIn.hasChoice) {
         handIn.items = paper.Items;
-        handIn.answers = paper.QStudAns.mid(0, handIn.items.size());
-        while (handIn.answers.size() < handIn.items.size())
-            handIn.answers << QString();
+        handIn.answers = paper.answersInOrder();
     }
     handIn.fillOpened = paper.FillCheck;
     handIn.passage = paper.FillPassage;

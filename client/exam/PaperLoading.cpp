@@ -52,8 +52,8 @@ int PaperLoading::loadChoiceItems(ExamPaper &paper, bool choicePart)
         paper.QAns << textAt(items, i, QStringLiteral("Answer"));
         paper.TChoiceScore[i] = pointsText(items, i, QStringLiteral("score"));
     }
-    paper.QStudAns = QStringList(n, QString());
-    paper.QMark = QStringList(n, QString());
+    paper.Answers.clear();
+    paper.Marks.clear();
     return n;
 }
 

@@ -52,6 +52,38 @@ QPushButton *makeButton(const QString &caption, QWidget *parent)
     return button;
 }
 
+namespace {
+
+void describe(QPushButton *button, const QString &tip)
+{
+    if (tip.isEmpty())
+        return;
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+}
+
+} // namespace
+
+NavigationGroup makeNavigation(QWidget *parent, const NavigationCaptions &captions)
+{
+    NavigationGroup group;
+    group.frame = new QFrame(parent);
+    auto *layout = new QHBoxLayout(group.frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    group.first = makeButton(captions.first, group.frame);
+    group.prior = makeButton(captions.prior, group.frame);
+    group.next = makeButton(captions.next, group.frame);
+    group.last = makeButton(captions.last, group.frame);
+    group.cancel = captions.cancel.isEmpty() ? nullptr : makeButton(captions.cancel, group.frame);
+    describe(group.first, captions.firstTip);
+    describe(group.last, captions.lastTip);
+    for (QPushButton *button : {group.first, group.prior, group.next, group.last, group.cancel})
+        if (button)
+            layout->addWidget(button);
+    return group;
+}
+
 QLabel *makeValue(QWidget *parent)
 {
     auto *value = new QLabel(parent);

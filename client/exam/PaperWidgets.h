@@ -37,4 +37,28 @@ QFrame *makeMarkSelector(QWidget *parent, QButtonGroup *group);
 // Checks the button of index, or none for an index without a button.
 void checkButton(QButtonGroup *group, int index);
 
+// A row of buttons moving through the items: to the first, the one before, the one after, the
+// last, and the practice's "取消作答" where it has a caption. Each form gives its own captions.
+struct NavigationCaptions
+{
+    QString first;
+    QString prior;
+    QString next;
+    QString last;
+    QString cancel;
+    // Where the first's and the last's captions do not say it: their tool tips and accessible names.
+    QString firstTip;
+    QString lastTip;
+};
+struct NavigationGroup
+{
+    QFrame *frame;
+    QPushButton *first;
+    QPushButton *prior;
+    QPushButton *next;
+    QPushButton *last;
+    QPushButton *cancel; // none without a caption
+};
+NavigationGroup makeNavigation(QWidget *parent, const NavigationCaptions &captions);
+
 } // namespace PaperWidgets

@@ -144,7 +144,7 @@ void TFAnswer::showSheet(const QStringList &answers, const QStringList &marks, i
 
 void TFAnswer::open(const ExamPaper &paper, int current, int answered)
 {
-    showSheet(paper.QStudAns.mid(0, paper.Items.size()), paper.QMark, current);
+    showSheet(paper.answersInOrder(), paper.marksInOrder(), current);
     showItemCell(paper, current);
     setWindowTitle(AnswerSheet::caption(answered));
     raise();
@@ -154,7 +154,7 @@ void TFAnswer::open(const ExamPaper &paper, int current, int answered)
 void TFAnswer::showItemCell(const ExamPaper &paper, int index)
 {
     if (index >= 0)
-        showCell(index + 1, paper.QStudAns.value(index), paper.QMark.value(index));
+        showCell(index + 1, paper.answerAt(index), paper.markAt(index));
 }
 
 bool TFAnswer::eventFilter(QObject *watched, QEvent *event)

@@ -211,17 +211,12 @@ void TFQuestion::buildStatusBand()
 
 TFQuestion::NavigationGroup TFQuestion::buildNavigation(QWidget *parent)
 {
-    NavigationGroup group;
-    group.frame = new QFrame(parent);
-    auto *layout = new QHBoxLayout(group.frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    group.first = makeButton(QStringLiteral("||第一題"), group.frame);
-    group.prior = makeButton(QStringLiteral("⇚上一題"), group.frame);
-    group.next = makeButton(QStringLiteral("下一題⇛"), group.frame);
-    group.last = makeButton(QStringLiteral("最後題||"), group.frame);
-    for (QPushButton *button : {group.first, group.prior, group.next, group.last})
-        layout->addWidget(button);
+    NavigationCaptions captions;
+    captions.first = QStringLiteral("||第一題");
+    captions.prior = QStringLiteral("⇚上一題");
+    captions.next = QStringLiteral("下一題⇛");
+    captions.last = QStringLiteral("最後題||");
+    const NavigationGroup group = makeNavigation(parent, captions);
     connect(group.first, &QPushButton::clicked, this, &TFQuestion::Button5Click);
     connect(group.prior, &QPushButton::clicked, this, &TFQuestion::Button3Click);
     connect(group.next, &QPushButton::clicked, this, &TFQuestion::Button4Click);
@@ -772,7 +767,7 @@ void TFQuestion::CheckMark()
 
 void TFQuestion::ReturnAns()
 {
-    checkButton(RadioGroup2, PaperNavigation::answerIndex(Paper.QStudAns.value(currentItem())));
+    checkButton(RadioGroup2, PaperNavigation::answerIndex(Paper.answerAt(currentItem())));
 }
 
 void TFQuestion::setMarkSelector(const QString &mark, bool noMarkEntry)
@@ -790,7 +785,7 @@ void TFQuestion::showItem(int index)
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ComboBox5->setCurrentIndex(index);
-    setMarkSelector(Paper.QMark.value(index), true);
+    setMarkSelector(Paper.markAt(index), true);
     ReturnAns();
     ChangeAnsPos();
     CheckMark();
@@ -845,7 +840,7 @@ void TFQuestion::showChosenItem()
     ReturnAns();
     ChangeAnsPos();
     CheckMark();
-    setMarkSelector(Paper.QMark.value(index), false);
+    setMarkSelector(Paper.markAt(index), false);
 }
 
 void TFQuestion::ItemTextDblClick(PaperTextBox *box)
@@ -1199,7 +1194,7 @@ void TFQuestion::RecoverAnswer()
         const QString failure = m_session.recoverChoices();
         if (failure.isEmpty()) {
             for (int i = 0; i < m_itemCount; ++i) {
-                if (FAnswer && !Paper.QStudAns.at(i).isEmpty())
+                if (FAnswer && !Paper.answerAt(i).isEmpty())
                     FAnswer->showItemCell(Paper, i);
             }
             ReturnAns();

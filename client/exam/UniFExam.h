@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExamSession.h"
+#include "PaperWidgets.h"
 
 #include <array>
 #include <QDialog>
@@ -44,14 +45,7 @@ public:
     ~TFQuestion() override;
 
     // One of the two groups "||第一題", "⇚上一題", "下一題⇛", "最後題||".
-    struct NavigationGroup
-    {
-        QFrame *frame;
-        QPushButton *first;
-        QPushButton *prior;
-        QPushButton *next;
-        QPushButton *last;
-    };
+    using NavigationGroup = PaperWidgets::NavigationGroup;
 
     // Header band: one entry each, the session's.
     QComboBox *YearBox;     // "學年度"

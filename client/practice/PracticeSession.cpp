@@ -27,8 +27,6 @@ bool PracticeSession::begin()
     for (int row = 0; row < bank.recordCount(); ++row) {
         m_paper.Items << PaperLoading::itemAt(bank, row);
         m_paper.QAns << m_paper.Items.last().key;
-        m_paper.QStudAns << QString();
-        m_paper.QMark << QString();
     }
     m_cursor.reset();
     myMin = 0;
@@ -62,8 +60,15 @@ void PracticeSession::mark(const QString &mark)
 void PracticeSession::keepSelected(const QString &letter)
 {
     const int item = current();
-    if (item >= 0 && m_paper.QStudAns.value(item) != letter)
+    if (item >= 0 && m_paper.answerAt(item) != letter)
         answer(letter);
+}
+
+bool PracticeSession::chooseItem(int index)
+{
+    const bool moved = goTo(index);
+    writeAnswerFile();
+    return moved;
 }
 
 bool PracticeSession::writeAnswerFile()
@@ -72,7 +77,7 @@ bool PracticeSession::writeAnswerFile()
     RichDocument document;
     document.addText(PracticeFiles::answerListText(
         module.UserID, module.UserName,
-        CheckedPracticePaper::momentText(m_context.workstation.currentDateTime()), m_paper.QStudAns));
+        CheckedPracticePaper::momentText(m_context.workstation.currentDateTime()), m_paper.answersInOrder()));
     QString failure;
     return RtfWriter::write(
         document, m_context.settings.workingFolder().filePath(PracticeFiles::answerList(module.UserID)),
@@ -108,7 +113,7 @@ PracticeCheck::Result PracticeSession::check()
 {
     if (m_checked)
         return {};
-    PracticeCheck::Answers answers{m_paper.QStudAns, elapsedText(),
+    PracticeCheck::Answers answers{m_paper.answersInOrder(), elapsedText(),
                                    QString::number(m_context.module.ExamDuration), examTime()};
     PracticeCheck::Result result = PracticeCheck(m_context).check(
         answers, [this](int id) { return id > 0 ? m_pictures.loadSaved(id) : QImage(); });

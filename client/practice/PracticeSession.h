@@ -9,7 +9,7 @@
 #include <QDateTime>
 #include <QImage>
 
-// One practice on the rows of CM1.CDSNaExam: the answers and marks per item, the elapsed time,
+// One practice on the rows of CM1.CDSNaExam: the answers and marks by item id, the elapsed time,
 // the answer file, the item pictures saved as "<UserID><id>.bmp", the one check, and the
 // clean-up on leaving. Nothing is backed up and no click log is kept.
 class PracticeSession
@@ -33,6 +33,8 @@ public:
     int current() const { return m_cursor.current(); }
     const PaperItem *currentItem() const { return m_cursor.currentItem(); }
     bool goTo(int index) { return m_cursor.goTo(index); }
+    // The item chosen in the selector: on screen, and the answer file rewritten either way.
+    bool chooseItem(int index);
 
     // The answer of the item on screen; each rewrites the answer file.
     void answer(const QString &letter);
@@ -42,7 +44,6 @@ public:
     // The item on screen is left (a navigation button, the check): the selector's letter stays
     // with it.
     void keepSelected(const QString &letter);
-    bool writeAnswerFile();
 
     // The saved picture of the item on screen; none without one.
     QImage picture() const;
@@ -63,6 +64,8 @@ public:
     void leave();
 
 private:
+    bool writeAnswerFile();
+
     UseCaseContext m_context;
     PictureFetch m_pictures;
     ExamPaper m_paper;

@@ -64,10 +64,6 @@ TFNaExamPra::TFNaExamPra(QWidget *parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFNaExamPra::Timer1Timer);
     AccessibleNames::nameButtonsByCaption(this);
-    for (const NavigationGroup &group : {NavigationTop, NavigationBottom}) {
-        group.first->setAccessibleName(QStringLiteral("到第一題"));
-        group.last->setAccessibleName(QStringLiteral("到最後一題"));
-    }
     if (FNaAnswer)
         FNaAnswer->follow(
             this, ComboBox5, [this] { ComboBox5Change(); }, AnswerMarker);
@@ -82,20 +78,15 @@ TFNaExamPra::~TFNaExamPra()
 
 TFNaExamPra::NavigationGroup TFNaExamPra::buildNavigation(QWidget *parent)
 {
-    NavigationGroup group;
-    group.frame = new QFrame(parent);
-    auto *layout = new QHBoxLayout(group.frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    group.first = makeButton(QStringLiteral("||"), group.frame);
-    group.first->setToolTip(QStringLiteral("到第一題"));
-    group.prior = makeButton(QStringLiteral("<=上一題"), group.frame);
-    group.next = makeButton(QStringLiteral("下一題=>"), group.frame);
-    group.last = makeButton(QStringLiteral("||"), group.frame);
-    group.last->setToolTip(QStringLiteral("到最後一題"));
-    group.cancel = makeButton(QStringLiteral("取消作答"), group.frame);
-    for (QPushButton *button : {group.first, group.prior, group.next, group.last, group.cancel})
-        layout->addWidget(button);
+    NavigationCaptions captions;
+    captions.first = QStringLiteral("||");
+    captions.firstTip = QStringLiteral("到第一題");
+    captions.prior = QStringLiteral("<=上一題");
+    captions.next = QStringLiteral("下一題=>");
+    captions.last = QStringLiteral("||");
+    captions.lastTip = QStringLiteral("到最後一題");
+    captions.cancel = QStringLiteral("取消作答");
+    const NavigationGroup group = makeNavigation(parent, captions);
     connect(group.first, &QPushButton::clicked, this, &TFNaExamPra::Button5Click);
     connect(group.prior, &QPushButton::clicked, this, &TFNaExamPra::Button3Click);
     connect(group.next, &QPushButton::clicked, this, &TFNaExamPra::Button4Click);
@@ -331,13 +322,17 @@ void TFNaExamPra::ChangeAnsPos()
 
 void TFNaExamPra::goToItem(int index)
 {
-    if (!m_session.goTo(index))
-        return;
+    if (m_session.goTo(index))
+        showItem(index);
+}
+
+void TFNaExamPra::showItem(int index)
+{
     DataSource1DataChange();
     ItemNumber->setText(QString::number(index + 1));
     ComboBox5->setCurrentIndex(index);
-    checkButton(RadioGroup2, PaperNavigation::answerIndex(m_session.paper().QStudAns.value(index)));
-    checkButton(RadioGroup1, PaperNavigation::markIndex(m_session.paper().QMark.value(index), false));
+    checkButton(RadioGroup2, PaperNavigation::answerIndex(m_session.paper().answerAt(index)));
+    checkButton(RadioGroup1, PaperNavigation::markIndex(m_session.paper().markAt(index), false));
     ChangeAnsPos();
 }
 
@@ -432,8 +427,9 @@ void TFNaExamPra::Button8Click()
 
 void TFNaExamPra::ComboBox5Change()
 {
-    goToItem(ComboBox5->currentIndex());
-    m_session.writeAnswerFile();
+    const int index = ComboBox5->currentIndex();
+    if (m_session.chooseItem(index))
+        showItem(index);
 }
 
 void TFNaExamPra::BitBtn1Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PaperWidgets.h"
 #include "PracticeMail.h"
 #include "PracticeSession.h"
 
@@ -26,15 +27,7 @@ public:
     ~TFNaExamPra() override;
 
     // "||" (first), "<=上一題", "下一題=>", "||" (last), "取消作答".
-    struct NavigationGroup
-    {
-        QFrame *frame;
-        QPushButton *first;
-        QPushButton *prior;
-        QPushButton *next;
-        QPushButton *last;
-        QPushButton *cancel;
-    };
+    using NavigationGroup = PaperWidgets::NavigationGroup;
 
     // Header band
     QComboBox *YearBox;     // "學年度"
@@ -108,6 +101,7 @@ private:
     void buildBands();
     void buildItemArea();
     void goToItem(int index);
+    void showItem(int index);
     void keepSelectedAnswer();
     void showCell();
     void countAnswers();

@@ -121,7 +121,7 @@ protected:
         ASSERT_EQ(questions.size(), 10);
         for (int i = 0; i < questions.size(); ++i) {
             SCOPED_TRACE(questions.at(i).toStdString());
-            EXPECT_EQ(form->Paper.QStudAns.value(i), letterFor(questions.at(i)));
+            EXPECT_EQ(form->Paper.answerAt(i), letterFor(questions.at(i)));
             EXPECT_EQ(sheet->answerLabel(i + 1)->text(), letterFor(questions.at(i)));
         }
         EXPECT_EQ(form->AnsweredCount->text(), QStringLiteral("10"));

@@ -104,7 +104,7 @@ protected:
         QStringList misplaced;
         for (int i = 0; i < session.itemCount(); ++i) {
             const QString question = session.Paper.Items.at(i).question.trimmed();
-            if (session.Paper.QStudAns.value(i) != letterFor(question))
+            if (session.Paper.answerAt(i) != letterFor(question))
                 misplaced << question;
         }
         return misplaced;

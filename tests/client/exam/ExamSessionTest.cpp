@@ -39,7 +39,7 @@ TEST_P(ExamSessionTest, EachAnswerGoesToTheItemOnScreenUnderItsIdAndCompletionCo
         session.moveTo(i, letters.at(i), true);
         EXPECT_EQ(session.Elapsed.ExamMinute, i == 2 ? 17 : 0) << i;
     }
-    EXPECT_EQ(session.Paper.QStudAns, letters);
+    EXPECT_EQ(session.Paper.answersInOrder(), letters);
     EXPECT_EQ(session.unansweredCount(), 0);
     // The last item of the paper sent the three rows, each under the id of the item it answers.
     EXPECT_EQ(serverColumn("DSPExamBackupChoice",
@@ -52,8 +52,8 @@ TEST_P(ExamSessionTest, EachAnswerGoesToTheItemOnScreenUnderItsIdAndCompletionCo
     EXPECT_FALSE(session.moveTo(3, QString(), true));
     session.mark(QStringLiteral("▲"));
     EXPECT_EQ(session.unansweredCount(), 1);
-    EXPECT_EQ(session.Paper.QMark, QStringList({"", "", "▲"}));
-    EXPECT_EQ(session.Paper.QStudAns.value(2), QString());
+    EXPECT_EQ(session.Paper.marksInOrder(), QStringList({"", "", "▲"}));
+    EXPECT_EQ(session.Paper.answerAt(2), QString());
     EXPECT_EQ(CM1->CDSExamBackupChoice->recordCount(), 3);
 }
 

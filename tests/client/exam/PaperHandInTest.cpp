@@ -51,7 +51,7 @@ TEST_P(PaperHandInTest, TheScoreListsAreInTheCodePageAndCopiedOnlyWithAFillInPar
         chooseCandidateExam(fill);
         ExamPaper paper;
         paper.Items = {{1, "A", 2, 0, "一", {"甲", "乙", "丙", "丁"}}};
-        paper.QStudAns = QStringList{"A"};
+        paper.setAnswerAt(0, "A");
         paper.FillCheck = fill;
         paper.AnsList = QStringList{"肝"};
         paper.SFillAns = QStringList{"肝"};

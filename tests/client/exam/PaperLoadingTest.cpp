@@ -27,8 +27,8 @@ TEST_P(PaperLoadingTest, ItemsComeInTheOrderOfTheOpenItemDataSet)
     EXPECT_EQ(paper.itemIds().size(), 3);
     EXPECT_EQ(paper.Items.at(0).choices.size(), 4);
     EXPECT_EQ(paper.TChoiceScore, QStringList({"2.5", "1", "2"}));
-    EXPECT_EQ(paper.QStudAns, QStringList({"", "", ""}));
-    EXPECT_EQ(paper.QMark, QStringList({"", "", ""}));
+    EXPECT_EQ(paper.answersInOrder(), QStringList({"", "", ""}));
+    EXPECT_EQ(paper.marksInOrder(), QStringList({"", "", ""}));
     for (const QVector<int> *highlights : {&CM1->ItemA, &CM1->ItemB, &CM1->ItemC, &CM1->ItemD})
         EXPECT_EQ(*highlights, QVector<int>({0, 0, 0}));
     // The cursor is where the consent form left it.

@@ -42,7 +42,7 @@ TEST_P(SessionAnsweringTest, AChoiceCanBeChangedAndEveryChoiceIsBackedUp)
     form->ComboBox5Change();
     choose("B");
     choose("D");
-    EXPECT_EQ(form->Paper.QStudAns, QStringList({"", "", "D"}));
+    EXPECT_EQ(form->Paper.answersInOrder(), QStringList({"", "", "D"}));
     EXPECT_EQ(form->AnsweredCount->text(), "1");
     EXPECT_EQ(form->UnansweredCount->text(), "2");
     EXPECT_EQ(form->AnswerMarker->y(), 400);
@@ -90,14 +90,14 @@ TEST_P(SessionAnsweringTest, MarksAndHighlightsStayOnTheWorkstation)
     chooseExam(exam, items(2));
     openForm();
     form->RadioGroup1->button(2)->click(); // "■"
-    EXPECT_EQ(form->Paper.QMark.value(0), QStringLiteral("■"));
+    EXPECT_EQ(form->Paper.markAt(0), QStringLiteral("■"));
     EXPECT_EQ(sheet->answerLabel(1)->text(), QStringLiteral("■"));
     EXPECT_EQ(sheet->answerLabel(1)->palette().color(QPalette::WindowText), QColor(Qt::red));
     choose("A");
     EXPECT_EQ(sheet->answerLabel(1)->text(), QStringLiteral("A■"));
     EXPECT_EQ(sheet->answerLabel(1)->palette().color(QPalette::WindowText), QColor(Qt::black));
     form->RadioGroup1->button(PaperNavigation::NoMarkEntry)->click();
-    EXPECT_EQ(form->Paper.QMark.value(0), QString());
+    EXPECT_EQ(form->Paper.markAt(0), QString());
 
     form->AddMark[1]->trigger();
     EXPECT_EQ(CM1->ItemB.value(0), 1);

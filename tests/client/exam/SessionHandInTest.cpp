@@ -336,8 +336,8 @@ TEST_P(SessionHandInTest, ARestartedAttemptShowsTheAnswersBackedUp)
     form.reset();
 
     openForm();
-    EXPECT_EQ(form->Paper.QStudAns.value(6), "B");
-    EXPECT_EQ(form->Paper.QStudAns.value(9), "C");
+    EXPECT_EQ(form->Paper.answerAt(6), "B");
+    EXPECT_EQ(form->Paper.answerAt(9), "C");
     EXPECT_EQ(sheet->answerLabel(7)->text(), "B");
     EXPECT_EQ(form->AnsweredCount->text(), "2");
     EXPECT_TRUE(form->Paper.FillCheck);

@@ -97,6 +97,12 @@ TEST_P(SessionFormTest, CreationShowsTheSessionTheFirstItemAndTheNotice)
     EXPECT_EQ(form->RadioGroup2->checkedId(), -1);
     EXPECT_FALSE(form->AnswerMarker->isVisible());
     EXPECT_TRUE(form->NavigationTop.frame->isEnabled());
+    for (const TFQuestion::NavigationGroup &group : {form->NavigationTop, form->NavigationBottom}) {
+        EXPECT_EQ(
+            QStringList({group.first->text(), group.prior->text(), group.next->text(), group.last->text()}),
+            QStringList({"||第一題", "⇚上一題", "下一題⇛", "最後題||"}));
+        EXPECT_EQ(group.cancel, nullptr);
+    }
     EXPECT_FALSE(form->Button25->isVisible());
     EXPECT_TRUE(form->Timer1->isActive());
     EXPECT_EQ(form->Timer1->interval(), 1000);
@@ -159,7 +165,7 @@ TEST_P(SessionFormTest, ItemsAreShownInTheOrderOfTheOpenItemsWithTheirPictures)
     };
     shows(QStringLiteral("第一"), 960, false);
 
-    form->Button4Click();
+    form->NavigationTop.next->click();
     shows(QStringLiteral("第二"), 590, true);
     EXPECT_EQ(form->ItemNumber->text(), "2");
     EXPECT_EQ(form->ComboBox5->currentIndex(), 1);
@@ -174,13 +180,13 @@ TEST_P(SessionFormTest, ItemsAreShownInTheOrderOfTheOpenItemsWithTheirPictures)
     form->Button4Click();
     shows(QStringLiteral("第三"), 590, true);
     EXPECT_EQ(form->ItemNumber->text(), "3");
-    form->Button8Click();
+    form->NavigationBottom.last->click();
     EXPECT_EQ(dialogs->texts(), QStringList({"已到選擇題最後一題，本試卷尚有填充及問答題!",
                                              "已到選擇題最後一題，本試卷尚有填充題及問答題!"}));
 
-    form->Button3Click();
+    form->NavigationBottom.prior->click();
     shows(QStringLiteral("第二"), 590, true);
-    form->Button5Click();
+    form->NavigationTop.first->click();
     shows(QStringLiteral("第一"), 960, false);
     EXPECT_EQ(form->ComboBox5->currentIndex(), 0);
     form->Button3Click();
@@ -199,12 +205,12 @@ TEST_P(SessionFormTest, TheNeighbourButtonsKeepTheAnswerAndShowTheItemsAnswerAnd
     chooseExam(exam, {{"一", "A", 1, 0, 1}, {"二", "B", 1, 0, 2}});
     openForm();
     CM1->ItemC = {0, 1};
-    form->Paper.QMark = QStringList({"", "●"});
+    form->Paper.setMarkAt(1, "●");
     environment->workstation().setTickCount(5000);
     form->RadioGroup2->button(1)->setChecked(true);
 
     form->Button4Click();
-    EXPECT_EQ(form->Paper.QStudAns, QStringList({"B", ""}));
+    EXPECT_EQ(form->Paper.answersInOrder(), QStringList({"B", ""}));
     EXPECT_EQ(CM1->Clicktime, 5000u);
     EXPECT_EQ(form->RadioGroup2->checkedId(), -1);
     EXPECT_FALSE(form->AnswerMarker->isVisible());

@@ -50,7 +50,7 @@ TEST_P(PracticeSessionTest, AnsweringCancellingAndTheClockRunAsThePracticeShows)
     EXPECT_EQ(session.unansweredCount(), 2);
     session.cancelAnswer();
     EXPECT_EQ(session.answeredCount(), 0);
-    EXPECT_EQ(session.paper().QMark.value(0), QString());
+    EXPECT_EQ(session.paper().markAt(0), QString());
     session.goTo(2);
     session.answer("C");
 
@@ -58,6 +58,13 @@ TEST_P(PracticeSessionTest, AnsweringCancellingAndTheClockRunAsThePracticeShows)
     // The reader shows runs of blanks as one.
     const QString listed = toolOutput("unrtf", {"--text", answerFile}).simplified();
     EXPECT_TRUE(listed.contains("1. ( ) | 2. ( ) | 3. ( C ) |")) << listed.toStdString();
+    // The selector's choice rewrites the file, an index without an item too.
+    for (int index : {0, 3}) {
+        ASSERT_TRUE(QFile::remove(answerFile));
+        EXPECT_EQ(session.chooseItem(index), index == 0);
+        EXPECT_TRUE(QFile::exists(answerFile)) << index;
+    }
+    EXPECT_EQ(session.current(), 0);
 
     int ticks = 0;
     while (!session.tick())

@@ -116,6 +116,15 @@ TEST_P(UnitNaExamPraTest, AHundredItemPracticeShowsEightyCellsAndReachesTheRestT
     EXPECT_EQ(FNaAnswer->answerLabel(81), nullptr);
     EXPECT_TRUE(unnamedControls(*form).isEmpty()) << unnamedControls(*form).join(", ").toStdString();
     EXPECT_TRUE(unnamedControls(*FNaAnswer).isEmpty());
+    // The practice's own captions; its bare "||" are named by where they go.
+    for (const TFNaExamPra::NavigationGroup &group : {form->NavigationTop, form->NavigationBottom}) {
+        ASSERT_NE(group.cancel, nullptr);
+        EXPECT_EQ(QStringList({group.first->text(), group.prior->text(), group.next->text(),
+                               group.last->text(), group.cancel->text()}),
+                  QStringList({"||", "<=上一題", "下一題=>", "||", "取消作答"}));
+        EXPECT_EQ(QStringList({group.first->accessibleName(), group.last->toolTip()}),
+                  QStringList({"到第一題", "到最後一題"}));
+    }
 
     form->ComboBox5->setCurrentIndex(89);
     form->ComboBox5Change();
@@ -123,7 +132,7 @@ TEST_P(UnitNaExamPraTest, AHundredItemPracticeShowsEightyCellsAndReachesTheRestT
     choose("C");
     form->RadioGroup1->button(1)->click();
     EXPECT_EQ(form->AnsweredCount->text(), "1");
-    EXPECT_EQ(form->session().paper().QMark.value(89), QStringLiteral("●"));
+    EXPECT_EQ(form->session().paper().markAt(89), QStringLiteral("●"));
     form->BitBtn1Click();
     EXPECT_TRUE(FNaAnswer->isVisible());
     EXPECT_EQ(FNaAnswer->ComboBox1->count(), 100);
@@ -139,7 +148,7 @@ TEST_P(UnitNaExamPraTest, AHundredItemPracticeShowsEightyCellsAndReachesTheRestT
     form->ComboBox5->setCurrentIndex(89);
     form->ComboBox5Change();
     EXPECT_TRUE(form->AnswerMarker->isVisibleTo(form.get()));
-    form->Button9Click();
+    form->NavigationBottom.cancel->click();
     EXPECT_EQ(form->AnsweredCount->text(), "0");
     EXPECT_EQ(form->UnansweredCount->text(), "100");
     EXPECT_EQ(form->RadioGroup2->checkedId(), -1);
