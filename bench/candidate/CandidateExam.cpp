@@ -238,8 +238,12 @@ bool CandidateExam::handIn()
     HandInScoring::FillScore fill;
     const UseCaseContext context{*m_module, m_settings, m_workstation};
     // As the session's hand-in does: the answers frozen, then the keys read.
-    PaperHandIn(context).freezeAndReadKeys(&paper);
-    const HandInUpload::Result uploaded = HandInUpload(context).upload(paper, &choice, &fill);
+    PaperHandIn handIn(context);
+    paper.keysMissing = !handIn.freezeAndReadKeys(&paper);
+    const HandInUpload::Result uploaded =
+        HandInUpload(context).upload(&paper, &choice, &fill, [&handIn](HandInPaper *missing) {
+            return handIn.freezeAndReadKeys(missing);
+        });
     if (uploaded.step != HandInUpload::Uploaded)
         return fail(QStringLiteral("hand-in"), uploaded.message);
     return true;

@@ -34,6 +34,9 @@ struct HandInPaper
     int elapsedMinutes = 0;
     int elapsedSeconds = 0;
     QString examType; // as the header shows it
+    // A candidate's paper whose freeze or key read did not go through: both are tried again
+    // before each upload, since the server takes the rows only of a frozen paper.
+    bool keysMissing = false;
 
     QStringList keys() const;
     QList<double> points() const;

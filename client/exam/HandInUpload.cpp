@@ -38,15 +38,26 @@ HandInUpload::HandInUpload(UseCaseContext context, std::function<void()> pause)
     : m_context(context), m_pause(pause ? std::move(pause) : [] { QThread::msleep(1000); })
 {}
 
-HandInUpload::Result HandInUpload::upload(const HandInPaper &paper, HandInScoring::ChoiceScore *choice,
-                                          HandInScoring::FillScore *fill)
+HandInUpload::Result HandInUpload::upload(HandInPaper *paper, HandInScoring::ChoiceScore *choice,
+                                          HandInScoring::FillScore *fill,
+                                          const std::function<bool(HandInPaper *)> &readKeys)
 {
-    *choice = paper.hasChoice ? HandInScoring::scoreChoices(paper.keys(), paper.answers, paper.points())
-                              : HandInScoring::ChoiceScore();
-    *fill = paper.hasFill ? HandInScoring::scoreFill(paper.fillKeys, paper.answerLines, paper.fillPoints)
-                          : HandInScoring::FillScore();
+    const auto score = [&] {
+        *choice = paper->hasChoice
+                      ? HandInScoring::scoreChoices(paper->keys(), paper->answers, paper->points())
+                      : HandInScoring::ChoiceScore();
+        *fill = paper->hasFill
+                    ? HandInScoring::scoreFill(paper->fillKeys, paper->answerLines, paper->fillPoints)
+                    : HandInScoring::FillScore();
+    };
+    score();
     for (int attempt = 1; attempt <= Tries; ++attempt) {
-        if (m_context.module.SQLConnection1->setConnected(true) && replaceAll(paper, *choice, *fill))
+        if (paper->keysMissing && readKeys && readKeys(paper)) {
+            paper->keysMissing = false;
+            score();
+        }
+        if (!paper->keysMissing && m_context.module.SQLConnection1->setConnected(true) &&
+            replaceAll(*paper, *choice, *fill))
             return {Uploaded, {}};
         if (attempt < Tries)
             m_pause();

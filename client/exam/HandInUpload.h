@@ -27,8 +27,9 @@ public:
     explicit HandInUpload(UseCaseContext context, std::function<void()> pause = {});
 
     // The totals are filled whatever the server does, for the result panel and the checked paper.
-    Result upload(const HandInPaper &paper, HandInScoring::ChoiceScore *choice,
-                  HandInScoring::FillScore *fill);
+    // readKeys freezes a paper whose keys are missing and reads them; it is tried before each try.
+    Result upload(HandInPaper *paper, HandInScoring::ChoiceScore *choice, HandInScoring::FillScore *fill,
+                  const std::function<bool(HandInPaper *)> &readKeys = {});
 
 private:
     bool replaceAll(const HandInPaper &paper, const HandInScoring::ChoiceScore &choice,

@@ -30,7 +30,7 @@ QList<double> numbers(const QStringList &texts)
 
 } // namespace
 
-void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
+bool PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
 {
     TCM1 &module = m_context.module;
     QCborMap choices, blanks;
@@ -43,14 +43,14 @@ void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
     bool ok = false;
     if (!module.SQLConnection1->setConnected(true) ||
         !TServerMethods1Client(module.SQLConnection1).HandIn(module.Examid, choices, blanks, &ok) || !ok)
-        return;
+        return false;
     QString failure;
     if (paper->hasChoice) {
         ClientDataSet keys(QStringLiteral("CDSHandInKeys"), QStringLiteral("ExamitemProvider"));
         keys.setConnection(module.SQLConnection1);
         if (!DataSetSteps::openWith(keys, QLatin1String(statements::ExamitemOfExam), {module.Examid},
                                     &failure))
-            return;
+            return false;
         QHash<int, QString> byItem;
         for (keys.first(); !keys.eof(); keys.next())
             byItem.insert(keys.integer(QStringLiteral("id")), keys.text(QStringLiteral("Answer")));
@@ -64,13 +64,14 @@ void PaperHandIn::freezeAndReadKeys(HandInPaper *paper)
         keys.setConnection(module.SQLConnection1);
         if (!DataSetSteps::openWith(keys, QLatin1String(statements::ExamFillOfExam), {module.Examid},
                                     &failure))
-            return;
+            return false;
         for (keys.first(); !keys.eof(); keys.next()) {
             const int k = keys.integer(QStringLiteral("idseq")) - 1;
             if (k >= 0 && k < paper->fillKeys.size())
                 paper->fillKeys[k] = keys.text(QStringLiteral("FillAns"));
         }
     }
+    return true;
 }
 
 HandInPaper PaperHandIn::collect(const ExamPaper &paper, const ExamElapsed &elapsed)
@@ -100,7 +101,7 @@ HandInPaper PaperHandIn::collect(const ExamPaper &paper, const ExamElapsed &elap
     handIn.examType = module.ExamType;
     // Only a candidate's paper comes without its keys.
     if (module.UserRole == 1)
-        freezeAndReadKeys(&handIn);
+        handIn.keysMissing = !freezeAndReadKeys(&handIn);
     return handIn;
 }
 
@@ -132,11 +133,13 @@ QString PaperHandIn::saveScoreLists(const HandInPaper &paper, bool temporary)
     return written ? QString() : failed;
 }
 
-PaperHandIn::Uploaded PaperHandIn::upload(const HandInPaper &paper, const CheckedPaper::Times &times,
+PaperHandIn::Uploaded PaperHandIn::upload(HandInPaper paper, const CheckedPaper::Times &times,
                                           bool withCheckedPaper)
 {
     Uploaded uploaded;
-    uploaded.result = HandInUpload(m_context, m_pause).upload(paper, &uploaded.choice, &uploaded.fill);
+    uploaded.result = HandInUpload(m_context, m_pause)
+                          .upload(&paper, &uploaded.choice, &uploaded.fill,
+                                  [this](HandInPaper *missing) { return freezeAndReadKeys(missing); });
     if (uploaded.result.step == HandInUpload::Uploaded && withCheckedPaper &&
         !CheckedPaper(m_context).write(paper, uploaded.choice, uploaded.fill, times))
         uploaded.result = {HandInUpload::Failed,

@@ -37,13 +37,13 @@ public:
     // when a list could not be written.
     QString saveScoreLists(const HandInPaper &paper, bool temporary = false);
     // The rows on the server; then, when asked, the checked paper. times: as the page prints them.
-    Uploaded upload(const HandInPaper &paper, const CheckedPaper::Times &times, bool withCheckedPaper);
+    Uploaded upload(HandInPaper paper, const CheckedPaper::Times &times, bool withCheckedPaper);
     // A candidate's paper of an exam that is checked afterwards, not the rehearsal.
     bool offersCheck() const;
 
     // Freezes the paper's answers on the server and reads the keys it then gives: the items' and
     // the blanks'. Keys the server does not give stay as they are.
-    void freezeAndReadKeys(HandInPaper *paper);
+    bool freezeAndReadKeys(HandInPaper *paper);
 
 private:
     UseCaseContext m_context;

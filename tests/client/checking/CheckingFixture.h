@@ -151,7 +151,8 @@ protected:
         handed.elapsedMinutes = 40;
         HandInScoring::ChoiceScore choice;
         HandInScoring::FillScore fill;
-        ASSERT_EQ(HandInUpload(context(), [] {}).upload(handed, &choice, &fill).step, HandInUpload::Uploaded);
+        ASSERT_EQ(HandInUpload(context(), [] {}).upload(&handed, &choice, &fill).step,
+                  HandInUpload::Uploaded);
     }
 
     void beTeacher()

@@ -125,7 +125,7 @@ protected:
         PaperHandIn(contextOf(workstation)).freezeAndReadKeys(&paper);
         HandInScoring::ChoiceScore choice;
         HandInScoring::FillScore fill;
-        EXPECT_EQ(HandInUpload(contextOf(workstation), [] {}).upload(paper, &choice, &fill).step,
+        EXPECT_EQ(HandInUpload(contextOf(workstation), [] {}).upload(&paper, &choice, &fill).step,
                   HandInUpload::Uploaded);
     }
 

@@ -127,7 +127,7 @@ TEST_P(HandInTest, EveryTableIsReplacedAndTheScoreRowWrittenOnce)
     HandInScoring::ChoiceScore choice;
     HandInScoring::FillScore fill;
     for (int handIn = 1; handIn <= 2; ++handIn) {
-        EXPECT_EQ(upload().upload(paper, &choice, &fill).step, HandInUpload::Uploaded);
+        EXPECT_EQ(upload().upload(&paper, &choice, &fill).step, HandInUpload::Uploaded);
         EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"O", "X"}));
         EXPECT_EQ(column("ExamFillAnswerProvider", "ExamFillAnswer", "Answer"),
                   QVariantList({"( 1)右上腹", "X"}));
@@ -149,7 +149,7 @@ TEST_P(HandInTest, AnEssayOnlyPaperWaitsForTheTeacher)
     paper.hasChoice = paper.hasFill = false;
     HandInScoring::ChoiceScore choice;
     HandInScoring::FillScore fill;
-    EXPECT_EQ(upload().upload(paper, &choice, &fill).step, HandInUpload::Uploaded);
+    EXPECT_EQ(upload().upload(&paper, &choice, &fill).step, HandInUpload::Uploaded);
     EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{0.0});
     EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "ExamMinute"), QVariantList{0});
     EXPECT_TRUE(column("ExamCheckProvider", "ExamCheck", "Result").isEmpty());
@@ -159,11 +159,11 @@ TEST_P(HandInTest, AServerGoneBetweenTwoTablesLeavesWholeTablesAndARepeatEndsWit
 {
     HandInScoring::ChoiceScore choice;
     HandInScoring::FillScore fill;
-    ASSERT_EQ(upload().upload(paper, &choice, &fill).step, HandInUpload::Uploaded);
+    ASSERT_EQ(upload().upload(&paper, &choice, &fill).step, HandInUpload::Uploaded);
     // The repeat hands in the answers frozen at the first hand-in.
     const int port = server->port();
     CM1->CDSExamFillAnswer->afterPost = [&](ClientDataSet &) { server->stop(); };
-    const HandInUpload::Result failed = upload().upload(paper, &choice, &fill);
+    const HandInUpload::Result failed = upload().upload(&paper, &choice, &fill);
     EXPECT_EQ(failed.step, HandInUpload::Failed);
     EXPECT_EQ(failed.message, QStringLiteral("伺服器 - 成績上傳異常，請試務人員協助處理!"));
     CM1->CDSExamFillAnswer->afterPost = nullptr;
@@ -174,17 +174,46 @@ TEST_P(HandInTest, AServerGoneBetweenTwoTablesLeavesWholeTablesAndARepeatEndsWit
     EXPECT_EQ(column("ExamFillAnswerProvider", "ExamFillAnswer", "Answer").size(), 2);
     EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{2.5});
 
-    EXPECT_EQ(upload().upload(paper, &choice, &fill).step, HandInUpload::Uploaded);
+    EXPECT_EQ(upload().upload(&paper, &choice, &fill).step, HandInUpload::Uploaded);
     EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"O", "X"}));
     EXPECT_EQ(column("ExamFillAnswerProvider", "ExamFillAnswer", "Answer").size(), 2);
     EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{2.5});
+}
+
+TEST_P(HandInTest, AFreezeThatFailedIsTriedAgainBeforeEachUpload)
+{
+    // The server takes no row of a paper it has not frozen: a freeze lost to a server that was
+    // away must be repeated by the retries, or every retry is refused.
+    const int port = server->port();
+    server->stop();
+    PaperHandIn handIn(context());
+    paper.keysMissing = !handIn.freezeAndReadKeys(&paper);
+    ASSERT_TRUE(paper.keysMissing);
+    bool restarted = false;
+    QString error;
+    const auto serverBack = [&] {
+        if (!restarted)
+            restarted = server->start({"--port", QString::number(port)}, &error);
+    };
+    HandInScoring::ChoiceScore choice;
+    HandInScoring::FillScore fill;
+    EXPECT_EQ(HandInUpload(context(), serverBack)
+                  .upload(&paper, &choice, &fill,
+                          [&handIn](HandInPaper *missing) { return handIn.freezeAndReadKeys(missing); })
+                  .step,
+              HandInUpload::Uploaded)
+        << error.toStdString();
+    EXPECT_FALSE(paper.keysMissing);
+    EXPECT_EQ(column("ExamCheckProvider", "ExamCheck", "Result"), QVariantList({"O", "X"}));
+    EXPECT_EQ(column("ExamScoreProvider", "ExamScore", "score"), QVariantList{2.5});
+    EXPECT_DOUBLE_EQ(fill.total, 5);
 }
 
 TEST_P(HandInTest, TheCheckedPaperEscapesWhatItShowsAndKeepsTheEssays)
 {
     HandInScoring::ChoiceScore choice;
     HandInScoring::FillScore fill;
-    upload().upload(paper, &choice, &fill);
+    upload().upload(&paper, &choice, &fill);
     for (bool withFill : {true, false}) {
         paper.hasFill = withFill;
         const CheckedPaper checked(context());
