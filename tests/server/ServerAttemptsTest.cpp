@@ -1,5 +1,6 @@
 #include "PaperOrder.h"
 #include "ServerFixture.h"
+#include "statements/ExamStatements.h"
 #include "TestRows.h"
 
 #include <functional>
@@ -454,6 +455,16 @@ TEST_P(ServerAttemptsTest, EveryAttemptIsRefused)
          [&] {
              return refused(as("4100001").open("ExamImageProvider", "Select * from Examimage where id = :Q1",
                                                {{"Q1", 2}}));
+         }},
+        {"the picture list of a closed exam's paper",
+         [&] {
+             return refused(as("4100001").open(
+                 "ExamImageProvider", QLatin1String(statements::PictureIdsOfPaper), {{"Q1", 9}, {"Q2", 1}}));
+         }},
+        {"the picture list of another teacher's paper",
+         [&] {
+             return refused(as("2100001").open(
+                 "ExamImageProvider", QLatin1String(statements::PictureIdsOfPaper), {{"Q1", 8}, {"Q2", 1}}));
          }},
         {"a picture of a closed exam fetched",
          [&] { return refused(as("4100001").call("TServerMethods1.GetExamimageid", {2})); }},
